@@ -1,0 +1,12 @@
+// The module-wide objects of the frame.
+#pragma once
+
+#include <windows.h>
+
+#include "arxApplication.h"
+#include "extensionModule.h"
+
+extern CExtensionModuleState gExtensionModule;
+extern CArxApplication gApp;
+// The module's instance handle; zero until the library is attached to the process.
+extern HINSTANCE gModuleInstance;

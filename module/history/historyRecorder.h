@@ -1,0 +1,36 @@
+// The module's history: the texts that start at the host's command line, most recent
+// first, distinct, at most 1000.
+#pragma once
+
+#include <afxcoll.h>
+#include <aced.h>
+
+#include <cstdint>
+
+// True for the texts that are never recorded: the LISP calls of torvel itself and of the
+// command that runs its choice, "(TORVEL)" and "(C:TO)" in any letter case.
+bool isExcludedText(const char* text);
+
+class CHistoryRecorder : public AcEditorReactor {
+public:
+    CHistoryRecorder();
+    ~CHistoryRecorder() override;
+
+    void commandWillStart(const char* cmdStr) override;
+    void lispWillStart(const char* firstLine) override;
+
+    // Puts the text at the head of the history, dropping its earlier place and, when the
+    // history is full, the oldest text. When a copy cannot be allocated the history stays
+    // as it was.
+    void addEntry(const char* text);
+    // The history itself, not a copy.
+    CStringList& entries() { return mEntries; }
+    int maxEntries() const { return mMaxEntries; }
+
+private:
+    CStringList mEntries;
+    std::int32_t mMaxEntries;
+};
+
+// The live recorder; none before start-up, after a failed creation and after shut-down.
+extern CHistoryRecorder* gRecorder;

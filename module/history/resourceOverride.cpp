@@ -1,0 +1,14 @@
+#include "resourceOverride.h"
+
+#include <afxwin.h>
+
+#include "moduleObjects.h"
+
+CResourceOverride::CResourceOverride()
+    : mSavedResource(AfxGetModuleState()->m_hCurrentResourceHandle) {
+    AfxGetModuleState()->m_hCurrentResourceHandle = gModuleInstance;
+}
+
+CResourceOverride::~CResourceOverride() {
+    AfxGetModuleState()->m_hCurrentResourceHandle = mSavedResource;
+}

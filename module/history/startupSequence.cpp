@@ -1,0 +1,39 @@
+// The application's start-up and shut-down: the bodies of the handlers of kInitAppMsg and
+// kUnloadAppMsg.
+#include <new>
+
+#include <adslib.h>
+
+#include "bannerTexts.h"
+#include "historyRecorder.h"
+#include "hostServices.h"
+#include "moduleObjects.h"
+#include "recallHistory.h"
+#include "settingsTable.h"
+
+void CArxApplication::onInitApp() {
+    addFunction("torvel", recallHistory, kLispFunction);
+    setGroupName("Zarvesh");
+    loadSettings("ZUV_DCL");
+    announceStartup(acedPrompt);
+    registerCommands();
+    gRecorder = new (std::nothrow) CHistoryRecorder;
+    if (gRecorder == nullptr) {
+        return;
+    }
+    if (AcEditor* editor = lookupEditor(); editor != nullptr) {
+        editor->addReactor(gRecorder);
+    }
+}
+
+void CArxApplication::onUnloadApp() {
+    AcEditor* editor = lookupEditor();
+    if (editor != nullptr && gRecorder != nullptr) {
+        editor->removeReactor(gRecorder);
+    }
+    if (gRecorder != nullptr) {
+        delete gRecorder;
+        gRecorder = nullptr;
+    }
+    removeCommands();
+}

@@ -1,0 +1,17 @@
+// The sibling library's picker dialog.
+#pragma once
+
+#include <windows.h>
+
+#include <afxcoll.h>
+
+#if defined(__GNUC__)
+#define QAM_API __attribute__((visibility("default")))
+#else
+#define QAM_API
+#endif
+
+// Shows the texts of the list in a picker owned by the parent window. Returns 1 when the
+// user chose a text, which is then in the buffer, zero-terminated, at most 1023 bytes;
+// anything else when nothing was chosen.
+extern "C" QAM_API int QamDlgAppTorvel(HWND parent, CStringList* list, char* choice);

@@ -1,0 +1,52 @@
+// What the picker library offers host programs and tests: the front end that answers a
+// picker call (scripted, or a terminal one), and a record of the calls it answered.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "QamAppDlg.h"
+
+namespace sim::picker {
+
+// What the user did with one picker: its result code and, when there is one, the text
+// the picker leaves in the choice buffer.
+struct Answer {
+    int result = 0;
+    bool hasText = false;
+    std::string text;
+};
+
+using FrontEnd = std::function<Answer(HWND parent, const std::vector<std::string>& items)>;
+
+// The front end that answers from now on; none restores the scripted one.
+QAM_API void set_front_end(FrontEnd frontEnd);
+
+// The scripted front end answers from a queue; with the queue empty it cancels.
+QAM_API void script_choose_index(int index);  // zero-based, from the head of the list
+QAM_API void script_choose_text(const std::string& text);
+QAM_API void script_cancel();
+QAM_API void script_answer(int result, const std::string& text);
+QAM_API void script_answer_without_text(int result);
+QAM_API void script_throw(const std::string& what);
+QAM_API std::size_t scripted_answers_left();
+
+// One call of the picker as the library saw it.
+struct Call {
+    HWND parent = nullptr;
+    const CStringList* list = nullptr;
+    std::vector<std::string> items;
+    HINSTANCE resourceHandle = nullptr;  // MFC's current resource handle during the call
+};
+
+QAM_API const std::vector<Call>& calls();
+// Forgets the calls and the scripted answers, and restores the scripted front end.
+QAM_API void reset();
+
+// The interactive front end: a list in the terminal with type-to-filter, arrows and page
+// keys, Enter to choose, Esc to cancel. It gives the terminal back as it found it.
+QAM_API FrontEnd terminal_front_end();
+
+}  // namespace sim::picker

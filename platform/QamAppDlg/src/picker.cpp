@@ -1,0 +1,117 @@
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include <afxwin.h>
+
+#include "pickersim.h"
+#include "simcore.h"
+
+namespace sim::picker {
+namespace {
+
+// The choice buffer has 1024 bytes: at most 1023 of text and the terminating zero.
+constexpr std::size_t kChoiceRoom = 1023;
+
+struct Scripted {
+    enum Kind { kIndex, kText, kCancel, kRaw, kThrow };
+    Kind kind;
+    int index = 0;
+    Answer answer;
+    std::string text;
+};
+
+struct PickerState {
+    FrontEnd frontEnd;
+    std::deque<Scripted> script;
+    std::vector<Call> calls;
+};
+
+PickerState& state() {
+    static PickerState instance;
+    return instance;
+}
+
+Answer chosen(const std::string& text) { return Answer{1, true, text}; }
+
+Answer answerFromScript(HWND, const std::vector<std::string>& items) {
+    auto& script = state().script;
+    if (script.empty()) {
+        return Answer{};
+    }
+    Scripted next = script.front();
+    script.pop_front();
+    switch (next.kind) {
+        case Scripted::kIndex:
+            if (next.index >= 0 && static_cast<std::size_t>(next.index) < items.size()) {
+                return chosen(items[static_cast<std::size_t>(next.index)]);
+            }
+            return Answer{};
+        case Scripted::kText:
+            for (const std::string& item : items) {
+                if (item == next.text) {
+                    return chosen(item);
+                }
+            }
+            return Answer{};
+        case Scripted::kCancel:
+            return Answer{};
+        case Scripted::kRaw:
+            return next.answer;
+        case Scripted::kThrow:
+            throw std::runtime_error(next.text);
+    }
+    return Answer{};
+}
+
+void push(Scripted entry) { state().script.push_back(std::move(entry)); }
+
+}  // namespace
+
+void set_front_end(FrontEnd frontEnd) { state().frontEnd = std::move(frontEnd); }
+
+void script_choose_index(int index) { push({Scripted::kIndex, index, {}, {}}); }
+void script_choose_text(const std::string& text) { push({Scripted::kText, 0, {}, text}); }
+void script_cancel() { push({Scripted::kCancel, 0, {}, {}}); }
+void script_answer(int result, const std::string& text) {
+    push({Scripted::kRaw, 0, Answer{result, true, text}, {}});
+}
+void script_answer_without_text(int result) {
+    push({Scripted::kRaw, 0, Answer{result, false, {}}, {}});
+}
+void script_throw(const std::string& what) { push({Scripted::kThrow, 0, {}, what}); }
+std::size_t scripted_answers_left() { return state().script.size(); }
+
+const std::vector<Call>& calls() { return state().calls; }
+
+void reset() {
+    state().frontEnd = nullptr;
+    state().script.clear();
+    state().calls.clear();
+}
+
+}  // namespace sim::picker
+
+extern "C" int QamDlgAppTorvel(HWND parent, CStringList* list, char* choice) {
+    using namespace sim::picker;
+    Call call;
+    call.parent = parent;
+    call.list = list;
+    call.resourceHandle = AfxGetResourceHandle();
+    if (list != nullptr) {
+        for (POSITION position = list->GetHeadPosition(); position != nullptr;) {
+            call.items.emplace_back(static_cast<LPCTSTR>(list->GetNext(position)));
+        }
+    }
+    sim::log_call("QamDlgAppTorvel(" + sim::object_name(parent) + ", " +
+                  std::to_string(call.items.size()) + " texts)");
+    state().calls.push_back(call);
+    FrontEnd& frontEnd = state().frontEnd;
+    Answer answer = frontEnd ? frontEnd(parent, call.items) : answerFromScript(parent, call.items);
+    if (answer.hasText && choice != nullptr) {
+        std::size_t length = std::min(answer.text.size(), kChoiceRoom);
+        std::memcpy(choice, answer.text.data(), length);
+        choice[length] = 0;
+    }
+    return answer.result;
+}

@@ -1,0 +1,236 @@
+// The ADS functions: LISP definitions, invocations and results, command-line output, the
+// main window; and the host's reset.
+#include <algorithm>
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+
+#include <acui.h>
+
+#include "hostState.h"
+#include "simcore.h"
+
+namespace sim::host::detail {
+
+HostState& state() {
+    static HostState instance;
+    return instance;
+}
+
+void print(const std::string& text) {
+    state().transcript += text;
+    if (state().sink) {
+        state().sink(text);
+    }
+}
+
+namespace {
+
+std::string upper(const std::string& text) {
+    std::string result = text;
+    for (char& c : result) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return result;
+}
+
+void setResult(LispResult::Kind kind, std::string text = {}, int value = 0) {
+    state().result = LispResult{kind, std::move(text), value};
+}
+
+char gMainWindow;
+
+}  // namespace
+}  // namespace sim::host::detail
+
+using sim::host::quote;
+using sim::host::detail::state;
+
+extern "C" {
+
+int acedDefun(const char* name, int funcNumber) {
+    sim::log_call("acedDefun(" + quote(name) + ", " + std::to_string(funcNumber) + ")");
+    auto& s = state();
+    if (s.failingDefunNames.count(name) != 0 || s.failingDefunCodes.count(funcNumber) != 0) {
+        return RTERROR;
+    }
+    std::string key = sim::host::detail::upper(name);
+    auto& definitions = s.definitions;
+    definitions.erase(std::remove_if(definitions.begin(), definitions.end(),
+                                     [&](auto& d) {
+                                         return sim::host::detail::upper(d.name) == key;
+                                     }),
+                      definitions.end());
+    definitions.push_back(sim::host::LispDefinition{name, funcNumber, s.currentApplication});
+    return RTNORM;
+}
+
+int acedUndef(const char* name, int funcNumber) {
+    sim::log_call("acedUndef(" + quote(name) + ", " + std::to_string(funcNumber) + ")");
+    std::string key = sim::host::detail::upper(name);
+    auto& definitions = state().definitions;
+    auto before = definitions.size();
+    definitions.erase(std::remove_if(definitions.begin(), definitions.end(),
+                                     [&](auto& d) {
+                                         return sim::host::detail::upper(d.name) == key &&
+                                                d.code == funcNumber;
+                                     }),
+                      definitions.end());
+    return definitions.size() != before ? RTNORM : RTERROR;
+}
+
+int acedRegFunc(int (*function)(), int funcNumber) {
+    sim::log_call("acedRegFunc(" + sim::object_name(reinterpret_cast<const void*>(function)) +
+                  ", " + std::to_string(funcNumber) + ")");
+    if (state().failingRegFuncCodes.count(funcNumber) != 0) {
+        return RTERROR;
+    }
+    state().externalFunctions[funcNumber] = function;
+    return RTNORM;
+}
+
+int acedGetFunCode() {
+    sim::log_call("acedGetFunCode() = " + std::to_string(state().functionCode));
+    return state().functionCode;
+}
+
+int acedRetStr(const char* text) {
+    sim::log_call("acedRetStr(" + quote(text) + ")");
+    sim::host::detail::setResult(sim::host::LispResult::kString, text);
+    return RTNORM;
+}
+
+int acedRetNil() {
+    sim::log_call("acedRetNil()");
+    sim::host::detail::setResult(sim::host::LispResult::kNil);
+    return RTNORM;
+}
+
+int acedRetVoid() {
+    sim::log_call("acedRetVoid()");
+    sim::host::detail::setResult(sim::host::LispResult::kVoid);
+    return RTNORM;
+}
+
+int acedRetInt(int value) {
+    sim::log_call("acedRetInt(" + std::to_string(value) + ")");
+    sim::host::detail::setResult(sim::host::LispResult::kInt, {}, value);
+    return RTNORM;
+}
+
+int acutPrintf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    int length = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+    if (length > 0) {
+        std::vsnprintf(text.data(), text.size() + 1, format, again);
+    }
+    va_end(again);
+    sim::log_call("acutPrintf(" + quote(text) + ")");
+    sim::host::detail::print(text);
+    return length;
+}
+
+int acedPrompt(const char* text) {
+    sim::log_call("acedPrompt(" + quote(text) + ")");
+    sim::host::detail::print(text);
+    return RTNORM;
+}
+
+HWND adsw_acadMainWnd() {
+    sim::log_call("adsw_acadMainWnd()");
+    return sim::host::main_window();
+}
+
+}  // extern "C"
+
+void InitAcUiDLL() {
+    sim::log_call("InitAcUiDLL()");
+    ++state().uiInits;
+}
+
+namespace sim::host {
+
+void reset() {
+    unload_all_applications();
+    detail::HostState& s = state();
+    detail::installServices();
+    s.currentApplication = nullptr;
+    s.drawings = 1;
+    s.definitions.clear();
+    s.externalFunctions.clear();
+    s.functionCode = 0;
+    s.result = LispResult{};
+    s.transcript.clear();
+    s.sink = nullptr;
+    s.reactors.clear();
+    s.commands.clear();
+    s.failingDefunNames.clear();
+    s.failingDefunCodes.clear();
+    s.failingRegFuncCodes.clear();
+    s.uiInits = 0;
+    sim::clear_call_log();
+}
+
+const LispDefinition* find_lisp_definition(const std::string& name) {
+    std::string key = detail::upper(name);
+    for (const LispDefinition& definition : state().definitions) {
+        if (detail::upper(definition.name) == key) {
+            return &definition;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<LispDefinition> lisp_definitions() { return state().definitions; }
+
+LispResult invoke_lisp_function(const LispDefinition& definition) {
+    LispDefinition called = definition;  // the definition may be replaced by the call
+    state().functionCode = called.code;
+    state().result = LispResult{};
+    if (called.application != nullptr) {
+        send_message(*called.application, AcRx::kInvkSubrMsg);
+    }
+    return state().result;
+}
+
+void set_function_code(int code) { state().functionCode = code; }
+LispResult lisp_result() { return state().result; }
+void clear_lisp_result() { state().result = LispResult{}; }
+
+const std::string& transcript() { return state().transcript; }
+void clear_transcript() { state().transcript.clear(); }
+void set_output_sink(std::function<void(const std::string&)> sink) {
+    state().sink = std::move(sink);
+}
+
+void fail_defun_name(const std::string& name) { state().failingDefunNames.insert(name); }
+void fail_defun_code(int code) { state().failingDefunCodes.insert(code); }
+void fail_regfunc_code(int code) { state().failingRegFuncCodes.insert(code); }
+int ui_init_count() { return state().uiInits; }
+HWND main_window() { return reinterpret_cast<HWND>(&detail::gMainWindow); }
+
+std::string quote(const std::string& text) {
+    std::string result = "\"";
+    for (unsigned char c : text) {
+        if (c == '\n') {
+            result += "\\n";
+        } else if (c == '"' || c == '\\') {
+            result += '\\';
+            result += static_cast<char>(c);
+        } else if (c >= 0x20 && c < 0x7f) {
+            result += static_cast<char>(c);
+        } else {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02x", c);
+            result += escape;
+        }
+    }
+    return result + "\"";
+}
+
+}  // namespace sim::host

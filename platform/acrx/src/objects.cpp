@@ -1,0 +1,170 @@
+// Root objects, class descriptors and the system registry.
+#include <cstring>
+
+#include "hostState.h"
+#include "simcore.h"
+
+using sim::host::detail::hostClass;
+using sim::host::detail::state;
+
+AcRxObject::~AcRxObject() = default;
+AcRxClass* AcRxObject::isA() const { return desc(); }
+AcRxObject* AcRxObject::clone() const { return nullptr; }
+Acad::ErrorStatus AcRxObject::copyFrom(const AcRxObject*) { return Acad::eNotApplicable; }
+bool AcRxObject::isEqualTo(const AcRxObject* other) const { return other == this; }
+AcRx::Ordering AcRxObject::comparedTo(const AcRxObject*) const { return AcRx::kNotOrderable; }
+AcRxClass* AcRxObject::desc() { return hostClass("AcRxObject"); }
+
+bool AcRxObject::isKindOf(const AcRxClass* aClass) const {
+    AcRxClass* mine = isA();
+    return mine != nullptr && mine->isDerivedFrom(aClass);
+}
+
+AcRxClass::AcRxClass(const char* name, AcRxClass* parent)
+    : mName(new char[std::strlen(name) + 1]), mParent(parent) {
+    std::strcpy(mName, name);
+}
+
+AcRxClass::~AcRxClass() { delete[] mName; }
+AcRxClass* AcRxClass::isA() const { return desc(); }
+AcRxClass* AcRxClass::desc() { return hostClass("AcRxClass"); }
+
+bool AcRxClass::isDerivedFrom(const AcRxClass* other) const {
+    if (other == nullptr) {
+        return false;
+    }
+    for (const AcRxClass* cls = this; cls != nullptr; cls = cls->mParent) {
+        if (cls == other) {
+            return true;
+        }
+    }
+    return false;
+}
+
+AcRxClass* AcRxDictionary::isA() const { return desc(); }
+AcRxClass* AcRxDictionary::desc() { return hostClass("AcRxDictionary"); }
+AcRxClass* AcRxDynamicLinker::isA() const { return desc(); }
+AcRxClass* AcRxDynamicLinker::desc() { return hostClass("AcRxDynamicLinker"); }
+
+AcRxDictionary* acrxSysRegistry() {
+    if (!state().registry) {
+        sim::host::detail::installServices();
+    }
+    return state().registry.get();
+}
+
+namespace sim::host::detail {
+
+AcRxObject* Registry::at(const char* key) const {
+    sim::log_call(mLogName + ".at(\"" + key + "\")");
+    return get(key);
+}
+
+AcRxObject* Registry::get(const std::string& key) const {
+    auto found = mEntries.find(key);
+    return found != mEntries.end() ? found->second : nullptr;
+}
+
+AcRxObject* Registry::atPut(const char* key, AcRxObject* object) {
+    AcRxObject*& slot = mEntries[key];
+    AcRxObject* old = slot;
+    slot = object;
+    return old;
+}
+
+AcRxObject* Registry::remove(const char* key) {
+    auto found = mEntries.find(key);
+    if (found == mEntries.end()) {
+        return nullptr;
+    }
+    AcRxObject* old = found->second;
+    mEntries.erase(found);
+    return old;
+}
+
+bool Registry::has(const char* key) const { return mEntries.count(key) != 0; }
+unsigned int Registry::numEntries() const { return static_cast<unsigned int>(mEntries.size()); }
+
+namespace {
+
+// An object of a class that none of the host's services derives from.
+class ForeignObject : public AcRxObject {
+public:
+    AcRxClass* isA() const override { return hostClass("AcDbDatabase"); }
+};
+
+}  // namespace
+
+// The host's classes live for the whole process, so that a descriptor a module remembers
+// stays valid across sessions.
+AcRxClass* hostClass(const char* name) {
+    struct Classes {
+        std::map<std::string, AcRxClass*> byName;
+        AcRxClass* add(const char* className, const char* parent) {
+            auto* cls = new AcRxClass(className, parent != nullptr ? byName.at(parent) : nullptr);
+            byName[className] = cls;
+            return cls;
+        }
+        Classes() {
+            add("AcRxObject", nullptr);
+            add("AcRxClass", "AcRxObject");
+            add("AcRxDictionary", "AcRxObject");
+            add("AcRxDynamicLinker", "AcRxObject");
+            add("AcEditor", "AcRxObject");
+            add("AcEditorReactor", "AcRxObject");
+            add("AcEdCommandStack", "AcRxObject");
+            add("AcDbDatabase", "AcRxObject");
+        }
+    };
+    static Classes classes;
+    auto found = classes.byName.find(name);
+    return found != classes.byName.end() ? found->second : nullptr;
+}
+
+void installServices() {
+    HostState& s = state();
+    s.registry = std::make_unique<Registry>("registry");
+    s.classDictionary = std::make_unique<Registry>(ACRX_CLASS_DICTIONARY);
+    s.hiddenClasses.clear();
+    for (const char* name : {"AcRxObject", "AcRxClass", "AcRxDictionary", "AcRxDynamicLinker",
+                             "AcEditor", "AcEditorReactor", "AcEdCommandStack", "AcDbDatabase"}) {
+        s.classDictionary->atPut(name, hostClass(name));
+    }
+    s.registry->atPut(ACRX_CLASS_DICTIONARY, s.classDictionary.get());
+    s.registry->atPut("DynamicLinker", dynamicLinkerObject());
+    s.registry->atPut("AcEditor", editorObject());
+    s.registry->atPut(ACRX_COMMAND_DOCK, commandStackObject());
+}
+
+}  // namespace sim::host::detail
+
+namespace sim::host {
+
+void replace_service(const std::string& key, AcRxObject* object) {
+    acrxSysRegistry();
+    if (object == nullptr) {
+        state().registry->remove(key.c_str());
+    } else {
+        state().registry->atPut(key.c_str(), object);
+    }
+}
+
+AcRxObject* foreign_object() {
+    static detail::ForeignObject object;
+    return &object;
+}
+
+void hide_class(const std::string& name, bool hidden) {
+    acrxSysRegistry();
+    detail::HostState& s = state();
+    if (hidden) {
+        if (AcRxObject* cls = s.classDictionary->remove(name.c_str()); cls != nullptr) {
+            s.hiddenClasses[name] = static_cast<AcRxClass*>(cls);
+        }
+    } else if (auto found = s.hiddenClasses.find(name); found != s.hiddenClasses.end()) {
+        s.classDictionary->atPut(name.c_str(), found->second);
+        s.hiddenClasses.erase(found);
+    }
+}
+
+}  // namespace sim::host

@@ -1,0 +1,4 @@
+// Everything an MFC extension library includes.
+#pragma once
+
+#include <afxwin.h>

@@ -1,0 +1,243 @@
+#include <afxcoll.h>
+
+#include <new>
+
+#include "simcore.h"
+
+struct CStringList::CNode {
+    CNode* pNext;
+    CNode* pPrev;
+    CString data;
+};
+
+// One block of nodes, allocated at once; the nodes follow the header.
+struct CStringList::CPlex {
+    CPlex* pNext;
+    CNode* nodes() { return reinterpret_cast<CNode*>(this + 1); }
+};
+
+CStringList::CStringList(int nBlockSize)
+    : mHead(nullptr),
+      mTail(nullptr),
+      mCount(0),
+      mFreeNodes(nullptr),
+      mBlocks(nullptr),
+      mBlockSize(nBlockSize > 0 ? nBlockSize : 10) {}
+
+CStringList::~CStringList() { RemoveAll(); }
+
+CString& CStringList::GetHead() { return mHead->data; }
+const CString& CStringList::GetHead() const { return mHead->data; }
+CString& CStringList::GetTail() { return mTail->data; }
+const CString& CStringList::GetTail() const { return mTail->data; }
+
+// Takes a node from the free list, allocating a new block when it is empty, and copies
+// the text into it. Throws before anything changes when either allocation fails.
+CStringList::CNode* CStringList::newNode(CNode* prev, CNode* next, LPCTSTR text) {
+    if (mFreeNodes == nullptr) {
+        std::size_t size = sizeof(CPlex) + sizeof(CNode) * static_cast<std::size_t>(mBlockSize);
+        auto* block = static_cast<CPlex*>(sim::crt::allocate(size));
+        if (block == nullptr) {
+            AfxThrowMemoryException();
+        }
+        block->pNext = mBlocks;
+        mBlocks = block;
+        CNode* nodes = block->nodes();
+        for (int i = mBlockSize - 1; i >= 0; --i) {
+            nodes[i].pNext = mFreeNodes;
+            mFreeNodes = &nodes[i];
+        }
+    }
+    CNode* node = mFreeNodes;
+    CString* data = new (&node->data) CString;
+    try {
+        *data = text;
+    } catch (...) {
+        data->~CString();
+        throw;
+    }
+    mFreeNodes = node->pNext;
+    node->pPrev = prev;
+    node->pNext = next;
+    ++mCount;
+    return node;
+}
+
+void CStringList::freeNode(CNode* node) {
+    node->data.~CString();
+    node->pNext = mFreeNodes;
+    mFreeNodes = node;
+    --mCount;
+    // As in MFC, the blocks go back once the list is empty.
+    if (mCount == 0) {
+        freeBlocks();
+    }
+}
+
+void CStringList::freeBlocks() {
+    while (mBlocks != nullptr) {
+        CPlex* next = mBlocks->pNext;
+        sim::crt::release(mBlocks);
+        mBlocks = next;
+    }
+    mFreeNodes = nullptr;
+}
+
+POSITION CStringList::AddHead(LPCTSTR text) {
+    CNode* node = newNode(nullptr, mHead, text);
+    if (mHead != nullptr) {
+        mHead->pPrev = node;
+    } else {
+        mTail = node;
+    }
+    mHead = node;
+    return reinterpret_cast<POSITION>(node);
+}
+
+POSITION CStringList::AddTail(LPCTSTR text) {
+    CNode* node = newNode(mTail, nullptr, text);
+    if (mTail != nullptr) {
+        mTail->pNext = node;
+    } else {
+        mHead = node;
+    }
+    mTail = node;
+    return reinterpret_cast<POSITION>(node);
+}
+
+POSITION CStringList::InsertBefore(POSITION position, LPCTSTR text) {
+    if (position == nullptr) {
+        return AddHead(text);
+    }
+    auto* old = reinterpret_cast<CNode*>(position);
+    CNode* node = newNode(old->pPrev, old, text);
+    if (old->pPrev != nullptr) {
+        old->pPrev->pNext = node;
+    } else {
+        mHead = node;
+    }
+    old->pPrev = node;
+    return reinterpret_cast<POSITION>(node);
+}
+
+POSITION CStringList::InsertAfter(POSITION position, LPCTSTR text) {
+    if (position == nullptr) {
+        return AddTail(text);
+    }
+    auto* old = reinterpret_cast<CNode*>(position);
+    CNode* node = newNode(old, old->pNext, text);
+    if (old->pNext != nullptr) {
+        old->pNext->pPrev = node;
+    } else {
+        mTail = node;
+    }
+    old->pNext = node;
+    return reinterpret_cast<POSITION>(node);
+}
+
+CString CStringList::RemoveHead() {
+    CNode* old = mHead;
+    CString text = old->data;
+    RemoveAt(reinterpret_cast<POSITION>(old));
+    return text;
+}
+
+CString CStringList::RemoveTail() {
+    CNode* old = mTail;
+    CString text = old->data;
+    RemoveAt(reinterpret_cast<POSITION>(old));
+    return text;
+}
+
+void CStringList::RemoveAt(POSITION position) {
+    auto* old = reinterpret_cast<CNode*>(position);
+    if (old == mHead) {
+        mHead = old->pNext;
+    } else {
+        old->pPrev->pNext = old->pNext;
+    }
+    if (old == mTail) {
+        mTail = old->pPrev;
+    } else {
+        old->pNext->pPrev = old->pPrev;
+    }
+    freeNode(old);
+}
+
+void CStringList::RemoveAll() {
+    for (CNode* node = mHead; node != nullptr; node = node->pNext) {
+        node->data.~CString();
+    }
+    mHead = nullptr;
+    mTail = nullptr;
+    mCount = 0;
+    freeBlocks();
+}
+
+POSITION CStringList::GetHeadPosition() const { return reinterpret_cast<POSITION>(mHead); }
+POSITION CStringList::GetTailPosition() const { return reinterpret_cast<POSITION>(mTail); }
+
+CString& CStringList::GetNext(POSITION& position) {
+    auto* node = reinterpret_cast<CNode*>(position);
+    position = reinterpret_cast<POSITION>(node->pNext);
+    return node->data;
+}
+
+const CString& CStringList::GetNext(POSITION& position) const {
+    auto* node = reinterpret_cast<CNode*>(position);
+    position = reinterpret_cast<POSITION>(node->pNext);
+    return node->data;
+}
+
+CString& CStringList::GetPrev(POSITION& position) {
+    auto* node = reinterpret_cast<CNode*>(position);
+    position = reinterpret_cast<POSITION>(node->pPrev);
+    return node->data;
+}
+
+const CString& CStringList::GetPrev(POSITION& position) const {
+    auto* node = reinterpret_cast<CNode*>(position);
+    position = reinterpret_cast<POSITION>(node->pPrev);
+    return node->data;
+}
+
+CString& CStringList::GetAt(POSITION position) {
+    return reinterpret_cast<CNode*>(position)->data;
+}
+
+const CString& CStringList::GetAt(POSITION position) const {
+    return reinterpret_cast<CNode*>(position)->data;
+}
+
+void CStringList::SetAt(POSITION position, LPCTSTR text) {
+    reinterpret_cast<CNode*>(position)->data = text;
+}
+
+POSITION CStringList::Find(LPCTSTR text, POSITION startAfter) const {
+    CNode* node = startAfter != nullptr ? reinterpret_cast<CNode*>(startAfter)->pNext : mHead;
+    for (; node != nullptr; node = node->pNext) {
+        if (node->data == text) {
+            return reinterpret_cast<POSITION>(node);
+        }
+    }
+    return nullptr;
+}
+
+POSITION CStringList::FindIndex(int index) const {
+    if (index < 0 || index >= mCount) {
+        return nullptr;
+    }
+    CNode* node = mHead;
+    while (index-- > 0) {
+        node = node->pNext;
+    }
+    return reinterpret_cast<POSITION>(node);
+}
+
+int CStringList::GetBlockCount() const {
+    int count = 0;
+    for (CPlex* block = mBlocks; block != nullptr; block = block->pNext) {
+        ++count;
+    }
+    return count;
+}

@@ -1,0 +1,44 @@
+#include "simcore.h"
+
+#include <cstdio>
+#include <unordered_map>
+
+namespace sim {
+namespace {
+
+struct LogState {
+    std::vector<std::string> lines;
+    std::unordered_map<const void*, int> names;
+};
+
+LogState& state() {
+    static LogState instance;
+    return instance;
+}
+
+}  // namespace
+
+void log_call(const std::string& line) { state().lines.push_back(line); }
+
+const std::vector<std::string>& call_log() { return state().lines; }
+
+void clear_call_log() {
+    state().lines.clear();
+    state().names.clear();
+}
+
+std::string object_name(const void* object) {
+    if (object == nullptr) {
+        return "null";
+    }
+    auto& names = state().names;
+    auto found = names.find(object);
+    int number = found != names.end() ? found->second : 0;
+    if (number == 0) {
+        number = static_cast<int>(names.size()) + 1;
+        names.emplace(object, number);
+    }
+    return "@" + std::to_string(number);
+}
+
+}  // namespace sim
