@@ -31,7 +31,9 @@ int CArxApplication::dispatchMessage(int msg, void* pkt) {
         return mResult;
     }
     switch (msg) {
-        case AcRx::kNullMsg: onNull(); break;
+        case AcRx::kNullMsg:
+            onNull();
+            break;
         case AcRx::kInitAppMsg:
             if (AcRxDynamicLinker* linker = lookupDynamicLinker(); linker != nullptr) {
                 linker->unlockApplication(pkt);
@@ -41,27 +43,56 @@ int CArxApplication::dispatchMessage(int msg, void* pkt) {
             }
             onInitApp();
             break;
-        case AcRx::kUnloadAppMsg: onUnloadApp(); break;
-        case AcRx::kLoadDwgMsg: onLoadDwg(); break;
-        case AcRx::kUnloadDwgMsg: onUnloadDwg(); break;
-        case AcRx::kInvkSubrMsg: onInvokeSubr(); break;
-        case AcRx::kCfgMsg: onConfig(); break;
-        case AcRx::kEndMsg: onEnd(); break;
-        case AcRx::kQuitMsg: onQuit(); break;
-        case AcRx::kSaveMsg: onSave(); break;
-        case AcRx::kDependencyMsg: onDependency(); break;
-        case AcRx::kNoDependencyMsg: onNoDependency(); break;
-        case AcRx::kOleUnloadAppMsg: onOleUnloadApp(); break;
-        case AcRx::kPreQuitMsg: onPreQuit(); break;
-        default: break;
+        case AcRx::kUnloadAppMsg:
+            onUnloadApp();
+            break;
+        case AcRx::kLoadDwgMsg:
+            onLoadDwg();
+            break;
+        case AcRx::kUnloadDwgMsg:
+            onUnloadDwg();
+            break;
+        case AcRx::kInvkSubrMsg:
+            onInvokeSubr();
+            break;
+        case AcRx::kCfgMsg:
+            onConfig();
+            break;
+        case AcRx::kEndMsg:
+            onEnd();
+            break;
+        case AcRx::kQuitMsg:
+            onQuit();
+            break;
+        case AcRx::kSaveMsg:
+            onSave();
+            break;
+        case AcRx::kDependencyMsg:
+            onDependency();
+            break;
+        case AcRx::kNoDependencyMsg:
+            onNoDependency();
+            break;
+        case AcRx::kOleUnloadAppMsg:
+            onOleUnloadApp();
+            break;
+        case AcRx::kPreQuitMsg:
+            onPreQuit();
+            break;
+        default:
+            break;
     }
     return mResult;
 }
 
 void CArxApplication::onNull() {}
-void CArxApplication::onLoadDwg() { registerFunctions(1); }
+void CArxApplication::onLoadDwg() {
+    registerFunctions(1);
+}
 void CArxApplication::onUnloadDwg() {}
-void CArxApplication::onInvokeSubr() { invokeFunction(); }
+void CArxApplication::onInvokeSubr() {
+    invokeFunction();
+}
 void CArxApplication::onConfig() {}
 void CArxApplication::onEnd() {}
 void CArxApplication::onQuit() {}
@@ -126,8 +157,8 @@ void CArxApplication::registerCommands() {
         if (entry.kind != kCommand) {
             continue;
         }
-        const char* commandName = std::strncmp(entry.name, "C:", 2) == 0 ? entry.name + 2
-                                                                          : entry.name;
+        const char* commandName =
+            std::strncmp(entry.name, "C:", 2) == 0 ? entry.name + 2 : entry.name;
         char buffer[kCommandNameSize];
         // A cut name could name another command, so a name that does not fit is refused.
         if (!copyBounded(buffer, sizeof buffer, commandName)) {
@@ -137,8 +168,8 @@ void CArxApplication::registerCommands() {
         if (commands == nullptr) {
             continue;
         }
-        commands->addCommand(mGroupName, buffer, buffer, 0, entry.function, nullptr, -1,
-                             nullptr, nullptr);
+        commands->addCommand(mGroupName, buffer, buffer, 0, entry.function, nullptr, -1, nullptr,
+                             nullptr);
     }
 }
 

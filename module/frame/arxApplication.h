@@ -14,7 +14,7 @@ constexpr int kCommandNameSize = 256;
 // There is no virtual destructor: the one instance is a module-wide object, never deleted
 // through a pointer.
 class CArxApplication : public CFunctionTable {
-public:
+  public:
     CArxApplication();
 
     // Defines the selected entries for LISP: every entry under mode 1, only the external
@@ -57,7 +57,7 @@ public:
     std::int32_t result() const { return mResult; }
     const char* groupName() const { return mGroupName; }
 
-protected:
+  protected:
     std::int32_t mMessage;
     std::int32_t mResult;
     char mGroupName[kGroupNameSize];

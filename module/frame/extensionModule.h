@@ -4,7 +4,7 @@
 #include <afxdllx.h>
 
 class CExtensionModuleState {
-public:
+  public:
     // Attaches the module to MFC and links it into MFC's resource chain. Nonzero when the
     // module is attached after the call; FALSE without change when it already was.
     BOOL attachModule(HINSTANCE instance);

@@ -4,7 +4,9 @@
 
 CFunctionTable::CFunctionTable() : mFunctions(nullptr), mFunctionCount(0) {}
 
-CFunctionTable::~CFunctionTable() { clearFunctions(); }
+CFunctionTable::~CFunctionTable() {
+    clearFunctions();
+}
 
 // The block never has room to spare: every addition grows it by exactly one record.
 int CFunctionTable::addFunction(const char* name, TableFunction function, FunctionKind kind) {

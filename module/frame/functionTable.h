@@ -21,7 +21,7 @@ struct FunctionEntry {
 };
 
 class CFunctionTable {
-public:
+  public:
     CFunctionTable();
     ~CFunctionTable();
 
@@ -32,11 +32,11 @@ public:
     // Releases the block: the table is empty afterwards.
     void clearFunctions();
 
-protected:
+  protected:
     FunctionEntry* mFunctions;
     std::int32_t mFunctionCount;
 
-private:
+  private:
     CFunctionTable(const CFunctionTable&) = delete;
     CFunctionTable& operator=(const CFunctionTable&) = delete;
 };

@@ -21,6 +21,8 @@ TORVEL_EXPORT BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     return TRUE;
 }
 
-TORVEL_EXPORT int acrxEntryPoint(int msg, void* pkt) { return gApp.dispatchMessage(msg, pkt); }
+TORVEL_EXPORT int acrxEntryPoint(int msg, void* pkt) {
+    return gApp.dispatchMessage(msg, pkt);
+}
 
 TORVEL_EXPORT void _SetacrxPtp() {}

@@ -13,14 +13,17 @@ bool isExcludedText(const char* text) {
     return strcasecmp(text, "(C:TO)") == 0 || strcasecmp(text, "(TORVEL)") == 0;
 }
 
-CHistoryRecorder::CHistoryRecorder()
-    : mEntries(kHistoryBlockSize), mMaxEntries(kHistoryCapacity) {}
+CHistoryRecorder::CHistoryRecorder() : mEntries(kHistoryBlockSize), mMaxEntries(kHistoryCapacity) {}
 
 CHistoryRecorder::~CHistoryRecorder() = default;
 
-void CHistoryRecorder::commandWillStart(const char* cmdStr) { addEntry(cmdStr); }
+void CHistoryRecorder::commandWillStart(const char* cmdStr) {
+    addEntry(cmdStr);
+}
 
-void CHistoryRecorder::lispWillStart(const char* firstLine) { addEntry(firstLine); }
+void CHistoryRecorder::lispWillStart(const char* firstLine) {
+    addEntry(firstLine);
+}
 
 void CHistoryRecorder::addEntry(const char* text) {
     if (isExcludedText(text)) {

@@ -12,7 +12,7 @@
 bool isExcludedText(const char* text);
 
 class CHistoryRecorder : public AcEditorReactor {
-public:
+  public:
     CHistoryRecorder();
     ~CHistoryRecorder() override;
 
@@ -27,7 +27,7 @@ public:
     CStringList& entries() { return mEntries; }
     int maxEntries() const { return mMaxEntries; }
 
-private:
+  private:
     CStringList mEntries;
     std::int32_t mMaxEntries;
 };

@@ -4,12 +4,12 @@
 #include <windows.h>
 
 class CResourceOverride {
-public:
+  public:
     CResourceOverride();
     // Puts back the handle that was current at construction, whatever is current now.
     virtual ~CResourceOverride();
 
-private:
+  private:
     HINSTANCE mSavedResource;
 
     CResourceOverride(const CResourceOverride&) = delete;

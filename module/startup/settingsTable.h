@@ -14,7 +14,7 @@ struct SettingRecord {
 };
 
 class CSettingsTable {
-public:
+  public:
     // Reads base + ".CFG" from the current directory. RTNORM once read to its end,
     // RTERROR when it cannot be opened.
     int loadSettings(const char* base);

@@ -13,7 +13,7 @@
 #include "simcore.h"
 
 class PlatformTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -23,14 +23,14 @@ protected:
 
 // Runs a test in a temporary current directory, removed afterwards.
 class TemporaryDirectory {
-public:
+  public:
     TemporaryDirectory();
     ~TemporaryDirectory();
     const std::string& path() const { return mPath; }
     // Writes a file in the directory, bytes as given.
     void write(const std::string& name, const std::string& content) const;
 
-private:
+  private:
     std::string mPath;
     std::string mPrevious;
 };

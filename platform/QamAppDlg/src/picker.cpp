@@ -32,7 +32,9 @@ PickerState& state() {
     return instance;
 }
 
-Answer chosen(const std::string& text) { return Answer{1, true, text}; }
+Answer chosen(const std::string& text) {
+    return Answer{1, true, text};
+}
 
 Answer answerFromScript(HWND, const std::vector<std::string>& items) {
     auto& script = state().script;
@@ -64,25 +66,41 @@ Answer answerFromScript(HWND, const std::vector<std::string>& items) {
     return Answer{};
 }
 
-void push(Scripted entry) { state().script.push_back(std::move(entry)); }
+void push(Scripted entry) {
+    state().script.push_back(std::move(entry));
+}
 
 }  // namespace
 
-void set_front_end(FrontEnd frontEnd) { state().frontEnd = std::move(frontEnd); }
+void set_front_end(FrontEnd frontEnd) {
+    state().frontEnd = std::move(frontEnd);
+}
 
-void script_choose_index(int index) { push({Scripted::kIndex, index, {}, {}}); }
-void script_choose_text(const std::string& text) { push({Scripted::kText, 0, {}, text}); }
-void script_cancel() { push({Scripted::kCancel, 0, {}, {}}); }
+void script_choose_index(int index) {
+    push({Scripted::kIndex, index, {}, {}});
+}
+void script_choose_text(const std::string& text) {
+    push({Scripted::kText, 0, {}, text});
+}
+void script_cancel() {
+    push({Scripted::kCancel, 0, {}, {}});
+}
 void script_answer(int result, const std::string& text) {
     push({Scripted::kRaw, 0, Answer{result, true, text}, {}});
 }
 void script_answer_without_text(int result) {
     push({Scripted::kRaw, 0, Answer{result, false, {}}, {}});
 }
-void script_throw(const std::string& what) { push({Scripted::kThrow, 0, {}, what}); }
-std::size_t scripted_answers_left() { return state().script.size(); }
+void script_throw(const std::string& what) {
+    push({Scripted::kThrow, 0, {}, what});
+}
+std::size_t scripted_answers_left() {
+    return state().script.size();
+}
 
-const std::vector<Call>& calls() { return state().calls; }
+const std::vector<Call>& calls() {
+    return state().calls;
+}
 
 void reset() {
     state().frontEnd = nullptr;

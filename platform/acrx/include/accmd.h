@@ -10,7 +10,7 @@ class AcEdUIContext;
 class AcEdCommand;
 
 class ACRX_API AcEdCommandStack : public AcRxObject {
-public:
+  public:
     ACRX_DECLARE_DICTIONARY_MEMBERS(AcEdCommandStack)
 
     virtual Acad::ErrorStatus addCommand(const char* cmdGroupName, const char* cmdGlobalName,

@@ -6,7 +6,7 @@
 // Receives the editor's notifications once it has been added to the editor. Every
 // notification does nothing unless a reactor overrides it.
 class ACRX_API AcEditorReactor : public AcRxObject {
-public:
+  public:
     ACRX_DECLARE_DICTIONARY_MEMBERS(AcEditorReactor)
     ~AcEditorReactor() override;
 
@@ -21,12 +21,12 @@ public:
     virtual void beginClose();
     virtual void beginQuit();
 
-protected:
+  protected:
     AcEditorReactor() = default;
 };
 
 class ACRX_API AcEditor : public AcRxObject {
-public:
+  public:
     ACRX_DECLARE_DICTIONARY_MEMBERS(AcEditor)
 
     virtual void addReactor(AcEditorReactor* reactor) = 0;

@@ -5,7 +5,7 @@
 #include <rxobject.h>
 
 class ACRX_API AcRxDynamicLinker : public AcRxObject {
-public:
+  public:
     AcRxClass* isA() const override;
     static AcRxClass* desc();
 
@@ -21,5 +21,4 @@ public:
     virtual bool registerAppMDIAware(void* appId) const = 0;
 };
 
-#define acrxDynamicLinker \
-    (static_cast<AcRxDynamicLinker*>(acrxSysRegistry()->at("DynamicLinker")))
+#define acrxDynamicLinker (static_cast<AcRxDynamicLinker*>(acrxSysRegistry()->at("DynamicLinker")))

@@ -6,7 +6,7 @@
 class AcRxClass;
 
 class ACRX_API AcRxObject {
-public:
+  public:
     virtual ~AcRxObject();
     virtual AcRxClass* isA() const;
     virtual AcRxObject* clone() const;
@@ -18,12 +18,12 @@ public:
     // True when the object has a class and that class derives from the given one.
     bool isKindOf(const AcRxClass* aClass) const;
 
-protected:
+  protected:
     AcRxObject() = default;
 };
 
 class ACRX_API AcRxClass : public AcRxObject {
-public:
+  public:
     AcRxClass(const char* name, AcRxClass* parent);
     ~AcRxClass() override;
     AcRxClass* isA() const override;
@@ -34,7 +34,7 @@ public:
     // True when this class is the given one or one of its descendants.
     bool isDerivedFrom(const AcRxClass* other) const;
 
-private:
+  private:
     char* mName;
     AcRxClass* mParent;
 };

@@ -4,7 +4,7 @@
 #include <rxobject.h>
 
 class ACRX_API AcRxDictionary : public AcRxObject {
-public:
+  public:
     AcRxClass* isA() const override;
     static AcRxClass* desc();
 
@@ -27,16 +27,18 @@ extern "C" ACRX_API AcRxDictionary* acrxSysRegistry();
 // Declares desc() and isA() for a class whose descriptor the host keeps in its class
 // dictionary: looked up there by name and remembered once found; a missing one is sought
 // again at the next call.
-#define ACRX_DECLARE_DICTIONARY_MEMBERS(CLASS_NAME)                         \
-    static AcRxClass* desc() {                                              \
-        static AcRxClass* found = nullptr;                                  \
-        if (found == nullptr) {                                             \
-            AcRxDictionary* classes = acrxClassDictionary;                  \
+#define ACRX_DECLARE_DICTIONARY_MEMBERS(CLASS_NAME)                                      \
+    static AcRxClass* desc() {                                                           \
+        static AcRxClass* found = nullptr;                                               \
+        if (found == nullptr) {                                                          \
+            AcRxDictionary* classes = acrxClassDictionary;                               \
             AcRxObject* entry = classes != nullptr ? classes->at(#CLASS_NAME) : nullptr; \
-            found = entry != nullptr && entry->isA() == AcRxClass::desc()   \
-                        ? static_cast<AcRxClass*>(entry)                    \
-                        : nullptr;                                          \
-        }                                                                   \
-        return found;                                                       \
-    }                                                                       \
-    AcRxClass* isA() const override { return desc(); }
+            found = entry != nullptr && entry->isA() == AcRxClass::desc()                \
+                        ? static_cast<AcRxClass*>(entry)                                 \
+                        : nullptr;                                                       \
+        }                                                                                \
+        return found;                                                                    \
+    }                                                                                    \
+    AcRxClass* isA() const override {                                                    \
+        return desc();                                                                   \
+    }

@@ -56,11 +56,10 @@ int acedDefun(const char* name, int funcNumber) {
     }
     std::string key = sim::host::detail::upper(name);
     auto& definitions = s.definitions;
-    definitions.erase(std::remove_if(definitions.begin(), definitions.end(),
-                                     [&](auto& d) {
-                                         return sim::host::detail::upper(d.name) == key;
-                                     }),
-                      definitions.end());
+    definitions.erase(
+        std::remove_if(definitions.begin(), definitions.end(),
+                       [&](auto& d) { return sim::host::detail::upper(d.name) == key; }),
+        definitions.end());
     definitions.push_back(sim::host::LispDefinition{name, funcNumber, s.currentApplication});
     return RTNORM;
 }
@@ -186,7 +185,9 @@ const LispDefinition* find_lisp_definition(const std::string& name) {
     return nullptr;
 }
 
-std::vector<LispDefinition> lisp_definitions() { return state().definitions; }
+std::vector<LispDefinition> lisp_definitions() {
+    return state().definitions;
+}
 
 LispResult invoke_lisp_function(const LispDefinition& definition) {
     LispDefinition called = definition;  // the definition may be replaced by the call
@@ -198,21 +199,41 @@ LispResult invoke_lisp_function(const LispDefinition& definition) {
     return state().result;
 }
 
-void set_function_code(int code) { state().functionCode = code; }
-LispResult lisp_result() { return state().result; }
-void clear_lisp_result() { state().result = LispResult{}; }
+void set_function_code(int code) {
+    state().functionCode = code;
+}
+LispResult lisp_result() {
+    return state().result;
+}
+void clear_lisp_result() {
+    state().result = LispResult{};
+}
 
-const std::string& transcript() { return state().transcript; }
-void clear_transcript() { state().transcript.clear(); }
+const std::string& transcript() {
+    return state().transcript;
+}
+void clear_transcript() {
+    state().transcript.clear();
+}
 void set_output_sink(std::function<void(const std::string&)> sink) {
     state().sink = std::move(sink);
 }
 
-void fail_defun_name(const std::string& name) { state().failingDefunNames.insert(name); }
-void fail_defun_code(int code) { state().failingDefunCodes.insert(code); }
-void fail_regfunc_code(int code) { state().failingRegFuncCodes.insert(code); }
-int ui_init_count() { return state().uiInits; }
-HWND main_window() { return reinterpret_cast<HWND>(&detail::gMainWindow); }
+void fail_defun_name(const std::string& name) {
+    state().failingDefunNames.insert(name);
+}
+void fail_defun_code(int code) {
+    state().failingDefunCodes.insert(code);
+}
+void fail_regfunc_code(int code) {
+    state().failingRegFuncCodes.insert(code);
+}
+int ui_init_count() {
+    return state().uiInits;
+}
+HWND main_window() {
+    return reinterpret_cast<HWND>(&detail::gMainWindow);
+}
 
 std::string quote(const std::string& text) {
     std::string result = "\"";

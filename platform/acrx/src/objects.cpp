@@ -8,12 +8,24 @@ using sim::host::detail::hostClass;
 using sim::host::detail::state;
 
 AcRxObject::~AcRxObject() = default;
-AcRxClass* AcRxObject::isA() const { return desc(); }
-AcRxObject* AcRxObject::clone() const { return nullptr; }
-Acad::ErrorStatus AcRxObject::copyFrom(const AcRxObject*) { return Acad::eNotApplicable; }
-bool AcRxObject::isEqualTo(const AcRxObject* other) const { return other == this; }
-AcRx::Ordering AcRxObject::comparedTo(const AcRxObject*) const { return AcRx::kNotOrderable; }
-AcRxClass* AcRxObject::desc() { return hostClass("AcRxObject"); }
+AcRxClass* AcRxObject::isA() const {
+    return desc();
+}
+AcRxObject* AcRxObject::clone() const {
+    return nullptr;
+}
+Acad::ErrorStatus AcRxObject::copyFrom(const AcRxObject*) {
+    return Acad::eNotApplicable;
+}
+bool AcRxObject::isEqualTo(const AcRxObject* other) const {
+    return other == this;
+}
+AcRx::Ordering AcRxObject::comparedTo(const AcRxObject*) const {
+    return AcRx::kNotOrderable;
+}
+AcRxClass* AcRxObject::desc() {
+    return hostClass("AcRxObject");
+}
 
 bool AcRxObject::isKindOf(const AcRxClass* aClass) const {
     AcRxClass* mine = isA();
@@ -25,9 +37,15 @@ AcRxClass::AcRxClass(const char* name, AcRxClass* parent)
     std::strcpy(mName, name);
 }
 
-AcRxClass::~AcRxClass() { delete[] mName; }
-AcRxClass* AcRxClass::isA() const { return desc(); }
-AcRxClass* AcRxClass::desc() { return hostClass("AcRxClass"); }
+AcRxClass::~AcRxClass() {
+    delete[] mName;
+}
+AcRxClass* AcRxClass::isA() const {
+    return desc();
+}
+AcRxClass* AcRxClass::desc() {
+    return hostClass("AcRxClass");
+}
 
 bool AcRxClass::isDerivedFrom(const AcRxClass* other) const {
     if (other == nullptr) {
@@ -41,10 +59,18 @@ bool AcRxClass::isDerivedFrom(const AcRxClass* other) const {
     return false;
 }
 
-AcRxClass* AcRxDictionary::isA() const { return desc(); }
-AcRxClass* AcRxDictionary::desc() { return hostClass("AcRxDictionary"); }
-AcRxClass* AcRxDynamicLinker::isA() const { return desc(); }
-AcRxClass* AcRxDynamicLinker::desc() { return hostClass("AcRxDynamicLinker"); }
+AcRxClass* AcRxDictionary::isA() const {
+    return desc();
+}
+AcRxClass* AcRxDictionary::desc() {
+    return hostClass("AcRxDictionary");
+}
+AcRxClass* AcRxDynamicLinker::isA() const {
+    return desc();
+}
+AcRxClass* AcRxDynamicLinker::desc() {
+    return hostClass("AcRxDynamicLinker");
+}
 
 AcRxDictionary* acrxSysRegistry() {
     if (!state().registry) {
@@ -82,14 +108,18 @@ AcRxObject* Registry::remove(const char* key) {
     return old;
 }
 
-bool Registry::has(const char* key) const { return mEntries.count(key) != 0; }
-unsigned int Registry::numEntries() const { return static_cast<unsigned int>(mEntries.size()); }
+bool Registry::has(const char* key) const {
+    return mEntries.count(key) != 0;
+}
+unsigned int Registry::numEntries() const {
+    return static_cast<unsigned int>(mEntries.size());
+}
 
 namespace {
 
 // An object of a class that none of the host's services derives from.
 class ForeignObject : public AcRxObject {
-public:
+  public:
     AcRxClass* isA() const override { return hostClass("AcDbDatabase"); }
 };
 

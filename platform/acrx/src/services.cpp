@@ -45,14 +45,14 @@ Application* applicationOf(void* packet) {
 
 const char* messageName(int msg) {
     static const char* const names[] = {
-        "kNullMsg",       "kInitAppMsg", "kUnloadAppMsg",  "kLoadDwgMsg",      "kUnloadDwgMsg",
-        "kInvkSubrMsg",   "kCfgMsg",     "kEndMsg",        "kQuitMsg",         "kSaveMsg",
+        "kNullMsg",       "kInitAppMsg",      "kUnloadAppMsg",    "kLoadDwgMsg", "kUnloadDwgMsg",
+        "kInvkSubrMsg",   "kCfgMsg",          "kEndMsg",          "kQuitMsg",    "kSaveMsg",
         "kDependencyMsg", "kNoDependencyMsg", "kOleUnloadAppMsg", "kPreQuitMsg"};
     return msg >= 0 && msg <= 13 ? names[msg] : "unknown";
 }
 
 class DynamicLinker : public AcRxDynamicLinker {
-public:
+  public:
     bool loadModule(const char* fileName, bool) override {
         return sim::host::load_application(fileName, nullptr);
     }
@@ -90,7 +90,7 @@ public:
 };
 
 class Editor : public AcEditor {
-public:
+  public:
     void addReactor(AcEditorReactor* reactor) override {
         sim::log_call("addReactor(" + sim::object_name(reactor) + ")");
         auto& reactors = state().reactors;
@@ -106,10 +106,10 @@ public:
 };
 
 class CommandStack : public AcEdCommandStack {
-public:
-    Acad::ErrorStatus addCommand(const char* group, const char* globalName,
-                                 const char* localName, int flags, AcRxFunctionPtr function,
-                                 AcEdUIContext*, int fcode, HINSTANCE, AcEdCommand**) override {
+  public:
+    Acad::ErrorStatus addCommand(const char* group, const char* globalName, const char* localName,
+                                 int flags, AcRxFunctionPtr function, AcEdUIContext*, int fcode,
+                                 HINSTANCE, AcEdCommand**) override {
         sim::log_call("addCommand(" + quote(group) + ", " + quote(globalName) + ", " +
                       quote(localName) + ", " + std::to_string(flags) + ", " +
                       sim::object_name(reinterpret_cast<const void*>(function)) + ", " +
@@ -204,8 +204,8 @@ bool load_application(const std::string& path, std::string* why) {
     if (send_message(loaded, AcRx::kInitAppMsg) != AcRx::kRetOK) {
         send_message(loaded, AcRx::kUnloadAppMsg);
         auto& apps = state().applications;
-        apps.erase(std::find_if(apps.begin(), apps.end(),
-                                [&](auto& a) { return a.get() == &loaded; }));
+        apps.erase(
+            std::find_if(apps.begin(), apps.end(), [&](auto& a) { return a.get() == &loaded; }));
         FreeLibrary(module);
         return fail(name + " refused to start");
     }
@@ -290,7 +290,9 @@ void new_drawing() {
     }
 }
 
-int drawing_count() { return state().drawings; }
+int drawing_count() {
+    return state().drawings;
+}
 
 void fire_command_will_start(const char* name) {
     for (AcEditorReactor* reactor : std::vector<AcEditorReactor*>(state().reactors)) {
@@ -316,8 +318,12 @@ void fire_lisp_ended() {
     }
 }
 
-std::vector<AcEditorReactor*> reactors() { return state().reactors; }
-std::vector<Command> commands() { return state().commands; }
+std::vector<AcEditorReactor*> reactors() {
+    return state().reactors;
+}
+std::vector<Command> commands() {
+    return state().commands;
+}
 
 const Command* find_command(const std::string& name) {
     std::string wanted = detail::upper(name);

@@ -17,7 +17,7 @@ struct __POSITION {};
 typedef __POSITION* POSITION;
 
 class AFX_API CObject {
-public:
+  public:
     virtual ~CObject();
 
     // Objects of MFC's classes are allocated through MFC's allocator.
@@ -26,12 +26,12 @@ public:
     static void operator delete(void* block) noexcept;
     static void operator delete(void* block, const std::nothrow_t&) noexcept;
 
-protected:
+  protected:
     CObject() = default;
 };
 
 class AFX_API CException : public CObject {
-public:
+  public:
     explicit CException(BOOL bAutoDelete = TRUE) : m_bAutoDelete(bAutoDelete) {}
     // Frees an exception that was thrown by pointer, as MFC's are, unless it is a
     // static one.
@@ -41,7 +41,7 @@ public:
 };
 
 class AFX_API CMemoryException : public CException {
-public:
+  public:
     explicit CMemoryException(BOOL bAutoDelete = TRUE) : CException(bAutoDelete) {}
 };
 
@@ -50,7 +50,7 @@ public:
 
 // An 8-bit, zero-terminated text that knows its length. An empty text holds no block.
 class AFX_API CString {
-public:
+  public:
     CString();
     CString(const CString& other);
     CString(LPCTSTR text);
@@ -69,7 +69,7 @@ public:
     int Compare(LPCTSTR text) const;
     int CompareNoCase(LPCTSTR text) const;
 
-private:
+  private:
     void assign(LPCTSTR text, int length);
 
     char* mText;

@@ -5,7 +5,7 @@
 #include <afx.h>
 
 class AFX_API CStringList : public CObject {
-public:
+  public:
     explicit CStringList(int nBlockSize = 10);
     ~CStringList() override;
 
@@ -48,7 +48,7 @@ public:
     // Blocks of nodes that the list holds now, for those who watch its memory.
     int GetBlockCount() const;
 
-private:
+  private:
     struct CNode;
     struct CPlex;
 

@@ -32,7 +32,7 @@ AFX_API void AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, BOOL bAll = FAL
 // A link in MFC's resource chain for one extension library. Constructing one links it
 // into the module state's chain; from then on MFC owns it.
 class AFX_API CDynLinkLibrary : public CObject {
-public:
+  public:
     CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL bSystem = FALSE);
     ~CDynLinkLibrary() override;
 

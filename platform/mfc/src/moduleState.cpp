@@ -18,9 +18,13 @@ MfcState& state() {
 
 }  // namespace
 
-AFX_MODULE_STATE* AfxGetModuleState() { return &state().moduleState; }
+AFX_MODULE_STATE* AfxGetModuleState() {
+    return &state().moduleState;
+}
 
-HINSTANCE AfxGetResourceHandle() { return state().moduleState.m_hCurrentResourceHandle; }
+HINSTANCE AfxGetResourceHandle() {
+    return state().moduleState.m_hCurrentResourceHandle;
+}
 
 void AfxSetResourceHandle(HINSTANCE resource) {
     state().moduleState.m_hCurrentResourceHandle = resource;
@@ -81,7 +85,9 @@ CDynLinkLibrary::~CDynLinkLibrary() {
 
 namespace sim::mfc {
 
-void refuse_extension_modules(bool refuse) { state().refuseExtensions = refuse; }
+void refuse_extension_modules(bool refuse) {
+    state().refuseExtensions = refuse;
+}
 
 int resource_chain_length() {
     int length = 0;
@@ -92,7 +98,9 @@ int resource_chain_length() {
     return length;
 }
 
-int attached_extension_count() { return state().attachedExtensions; }
+int attached_extension_count() {
+    return state().attachedExtensions;
+}
 
 void reset() {
     while (state().moduleState.m_libraryList != nullptr) {

@@ -14,7 +14,9 @@ void* operator new(std::size_t size) {
     return block;
 }
 
-void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
 
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     return sim::crt::allocate(size);
@@ -24,9 +26,21 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     return sim::crt::allocate(size);
 }
 
-void operator delete(void* block) noexcept { sim::crt::release(block); }
-void operator delete[](void* block) noexcept { sim::crt::release(block); }
-void operator delete(void* block, std::size_t) noexcept { sim::crt::release(block); }
-void operator delete[](void* block, std::size_t) noexcept { sim::crt::release(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { sim::crt::release(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { sim::crt::release(block); }
+void operator delete(void* block) noexcept {
+    sim::crt::release(block);
+}
+void operator delete[](void* block) noexcept {
+    sim::crt::release(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    sim::crt::release(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+    sim::crt::release(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+    sim::crt::release(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
+    sim::crt::release(block);
+}

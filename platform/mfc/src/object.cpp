@@ -16,7 +16,9 @@ void* CObject::operator new(std::size_t size, const std::nothrow_t&) noexcept {
     return sim::crt::allocate(size);
 }
 
-void CObject::operator delete(void* block) noexcept { sim::crt::release(block); }
+void CObject::operator delete(void* block) noexcept {
+    sim::crt::release(block);
+}
 
 void CObject::operator delete(void* block, const std::nothrow_t&) noexcept {
     sim::crt::release(block);

@@ -11,13 +11,17 @@ char gEmptyText[1] = {0};
 
 CString::CString() : mText(gEmptyText), mLength(0) {}
 
-CString::CString(const CString& other) : CString() { assign(other.mText, other.mLength); }
+CString::CString(const CString& other) : CString() {
+    assign(other.mText, other.mLength);
+}
 
 CString::CString(LPCTSTR text) : CString() {
     assign(text, text != nullptr ? static_cast<int>(std::strlen(text)) : 0);
 }
 
-CString::~CString() { Empty(); }
+CString::~CString() {
+    Empty();
+}
 
 const CString& CString::operator=(const CString& other) {
     if (this != &other) {
@@ -56,10 +60,20 @@ void CString::assign(LPCTSTR text, int length) {
     mLength = length;
 }
 
-int CString::Compare(LPCTSTR text) const { return std::strcmp(mText, text); }
+int CString::Compare(LPCTSTR text) const {
+    return std::strcmp(mText, text);
+}
 
-int CString::CompareNoCase(LPCTSTR text) const { return strcasecmp(mText, text); }
+int CString::CompareNoCase(LPCTSTR text) const {
+    return strcasecmp(mText, text);
+}
 
-bool operator==(const CString& left, LPCTSTR right) { return left.Compare(right) == 0; }
-bool operator==(const CString& left, const CString& right) { return left.Compare(right) == 0; }
-bool operator!=(const CString& left, LPCTSTR right) { return left.Compare(right) != 0; }
+bool operator==(const CString& left, LPCTSTR right) {
+    return left.Compare(right) == 0;
+}
+bool operator==(const CString& left, const CString& right) {
+    return left.Compare(right) == 0;
+}
+bool operator!=(const CString& left, LPCTSTR right) {
+    return left.Compare(right) != 0;
+}

@@ -24,12 +24,22 @@ CStringList::CStringList(int nBlockSize)
       mBlocks(nullptr),
       mBlockSize(nBlockSize > 0 ? nBlockSize : 10) {}
 
-CStringList::~CStringList() { RemoveAll(); }
+CStringList::~CStringList() {
+    RemoveAll();
+}
 
-CString& CStringList::GetHead() { return mHead->data; }
-const CString& CStringList::GetHead() const { return mHead->data; }
-CString& CStringList::GetTail() { return mTail->data; }
-const CString& CStringList::GetTail() const { return mTail->data; }
+CString& CStringList::GetHead() {
+    return mHead->data;
+}
+const CString& CStringList::GetHead() const {
+    return mHead->data;
+}
+CString& CStringList::GetTail() {
+    return mTail->data;
+}
+const CString& CStringList::GetTail() const {
+    return mTail->data;
+}
 
 // Takes a node from the free list, allocating a new block when it is empty, and copies
 // the text into it. Throws before anything changes when either allocation fails.
@@ -174,8 +184,12 @@ void CStringList::RemoveAll() {
     freeBlocks();
 }
 
-POSITION CStringList::GetHeadPosition() const { return reinterpret_cast<POSITION>(mHead); }
-POSITION CStringList::GetTailPosition() const { return reinterpret_cast<POSITION>(mTail); }
+POSITION CStringList::GetHeadPosition() const {
+    return reinterpret_cast<POSITION>(mHead);
+}
+POSITION CStringList::GetTailPosition() const {
+    return reinterpret_cast<POSITION>(mTail);
+}
 
 CString& CStringList::GetNext(POSITION& position) {
     auto* node = reinterpret_cast<CNode*>(position);

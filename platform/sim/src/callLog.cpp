@@ -18,9 +18,13 @@ LogState& state() {
 
 }  // namespace
 
-void log_call(const std::string& line) { state().lines.push_back(line); }
+void log_call(const std::string& line) {
+    state().lines.push_back(line);
+}
 
-const std::vector<std::string>& call_log() { return state().lines; }
+const std::vector<std::string>& call_log() {
+    return state().lines;
+}
 
 void clear_call_log() {
     state().lines.clear();

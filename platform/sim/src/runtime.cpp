@@ -65,15 +65,23 @@ void release(void* block) {
     std::free(block);
 }
 
-void fail_allocation(long nth) { state().failAt = nth > 0 ? nth : 0; }
-long allocation_count() { return state().attempts; }
-long live_blocks() { return static_cast<long>(state().live.size()); }
+void fail_allocation(long nth) {
+    state().failAt = nth > 0 ? nth : 0;
+}
+long allocation_count() {
+    return state().attempts;
+}
+long live_blocks() {
+    return static_cast<long>(state().live.size());
+}
 void reset_allocation_stats() {
     state().attempts = 0;
     state().failAt = 0;
 }
 
-void fail_read_after(long pieces) { state().readsBeforeError = pieces; }
+void fail_read_after(long pieces) {
+    state().readsBeforeError = pieces;
+}
 
 }  // namespace sim::crt
 
@@ -84,7 +92,9 @@ SIM_API void* __wrap_realloc(void* block, std::size_t size) {
     return sim::crt::reallocate(block, size);
 }
 
-SIM_API void __wrap_free(void* block) { sim::crt::release(block); }
+SIM_API void __wrap_free(void* block) {
+    sim::crt::release(block);
+}
 
 SIM_API char* __wrap_fgets(char* buffer, int size, FILE* stream) {
     long& remaining = sim::crt::state().readsBeforeError;

@@ -105,13 +105,17 @@ BOOL WINAPI FreeLibrary(HMODULE module) {
     return TRUE;
 }
 
-DWORD WINAPI GetLastError() { return state().lastError; }
+DWORD WINAPI GetLastError() {
+    return state().lastError;
+}
 
 }  // extern "C"
 
 namespace sim::win32 {
 
-std::string last_error_text() { return state().lastErrorText; }
+std::string last_error_text() {
+    return state().lastErrorText;
+}
 
 void notify_thread(HMODULE module, bool attach) {
     auto found = state().modules.find(module);

@@ -1,0 +1,96 @@
+// The library entry, the MFC extension attachment and the API version handshake.
+#include <acui.h>
+
+#include "apiVersion.h"
+#include "hostServices.h"
+#include "moduleObjects.h"
+#include "platformFixture.h"
+
+TORVEL_EXPORT BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
+TORVEL_EXPORT int acrxGetApiVersion(int version);
+
+namespace {
+
+HINSTANCE fakeInstance() {
+    static char instance;
+    return reinterpret_cast<HINSTANCE>(&instance);
+}
+
+class ModuleEntryTest : public PlatformTest {
+  protected:
+    void TearDown() override {
+        gExtensionModule.detachModule();
+        gExtensionModule = CExtensionModuleState{};
+        gModuleInstance = nullptr;
+        PlatformTest::TearDown();
+    }
+};
+
+TEST_F(ModuleEntryTest, ProcessAttachSavesTheInstanceAttachesAndInitialisesTheUi) {
+    HINSTANCE previous = reinterpret_cast<HINSTANCE>(0x1234);
+    AfxSetResourceHandle(previous);
+    EXPECT_TRUE(DllMain(fakeInstance(), DLL_PROCESS_ATTACH, nullptr));
+
+    EXPECT_EQ(gModuleInstance, fakeInstance());
+    EXPECT_TRUE(gExtensionModule.mAttached);
+    EXPECT_EQ(gExtensionModule.mDefaultResource, previous);
+    EXPECT_EQ(gExtensionModule.mModuleResource, fakeInstance());
+    EXPECT_EQ(sim::mfc::resource_chain_length(), 1);
+    EXPECT_EQ(callsStartingWith({"AfxInit", "CDynLinkLibrary", "InitAcUiDLL"}),
+              (std::vector<std::string>{"AfxInitExtensionModule(@1)", "CDynLinkLibrary(@1)",
+                                        "InitAcUiDLL()"}));
+
+    EXPECT_TRUE(DllMain(fakeInstance(), DLL_PROCESS_DETACH, nullptr));
+    EXPECT_FALSE(gExtensionModule.mAttached);
+    EXPECT_EQ(sim::mfc::resource_chain_length(), 0);
+    EXPECT_EQ(sim::mfc::attached_extension_count(), 0);
+}
+
+TEST_F(ModuleEntryTest, RefusedAttachmentStillLoadsAndDetachesWithoutTermination) {
+    sim::mfc::refuse_extension_modules(true);
+    EXPECT_TRUE(DllMain(fakeInstance(), DLL_PROCESS_ATTACH, nullptr));
+    EXPECT_FALSE(gExtensionModule.mAttached);
+    EXPECT_EQ(sim::mfc::resource_chain_length(), 0);
+    EXPECT_EQ(sim::host::ui_init_count(), 1);
+
+    EXPECT_TRUE(DllMain(fakeInstance(), DLL_PROCESS_DETACH, nullptr));
+    EXPECT_TRUE(callsStartingWith({"AfxTermExtensionModule", "CDynLinkLibrary"}).empty());
+}
+
+TEST_F(ModuleEntryTest, ResourceLinkThatCannotBeAllocatedLeavesTheAttachmentStanding) {
+    sim::crt::fail_allocation(1);
+    EXPECT_EQ(gExtensionModule.attachModule(fakeInstance()), TRUE);
+    EXPECT_TRUE(gExtensionModule.mAttached);
+    EXPECT_EQ(sim::mfc::resource_chain_length(), 0);
+}
+
+TEST_F(ModuleEntryTest, SecondAttachmentIsRefusedAndChangesNothing) {
+    ASSERT_TRUE(gExtensionModule.attachModule(fakeInstance()));
+    static char other;
+    EXPECT_FALSE(gExtensionModule.attachModule(reinterpret_cast<HINSTANCE>(&other)));
+    EXPECT_EQ(gExtensionModule.mModuleResource, fakeInstance());
+    EXPECT_EQ(sim::mfc::resource_chain_length(), 1);
+}
+
+TEST_F(ModuleEntryTest, ThreadNotificationsChangeNothing) {
+    DllMain(fakeInstance(), DLL_PROCESS_ATTACH, nullptr);
+    sim::clear_call_log();
+    CExtensionModuleState before = gExtensionModule;
+    for (DWORD reason : {DWORD{DLL_THREAD_ATTACH}, DWORD{DLL_THREAD_DETACH}}) {
+        EXPECT_TRUE(DllMain(fakeInstance(), reason, nullptr));
+    }
+    EXPECT_TRUE(sim::call_log().empty());
+    EXPECT_EQ(gExtensionModule.mAttached, before.mAttached);
+    EXPECT_EQ(gModuleInstance, fakeInstance());
+}
+
+TEST_F(ModuleEntryTest, ApiVersionHandshake) {
+    EXPECT_EQ(acrxGetApiVersion(0x000F0000), kModuleApiVersion);
+    EXPECT_EQ(acrxGetApiVersion(0x00000F0F), 0x000F0F0F) << "kept value combined";
+    EXPECT_EQ(acrxGetApiVersion(0x00000F0F), 0x000F0000);
+    EXPECT_EQ(acrxGetApiVersion(0), 0) << "cleared";
+    EXPECT_EQ(acrxGetApiVersion(0x12345678), kModuleApiVersion) << "first call again";
+    acrxGetApiVersion(0);
+}
+
+}  // namespace
