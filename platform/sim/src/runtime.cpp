@@ -96,6 +96,11 @@ SIM_API void __wrap_free(void* block) {
     sim::crt::release(block);
 }
 
+SIM_API FILE* __wrap_fopen(const char* path, const char* mode) {
+    sim::log_call(std::string("fopen(\"") + path + "\", \"" + mode + "\")");
+    return std::fopen(path, mode);
+}
+
 SIM_API char* __wrap_fgets(char* buffer, int size, FILE* stream) {
     long& remaining = sim::crt::state().readsBeforeError;
     if (remaining == 0) {

@@ -1,0 +1,78 @@
+// Every allocation of a whole load-use-unload round, made to fail in turn: the module
+// goes on without what it could not allocate, and leaves nothing behind.
+#include <gmock/gmock.h>
+
+#include "moduleHarness.h"
+
+namespace {
+
+using ::testing::IsEmpty;
+
+class AllocationFailureTest : public ModuleTest {
+protected:
+    // One whole life of the module; tolerates whatever the module had to go without.
+    void round() {
+        std::string why;
+        ASSERT_TRUE(sim::host::load_application(TORVEL_ARX_PATH, &why)) << why;
+        for (int i = 0; i < 25; ++i) {
+            sim::host::fire_command_will_start(("CMD" + std::to_string(i % 15)).c_str());
+            sim::host::fire_lisp_will_start("(setq x 1)");
+        }
+        sim::picker::script_choose_index(3);
+        sim::picker::script_answer(1, "A NEW TEXT");
+        for (int call = 0; call < 2; ++call) {
+            if (const auto* torvel = sim::host::find_lisp_definition("torvel")) {
+                sim::host::invoke_lisp_function(*torvel);
+            }
+        }
+        sim::host::new_drawing();
+        ASSERT_TRUE(sim::host::unload_application("TORVEL.ARX", &why)) << why;
+    }
+};
+
+TEST_F(AllocationFailureTest, EachAllocationOfARoundFailingInTurnLeavesNoLeak) {
+    long baseline = sim::crt::live_blocks();
+    sim::crt::reset_allocation_stats();
+    round();
+    long allocations = sim::crt::allocation_count();
+    ASSERT_GT(allocations, 10);
+    ASSERT_EQ(sim::crt::live_blocks(), baseline);
+
+    for (long nth = 1; nth <= allocations; ++nth) {
+        sim::host::reset();
+        sim::picker::reset();
+        sim::crt::reset_allocation_stats();
+        sim::crt::fail_allocation(nth);
+        round();
+        ASSERT_EQ(sim::crt::live_blocks(), baseline) << "allocation " << nth << " failed";
+        ASSERT_THAT(sim::host::reactors(), IsEmpty());
+    }
+}
+
+TEST_F(AllocationFailureTest, WithoutARecorderTorvelPrintsItsBannerAndSetsNoResult) {
+    // The allocation that the recorder needed is the one whose failure leaves torvel
+    // defined but no reactor attached.
+    for (long nth = 1; nth < 20; ++nth) {
+        sim::host::reset();
+        sim::crt::reset_allocation_stats();
+        sim::crt::fail_allocation(nth);
+        load();
+        if (!sim::host::reactors().empty() || sim::host::find_lisp_definition("torvel") == nullptr) {
+            unload();
+            continue;
+        }
+        sim::clear_call_log();
+        sim::host::LispResult result = callTorvel();
+        EXPECT_EQ(result.kind, sim::host::LispResult::kNone);
+        EXPECT_EQ(callsStartingWith({"acutPrintf"}).size(), 2u);
+        EXPECT_THAT(sim::picker::calls(), IsEmpty());
+        sim::clear_call_log();
+        unload();
+        EXPECT_THAT(callsStartingWith({"removeReactor", "~AcEditorReactor", "removeGroup"}),
+                    ::testing::ElementsAre("removeGroup(\"Zarvesh\")"));
+        return;
+    }
+    FAIL() << "no failing allocation left the module without its recorder";
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// Loading, unloading and loading again: every load starts with fresh module-wide objects.
+#include <gmock/gmock.h>
+
+#include "moduleHarness.h"
+#include "win32sim.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class LoadUnloadTest : public ModuleTest {};
+
+TEST_F(LoadUnloadTest, LoadingUnlocksRegistersAndDefinesTorvelForTheDrawing) {
+    sim::host::Application& torvel = load();
+    EXPECT_TRUE(torvel.unlocked);
+    EXPECT_TRUE(torvel.mdiAware);
+    EXPECT_THAT(callsStartingWith({"unlockApplication", "registerAppMDIAware", "acedDefun"}),
+                ElementsAre("unlockApplication(TORVEL.ARX)", "registerAppMDIAware(TORVEL.ARX)",
+                            "acedDefun(\"torvel\", 0)"));
+    const sim::host::LispDefinition* definition = sim::host::find_lisp_definition("TORVEL");
+    ASSERT_NE(definition, nullptr);
+    EXPECT_EQ(definition->code, 0);
+    EXPECT_EQ(definition->application, &torvel);
+    EXPECT_EQ(sim::host::ui_init_count(), 1);
+    EXPECT_EQ(sim::mfc::resource_chain_length(), 1);
+}
+
+TEST_F(LoadUnloadTest, EveryDrawingDefinesTorvelAgainUnderTheSameCode) {
+    load();
+    sim::host::new_drawing();
+    sim::host::new_drawing();
+    EXPECT_THAT(callsStartingWith({"acedDefun"}),
+                ElementsAre("acedDefun(\"torvel\", 0)", "acedDefun(\"torvel\", 0)",
+                            "acedDefun(\"torvel\", 0)"));
+    ASSERT_NE(sim::host::find_lisp_definition("torvel"), nullptr);
+}
+
+TEST_F(LoadUnloadTest, ASecondLoadStartsWithFreshModuleObjects) {
+    load();
+    sim::host::fire_command_will_start("LINE");
+    sim::host::fire_lisp_will_start("(setq a 1)");
+    callTorvel();
+    EXPECT_THAT(lastPickerItems(), ElementsAre("(setq a 1)", "LINE"));
+    unload();
+    EXPECT_EQ(sim::mfc::attached_extension_count(), 0);
+    EXPECT_EQ(sim::mfc::resource_chain_length(), 0);
+    EXPECT_THAT(sim::host::reactors(), IsEmpty());
+
+    sim::clear_call_log();
+    load();
+    // A fresh function table holds torvel once, under code 0; a fresh extension record
+    // attaches to MFC again; a fresh history is empty.
+    EXPECT_THAT(callsStartingWith({"acedDefun", "AfxInitExtensionModule"}),
+                ElementsAre("AfxInitExtensionModule(@1)", "acedDefun(\"torvel\", 0)"));
+    EXPECT_EQ(sim::mfc::resource_chain_length(), 1);
+    callTorvel();
+    EXPECT_THAT(lastPickerItems(), IsEmpty());
+}
+
+TEST_F(LoadUnloadTest, RefusedMfcAttachmentStillLoadsAndUnloadsWithoutTermination) {
+    sim::mfc::refuse_extension_modules(true);
+    load();
+    EXPECT_EQ(sim::host::ui_init_count(), 1);
+    EXPECT_EQ(sim::mfc::resource_chain_length(), 0);
+    sim::host::fire_command_will_start("CIRCLE");
+    callTorvel();
+    EXPECT_THAT(lastPickerItems(), ElementsAre("CIRCLE"));
+    unload();
+    EXPECT_THAT(callsStartingWith({"AfxTermExtensionModule", "CDynLinkLibrary"}), IsEmpty());
+}
+
+TEST_F(LoadUnloadTest, ThreadAttachAndDetachChangeNothing) {
+    sim::host::Application& torvel = load();
+    sim::host::fire_command_will_start("LINE");
+    sim::clear_call_log();
+    sim::win32::notify_thread(torvel.module, true);
+    sim::win32::notify_thread(torvel.module, false);
+    EXPECT_THAT(sim::call_log(), IsEmpty());
+    callTorvel();
+    EXPECT_THAT(lastPickerItems(), ElementsAre("LINE"));
+}
+
+TEST_F(LoadUnloadTest, UnlockedModuleIsTheOnlyKindTheHostUnloads) {
+    load();
+    EXPECT_FALSE(acrxDynamicLinker->isApplicationLocked("TORVEL.ARX"));
+    unload();
+    EXPECT_EQ(sim::host::find_application("TORVEL.ARX"), nullptr);
+}
+
+TEST_F(LoadUnloadTest, ApiVersionIsTheOneThisHostRelease) {
+    sim::host::Application& torvel = load();
+    auto version = sim::win32::proc_as<AcRxApiVersionProc>(
+        GetProcAddress(torvel.module, "acrxGetApiVersion"));
+    ASSERT_NE(version, nullptr);
+    // The loader made the first call; this one combines the kept value with its argument.
+    EXPECT_EQ(version(0x000F0000), 0);
+    EXPECT_EQ(version(0), 0);
+    EXPECT_EQ(version(0x000F0000), 0x000F0000);
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// What the host sees of the module's start-up and shut-down, in order.
+#include <gmock/gmock.h>
+
+#include "moduleHarness.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class StartupShutdownTest : public ModuleTest {
+protected:
+    static std::vector<std::string> startupCalls() {
+        return callsStartingWith({"acedPrompt", "acutPrintf", "registry.at(\"AcEditor\")",
+                                  "addReactor", "addCommand", "fopen"});
+    }
+};
+
+TEST_F(StartupShutdownTest, StartupReadsSettingsAnnouncesThenAttachesTheRecorder) {
+    TemporaryDirectory directory;
+    load();
+    std::vector<std::string> calls = startupCalls();
+    ASSERT_EQ(calls.size(), 7u) << ::testing::PrintToString(calls);
+    EXPECT_EQ(calls[0], "fopen(\"ZUV_DCL.CFG\", \"r\")");
+    for (int line = 1; line <= 4; ++line) {
+        EXPECT_EQ(calls[line].rfind("acedPrompt(", 0), 0u) << calls[line];
+    }
+    EXPECT_EQ(calls[4], "acedPrompt(\"\\n\")");
+    EXPECT_EQ(calls[5], "registry.at(\"AcEditor\")");
+    EXPECT_EQ(calls[6], "addReactor(" + sim::object_name(sim::host::reactors().at(0)) + ")");
+    EXPECT_THAT(sim::host::commands(), IsEmpty()) << "the table has no command";
+    EXPECT_EQ(sim::host::lisp_definitions().size(), 1u);
+}
+
+TEST_F(StartupShutdownTest, TheAnnouncementIsTheOnlyOutputOfStartup) {
+    TemporaryDirectory directory;
+    load();
+    const std::string& printed = sim::host::transcript();
+    EXPECT_EQ(printed.front(), '\n');
+    EXPECT_NE(printed.find("\nZUV portions created on "), std::string::npos);
+    EXPECT_EQ(printed.back(), '\n');
+    EXPECT_THAT(callsStartingWith({"acutPrintf"}), IsEmpty());
+}
+
+TEST_F(StartupShutdownTest, StartupWithASettingsFileAnnouncesTheSame) {
+    std::string without;
+    {
+        TemporaryDirectory directory;
+        load();
+        without = sim::host::transcript();
+        unload();
+    }
+    sim::host::clear_transcript();
+    TemporaryDirectory directory;
+    directory.write("ZUV_DCL.CFG", "DIALOG_X = 10,20\nDIALOG_Y = -5,+7\n");
+    load();
+    EXPECT_EQ(sim::host::transcript(), without);
+    EXPECT_EQ(sim::host::reactors().size(), 1u);
+}
+
+TEST_F(StartupShutdownTest, ShutdownDetachesDestroysThenRemovesTheGroup) {
+    load();
+    sim::clear_call_log();
+    unload();
+    std::vector<std::string> calls =
+        callsStartingWith({"registry.at(\"AcEditor\")", "removeReactor", "~AcEditorReactor",
+                           "removeGroup", "acutPrintf", "acedPrompt"});
+    EXPECT_THAT(calls, ElementsAre("registry.at(\"AcEditor\")", "removeReactor(@1)",
+                                   "~AcEditorReactor(@1)", "removeGroup(\"Zarvesh\")"));
+    EXPECT_THAT(sim::host::reactors(), IsEmpty());
+}
+
+TEST_F(StartupShutdownTest, WithoutAnEditorTheRecorderStaysUnattachedAndIsStillDestroyed) {
+    sim::host::replace_service("AcEditor", sim::host::foreign_object());
+    load();
+    EXPECT_THAT(sim::host::reactors(), IsEmpty());
+    EXPECT_THAT(callsStartingWith({"addReactor"}), IsEmpty());
+    sim::host::fire_command_will_start("LINE");
+    callTorvel();
+    EXPECT_THAT(lastPickerItems(), IsEmpty()) << "an unattached recorder hears nothing";
+    unload();
+    EXPECT_THAT(callsStartingWith({"removeReactor", "~AcEditorReactor", "removeGroup"}),
+                ElementsAre(::testing::StartsWith("~AcEditorReactor("), "removeGroup(\"Zarvesh\")"));
+}
+
+TEST_F(StartupShutdownTest, AfterShutdownTorvelPrintsItsBannerAndSetsNoResult) {
+    sim::host::Application& torvel = load();
+    sim::host::send_message(torvel, AcRx::kUnloadAppMsg);
+    sim::clear_call_log();
+    sim::host::clear_transcript();
+    sim::host::LispResult result = callTorvel();
+    EXPECT_EQ(result.kind, sim::host::LispResult::kNone);
+    EXPECT_EQ(callsStartingWith({"acutPrintf"}).size(), 2u);
+    EXPECT_THAT(sim::picker::calls(), IsEmpty());
+    // A second shut-down finds no recorder: only the group is removed.
+    sim::clear_call_log();
+    sim::host::send_message(torvel, AcRx::kUnloadAppMsg);
+    EXPECT_THAT(callsStartingWith({"removeReactor", "~AcEditorReactor", "removeGroup"}),
+                ElementsAre("removeGroup(\"Zarvesh\")"));
+}
+
+}  // namespace

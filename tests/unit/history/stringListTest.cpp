@@ -1,0 +1,71 @@
+// The MFC list of texts that holds the history: its blocks of nodes, their reuse, and
+// that a failed allocation changes nothing.
+#include <afxcoll.h>
+
+#include "platformFixture.h"
+
+namespace {
+
+class StringListTest : public PlatformTest {};
+
+TEST_F(StringListTest, NodesComeInBlocksOfTheGivenSizeAndAreReused) {
+    CStringList list(10);
+    for (int i = 0; i < 10; ++i) {
+        list.AddTail("x");
+    }
+    EXPECT_EQ(list.GetBlockCount(), 1);
+    list.AddTail("eleventh");
+    EXPECT_EQ(list.GetBlockCount(), 2);
+    list.RemoveAt(list.GetHeadPosition());
+    list.AddHead("reuses the freed node");
+    EXPECT_EQ(list.GetBlockCount(), 2);
+    list.RemoveAll();
+    EXPECT_EQ(list.GetBlockCount(), 0);
+}
+
+TEST_F(StringListTest, EmptiedListGivesItsBlocksBack) {
+    long baseline = sim::crt::live_blocks();
+    CStringList list(4);
+    list.AddHead("a");
+    list.AddHead("b");
+    list.RemoveAt(list.GetTailPosition());
+    list.RemoveAt(list.GetTailPosition());
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(sim::crt::live_blocks(), baseline);
+}
+
+TEST_F(StringListTest, FailedAddThrowsAndLeavesTheListAsItWas) {
+    for (long nth : {1L, 2L}) {
+        CStringList list(1);
+        list.AddHead("kept");
+        long baseline = sim::crt::live_blocks();
+        sim::crt::fail_allocation(nth);
+        bool threw = false;
+        try {
+            list.AddHead("lost");
+        } catch (CMemoryException* failure) {
+            failure->Delete();
+            threw = true;
+        }
+        EXPECT_TRUE(threw) << "allocation " << nth;
+        ASSERT_EQ(list.GetCount(), 1);
+        EXPECT_EQ(list.GetHead(), "kept");
+        EXPECT_EQ(list.GetTail(), "kept");
+        EXPECT_LE(sim::crt::live_blocks(), baseline + 1) << "at most a spare block is kept";
+        list.AddTail("works again");
+        EXPECT_EQ(list.GetCount(), 2);
+    }
+}
+
+TEST_F(StringListTest, FindComparesWholeTextsByteForByte) {
+    CStringList list;
+    list.AddTail("abc");
+    list.AddTail("ABC");
+    list.AddTail("abc ");
+    EXPECT_EQ(list.Find("ABC"), list.FindIndex(1));
+    EXPECT_EQ(list.Find("ab"), nullptr);
+    EXPECT_EQ(list.Find("abc", list.FindIndex(0)), nullptr);
+    EXPECT_EQ(list.Find("\xc7\xd4"), nullptr);
+}
+
+}  // namespace
