@@ -1,0 +1,55 @@
+#include "console.h"
+
+namespace cadhost {
+
+Console::Console(std::FILE* out, std::unique_ptr<TextConverter> toTerminal)
+    : mOut(out), mToTerminal(std::move(toTerminal)) {}
+
+void Console::print(const std::string& text) {
+    if (text.empty()) {
+        return;
+    }
+    if (mPosition == Position::kLineEnded && text[0] == '\n') {
+        mPosition = Position::kLineStart;
+        write(text.substr(1));
+        return;
+    }
+    write(text);
+}
+
+void Console::message(const std::string& text) {
+    endLine();
+    write(text + "\n");
+    mPosition = Position::kLineEnded;
+}
+
+void Console::echo(const std::string& prompt, const std::string& line) {
+    endLine();
+    write(prompt + line + "\n");
+    mPosition = Position::kLineEnded;
+}
+
+void Console::typed() {
+    mPosition = Position::kLineEnded;
+}
+
+void Console::endLine() {
+    if (mPosition == Position::kMidLine) {
+        write("\n");
+    }
+}
+
+void Console::flush() {
+    std::fflush(mOut);
+}
+
+void Console::write(const std::string& text) {
+    if (text.empty()) {
+        return;
+    }
+    std::string shown = mToTerminal ? mToTerminal->convert(text) : text;
+    std::fwrite(shown.data(), 1, shown.size(), mOut);
+    mPosition = text.back() == '\n' ? Position::kLineStart : Position::kMidLine;
+}
+
+}  // namespace cadhost

@@ -1,0 +1,42 @@
+// The host's command line as the user sees it.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "textConverter.h"
+
+namespace cadhost {
+
+// Writes the command line's texts, which are in the host's code page, converted for the
+// terminal, and keeps its line structure: input lines and the host's messages are lines of
+// their own, and a text that begins with a line break right after one of them does not
+// add an empty line.
+class Console {
+  public:
+    // toTerminal converts from the host's code page; none writes the host's bytes as they are.
+    Console(std::FILE* out, std::unique_ptr<TextConverter> toTerminal);
+
+    // Writes a text as the host prints it.
+    void print(const std::string& text);
+    // Writes a message of the host on a line of its own.
+    void message(const std::string& text);
+    // Writes a prompt with the line that answered it, for input that nobody typed here.
+    void echo(const std::string& prompt, const std::string& line);
+    // Notes that the user typed a line at the terminal, which ended the line.
+    void typed();
+    // Ends the current line unless nothing stands on it yet.
+    void endLine();
+    void flush();
+
+  private:
+    enum class Position { kLineEnded, kLineStart, kMidLine };
+    void write(const std::string& text);
+
+    std::FILE* mOut;
+    std::unique_ptr<TextConverter> mToTerminal;
+    Position mPosition = Position::kLineEnded;
+};
+
+}  // namespace cadhost

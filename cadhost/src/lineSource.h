@@ -1,0 +1,44 @@
+// Where the session's input lines come from: a script file, standard input or a terminal.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace cadhost {
+
+class LineSource {
+  public:
+    virtual ~LineSource() = default;
+    // Reads the next line, without its line end, into line; false at the end of the input.
+    // A source that a user types at shows the prompt first.
+    virtual bool read(const std::string& prompt, std::string& line) = 0;
+    // Whether a user types the lines at a terminal, and so sees them already.
+    virtual bool typed() const = 0;
+    // Where the line read last stands, for messages: "demo.scr:12".
+    virtual std::string position() const = 0;
+    // Whether the user cancelled the line read last, which came back empty.
+    virtual bool cancelled() const { return false; }
+};
+
+// The lines of a file or of standard input, one after the other.
+class ScriptSource : public LineSource {
+  public:
+    // Reads from the stream, which the source closes unless it is standard input.
+    ScriptSource(std::FILE* stream, std::string name);
+    ~ScriptSource() override;
+    ScriptSource(const ScriptSource&) = delete;
+    ScriptSource& operator=(const ScriptSource&) = delete;
+
+    bool read(const std::string& prompt, std::string& line) override;
+    bool typed() const override { return false; }
+    std::string position() const override;
+
+  private:
+    std::FILE* mStream;
+    std::string mName;
+    long mLineNumber = 0;
+    char* mBuffer = nullptr;
+    std::size_t mCapacity = 0;
+};
+
+}  // namespace cadhost

@@ -1,0 +1,86 @@
+// The host's small LISP: evaluation, the built-in functions, and the functions that LISP
+// itself defines.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "lispValue.h"
+
+namespace cadhost::lisp {
+
+// An evaluation failed; the text is what the host prints after "; error: ".
+class LispError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// What the evaluator needs of the host that runs it. Texts are in the host's code page.
+class LispHost {
+  public:
+    virtual ~LispHost() = default;
+    virtual void print(const std::string& text) = 0;
+    // Runs the text as a line typed at the command prompt.
+    virtual void feedCommandLine(const std::string& text) = 0;
+    virtual bool applicationDefines(const std::string& name) = 0;
+    // Calls the LISP function that a loaded application defines; false when none does.
+    virtual bool callApplicationFunction(const std::string& name, Value& result) = 0;
+    virtual bool loadApplication(const std::string& path, std::string& why) = 0;
+    virtual bool unloadApplication(const std::string& name, std::string& why) = 0;
+    virtual std::vector<std::string> applicationNames() = 0;
+};
+
+class Evaluator {
+  public:
+    explicit Evaluator(LispHost& host) : mHost(host) {}
+
+    // Evaluates one form; a failure throws LispError.
+    Value evaluate(const Value& form);
+    // Forgets every function and variable that LISP defined.
+    void clear();
+    // Whether LISP defined a function of the name, in any case.
+    bool defines(const std::string& name) const;
+    // The names of the functions that LISP defined, in capitals, in order.
+    std::vector<std::string> definedNames() const;
+    // The names of the built-in functions, in order.
+    static std::vector<std::string> builtinNames();
+
+  private:
+    struct Function {
+        std::vector<std::string> parameters;
+        std::vector<std::string> locals;
+        std::vector<Value> body;
+    };
+    using Builtin = Value (Evaluator::*)(const std::vector<Value>& arguments);
+    struct BuiltinEntry {
+        const char* name;
+        Builtin run;
+        bool special;  // takes its arguments unevaluated
+    };
+    static const std::vector<BuiltinEntry>& builtins();
+
+    Value call(const std::vector<Value>& form);
+    std::vector<Value> evaluateArguments(const std::vector<Value>& form);
+    Value callDefined(const Function& function, const std::vector<Value>& arguments);
+
+    Value quote(const std::vector<Value>& arguments);
+    Value setq(const std::vector<Value>& arguments);
+    Value defun(const std::vector<Value>& arguments);
+    Value progn(const std::vector<Value>& arguments);
+    Value princ(const std::vector<Value>& arguments);
+    Value strcat(const std::vector<Value>& arguments);
+    Value command(const std::vector<Value>& arguments);
+    Value arxload(const std::vector<Value>& arguments);
+    Value arxunload(const std::vector<Value>& arguments);
+    Value arx(const std::vector<Value>& arguments);
+
+    LispHost& mHost;
+    std::map<std::string, Function> mFunctions;
+    std::map<std::string, Value> mVariables;
+    int mDepth = 0;
+};
+
+}  // namespace cadhost::lisp

@@ -1,0 +1,117 @@
+// cadhost: the stand-in CAD host, which loads application modules and runs a command-line
+// session on them, typed at a terminal or read from a script.
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console.h"
+#include "lineSource.h"
+#include "options.h"
+#include "readlineSource.h"
+#include "session.h"
+#include "textConverter.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr std::size_t kListedFailures = 10;
+
+// The terminal's encoding: the one asked for, else the locale's, else UTF-8, since a
+// plain ASCII locale could show none of the host's texts.
+std::string terminalEncoding(const std::string& asked) {
+    if (!asked.empty()) {
+        return asked;
+    }
+    std::string codeset = nl_langinfo(CODESET);
+    if (codeset.empty() || codeset == "ANSI_X3.4-1968" || codeset == "ASCII") {
+        return "UTF-8";
+    }
+    return codeset;
+}
+
+int usageError(const std::string& why) {
+    std::fprintf(stderr, "cadhost: %s\nTry 'cadhost --help' for more information.\n", why.c_str());
+    return kUsageError;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_CTYPE, "");
+    cadhost::Options options;
+    std::string why;
+    if (!cadhost::parseOptions(argc, argv, options, why)) {
+        return usageError(why);
+    }
+    if (options.help) {
+        std::fputs(cadhost::helpText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::puts("cadhost 1.0");
+        return 0;
+    }
+
+    std::unique_ptr<cadhost::TextConverter> toTerminal;
+    std::unique_ptr<cadhost::TextConverter> fromTerminal;
+    if (!options.raw) {
+        std::string hostEncoding = cadhost::codePageEncoding(options.codePage);
+        std::string terminal = terminalEncoding(options.encoding);
+        toTerminal = std::make_unique<cadhost::TextConverter>(hostEncoding, terminal);
+        fromTerminal = std::make_unique<cadhost::TextConverter>(terminal, hostEncoding);
+        if (!toTerminal->valid() || !fromTerminal->valid()) {
+            return usageError("iconv cannot convert between code page " +
+                              std::to_string(options.codePage) + " (" + hostEncoding + ") and " +
+                              terminal);
+        }
+    }
+
+    std::unique_ptr<cadhost::LineSource> source;
+    if (options.script == "-" || (options.script.empty() && !isatty(STDIN_FILENO))) {
+        source = std::make_unique<cadhost::ScriptSource>(stdin, "standard input");
+    } else if (!options.script.empty()) {
+        std::FILE* script = std::fopen(options.script.c_str(), "rb");
+        if (script == nullptr) {
+            return usageError("cannot read " + options.script + ": " + std::strerror(errno));
+        }
+        source = std::make_unique<cadhost::ScriptSource>(script, options.script);
+    }
+
+    cadhost::Console console(stdout, std::move(toTerminal));
+    std::unique_ptr<cadhost::Session> session;
+    if (!source) {
+        auto terminal = std::make_unique<cadhost::ReadlineSource>(
+            [&session](bool lispFunctions) { return session->names(lispFunctions); });
+        source = std::move(terminal);
+        console.message("cadhost: HELP lists the commands; QUIT or Ctrl-D ends the session.\n");
+    }
+    session = std::make_unique<cadhost::Session>(console, *source, std::move(fromTerminal),
+                                                 options.codePage);
+    session->start(options.modules, options.startupLisp);
+    session->run();
+    session->end();
+    console.flush();
+
+    std::vector<std::string> failures = session->failures();
+    session.reset();
+    if (failures.empty()) {
+        return 0;
+    }
+    std::string places;
+    for (std::size_t i = 0; i < failures.size() && i < kListedFailures; ++i) {
+        places += (i == 0 ? "" : ", ") + failures[i];
+    }
+    if (failures.size() > kListedFailures) {
+        places += ", ...";
+    }
+    std::fprintf(stderr, "cadhost: %zu input %s failed: %s\n", failures.size(),
+                 failures.size() == 1 ? "line" : "lines", places.c_str());
+    return 1;
+}

@@ -1,0 +1,17 @@
+// Where the host finds a module that a user names.
+#pragma once
+
+#include <string>
+
+namespace cadhost {
+
+// The path to hand the dynamic linker for a module path. A name without a folder is looked
+// for in the current directory, then in the folder of the cadhost program, also with
+// ".ARX" or ".arx" added when it has no extension; a name found nowhere stays as it is.
+std::string resolveModulePath(const std::string& path);
+
+// The name under which the host keeps a loaded module, given a user's name for it: with
+// ".ARX" added when it has no extension.
+std::string applicationName(const std::string& name);
+
+}  // namespace cadhost

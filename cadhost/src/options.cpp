@@ -1,0 +1,154 @@
+#include "options.h"
+
+#include <getopt.h>
+
+#include <cstdlib>
+
+#ifndef CADHOST_DEFAULT_MODULE
+#define CADHOST_DEFAULT_MODULE "TORVEL.ARX"
+#endif
+
+namespace cadhost {
+
+bool parseOptions(int argc, char** argv, Options& options, std::string& why) {
+    enum { kNoModule = 256, kRaw, kVersion };
+    static const option longOptions[] = {
+        {"module", required_argument, nullptr, 'm'},
+        {"no-module", no_argument, nullptr, kNoModule},
+        {"load-lisp", required_argument, nullptr, 'l'},
+        {"code-page", required_argument, nullptr, 'c'},
+        {"encoding", required_argument, nullptr, 'e'},
+        {"raw", no_argument, nullptr, kRaw},
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, kVersion},
+        {nullptr, 0, nullptr, 0},
+    };
+    bool noModule = false;
+    opterr = 0;
+    optind = 1;
+    int option;
+    while ((option = getopt_long(argc, argv, ":m:l:c:e:h", longOptions, nullptr)) != -1) {
+        switch (option) {
+            case 'm':
+                options.modules.push_back(optarg);
+                break;
+            case kNoModule:
+                noModule = true;
+                break;
+            case 'l':
+                options.startupLisp = optarg;
+                break;
+            case 'c': {
+                char* end = nullptr;
+                long codePage = std::strtol(optarg, &end, 10);
+                if (*optarg == 0 || *end != 0 || codePage <= 0 || codePage > 65535) {
+                    why = std::string("the code page must be a number such as 949, not ") + optarg;
+                    return false;
+                }
+                options.codePage = static_cast<int>(codePage);
+                break;
+            }
+            case 'e':
+                options.encoding = optarg;
+                break;
+            case kRaw:
+                options.raw = true;
+                break;
+            case 'h':
+                options.help = true;
+                break;
+            case kVersion:
+                options.version = true;
+                break;
+            case ':':
+                why = std::string("option ") + argv[optind - 1] + " needs a value";
+                return false;
+            default:
+                why = std::string("unknown option ") + argv[optind - 1];
+                return false;
+        }
+    }
+    if (optind < argc) {
+        options.script = argv[optind++];
+    }
+    if (optind < argc) {
+        why = std::string("one script at most; what is ") + argv[optind] + "?";
+        return false;
+    }
+    if (noModule && !options.modules.empty()) {
+        why = "--no-module and --module exclude each other";
+        return false;
+    }
+    if (!noModule && options.modules.empty()) {
+        options.modules.push_back(CADHOST_DEFAULT_MODULE);
+    }
+    return true;
+}
+
+std::string helpText() {
+    return R"(Usage: cadhost [OPTION]... [SCRIPT]
+Runs a command-line session of the stand-in CAD host, with application modules loaded
+through the host's dynamic linker.
+
+Without SCRIPT, cadhost reads the terminal, with line editing and an input history (GNU
+Readline; Tab completes command and function names, Ctrl-C cancels a line, Ctrl-D or QUIT
+ends the session), or standard input when that is no terminal. SCRIPT is a file of input
+lines, or - for standard input. Lines that are not typed are echoed after their prompt.
+
+Options:
+  -m, --module PATH      load the application module PATH at start-up; may be repeated.
+                         Without it: )" CADHOST_DEFAULT_MODULE R"(
+      --no-module        load no module at start-up
+  -l, --load-lisp FILE   evaluate the LISP file FILE in every drawing, after the modules
+                         have started (as a drawing's start-up file is)
+  -c, --code-page N      the host's code page, in which the modules print and in which
+                         the session keeps its texts (default 949)
+  -e, --encoding NAME    the terminal's character encoding, for iconv (default: the
+                         locale's, or UTF-8 when the locale is plain ASCII); input lines
+                         and files are read in it and converted to the code page
+      --raw              convert nothing: write the host's bytes as they are and read
+                         input as bytes of the code page
+  -h, --help             show this help and end
+      --version          show the version and end
+
+Input lines:
+  (...)        a LISP expression: the editor's reactors hear lispWillStart with its first
+               line, then it is evaluated and its value shown as a LISP prompt shows it
+               ("strings" quoted, nil as nil). An expression may go on over more lines.
+  NAME         a command, in any case: a command of the host (below), a command that a
+               module added to the command stack, or a LISP command C:NAME, which starts
+               as the LISP expression (C:NAME). The reactors hear commandWillStart with
+               the name before a command runs; an unknown name starts nothing.
+  ; ...        a comment; empty lines are skipped too.
+
+Commands of the host: NEW and OPEN (start another drawing: its applications hear
+kLoadDwgMsg, and LISP starts afresh with the start-up file), QUIT and EXIT (end the
+session), HELP (list the commands and functions), REGEN, REDRAW, LINE, CIRCLE, ERASE, MOVE,
+ZOOM (drawing commands that end at once here).
+
+LISP: integers, "strings" (with \n \t \r \e \" \\ and \nnn), symbols, 'x and (quote x),
+(defun NAME (ARGS / LOCALS) BODY...) with C:NAME commands, (setq NAME VALUE ...), (progn
+...), (princ [X]), (strcat S ...), (command TEXT ...) which runs each text as a command
+line, (arxload "PATH" [ONFAILURE]), (arxunload "NAME" [ONFAILURE]), (arx), and every
+function that a loaded application defines, called through kInvkSubrMsg. A module path
+without a folder is looked for in the current directory, then beside cadhost.
+
+Picker answers: when an application opens the picker while cadhost reads a script, the
+next line of the script answers it; the transcript shows the list first.
+  #pick N      choose the Nth text of the list, counted from 1 (the most recent)
+  #pick "TEXT" choose the text that equals TEXT, a LISP string
+  #cancel      choose nothing
+A line that is no picker answer cancels the picker and is an error; it is then read
+as the next input line. On a terminal the picker is a list to choose from: type to
+filter, arrows and page keys to move, Enter to choose, Esc to cancel.
+
+Errors (LISP syntax, an unknown function or command, a wrong argument, a module that
+cannot be loaded or has no acrxEntryPoint, a wrong picker answer) are shown and the
+session goes on. At the end every application is unloaded (kUnloadAppMsg).
+
+Exit status: 0 when every line ran, 1 when any line failed, 2 when the command line is
+wrong.
+)";
+}
+
+}  // namespace cadhost

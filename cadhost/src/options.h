@@ -1,0 +1,26 @@
+// cadhost's command line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace cadhost {
+
+struct Options {
+    std::vector<std::string> modules;  // loaded at start-up, in this order
+    std::string startupLisp;           // evaluated in every drawing; empty for none
+    int codePage = 949;
+    std::string encoding;  // the terminal's; empty for the locale's
+    bool raw = false;
+    std::string script;  // empty for the terminal or standard input; "-" for standard input
+    bool help = false;
+    bool version = false;
+};
+
+// Reads the arguments; false with the reason in why when they are wrong.
+bool parseOptions(int argc, char** argv, Options& options, std::string& why);
+
+// What --help prints.
+std::string helpText();
+
+}  // namespace cadhost

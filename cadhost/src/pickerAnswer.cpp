@@ -1,0 +1,98 @@
+#include "pickerAnswer.h"
+
+#include "lispReader.h"
+
+namespace cadhost {
+
+const char* const kPickerAnswerForms = "#pick N, #pick \"TEXT\" or #cancel";
+
+namespace {
+
+std::string trimmed(const std::string& text) {
+    std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return {};
+    }
+    std::size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+bool allDigits(const std::string& text) {
+    if (text.empty()) {
+        return false;
+    }
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+AnswerLine readPickerAnswer(const std::string& line, PickerAnswer& answer, std::string& why) {
+    std::string text = trimmed(line);
+    if (text.empty() || text[0] != '#') {
+        return AnswerLine::kNoAnswer;
+    }
+    auto malformed = [&] {
+        why = "not a picker answer: " + text + "; a picker answer is " + kPickerAnswerForms;
+        return AnswerLine::kMalformed;
+    };
+    if (text == "#cancel") {
+        answer = PickerAnswer{};
+        return AnswerLine::kAnswer;
+    }
+    if (text.compare(0, 6, "#pick ") != 0) {
+        return malformed();
+    }
+    std::string argument = trimmed(text.substr(6));
+    if (allDigits(argument)) {
+        if (argument.size() > 9 || std::stol(argument) == 0) {
+            return malformed();
+        }
+        answer = PickerAnswer{PickerAnswer::Kind::kPosition, std::stoul(argument), {}};
+        return AnswerLine::kAnswer;
+    }
+    if (argument.empty() || argument[0] != '"') {
+        return malformed();
+    }
+    lisp::ReadResult read = lisp::readForms(argument);
+    if (read.status != lisp::ReadResult::Status::kComplete || read.forms.size() != 1 ||
+        read.forms[0].kind != lisp::Value::Kind::kString) {
+        return malformed();
+    }
+    answer = PickerAnswer{PickerAnswer::Kind::kText, 0, read.forms[0].text};
+    return AnswerLine::kAnswer;
+}
+
+sim::picker::Answer applyPickerAnswer(const PickerAnswer& answer,
+                                      const std::vector<std::string>& texts, std::string& why) {
+    switch (answer.kind) {
+        case PickerAnswer::Kind::kCancel:
+            return {};
+        case PickerAnswer::Kind::kPosition:
+            if (texts.empty()) {
+                why = "its list is empty";
+                return {};
+            }
+            if (answer.position > texts.size()) {
+                why = "there is no text " + std::to_string(answer.position) + " in its list of " +
+                      std::to_string(texts.size());
+                return {};
+            }
+            return {1, true, texts[answer.position - 1]};
+        case PickerAnswer::Kind::kText:
+            for (const std::string& text : texts) {
+                if (text == answer.text) {
+                    return {1, true, text};
+                }
+            }
+            why = "its list holds no text " + lisp::printed(lisp::Value::ofString(answer.text));
+            return {};
+    }
+    return {};
+}
+
+}  // namespace cadhost

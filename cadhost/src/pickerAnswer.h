@@ -1,0 +1,33 @@
+// Picker answers written in a script: "#pick N", "#pick "TEXT"" and "#cancel".
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <pickersim.h>
+
+namespace cadhost {
+
+struct PickerAnswer {
+    enum class Kind { kPosition, kText, kCancel };
+    Kind kind = Kind::kCancel;
+    std::size_t position = 0;  // counted from 1, the picker's first (most recent) text
+    std::string text;
+};
+
+enum class AnswerLine { kNoAnswer, kAnswer, kMalformed };
+
+// Reads a script line as a picker answer. A line that begins with "#" is meant as one:
+// kMalformed, with the reason in why, when it is not one of the three forms.
+AnswerLine readPickerAnswer(const std::string& line, PickerAnswer& answer, std::string& why);
+
+// What the picker gives back for the answer, given the texts it lists. An answer that
+// names no text of the list cancels, with the reason in why.
+sim::picker::Answer applyPickerAnswer(const PickerAnswer& answer,
+                                      const std::vector<std::string>& texts, std::string& why);
+
+// The three forms, for messages.
+extern const char* const kPickerAnswerForms;
+
+}  // namespace cadhost

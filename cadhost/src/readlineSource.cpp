@@ -1,0 +1,159 @@
+#include "readlineSource.h"
+
+#include <sys/select.h>
+
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+// Readline's header needs the standard I/O declarations ahead of it.
+#include <readline/history.h>
+#include <readline/readline.h>
+
+namespace cadhost {
+namespace {
+
+volatile std::sig_atomic_t gInterrupted = 0;
+
+void onInterrupt(int) {
+    gInterrupted = 1;
+}
+
+// What the line handler hands back to read(), since readline's callbacks take no context.
+struct PendingLine {
+    bool done = false;
+    bool ended = false;
+    std::string text;
+};
+PendingLine gPending;
+
+ReadlineSource::NameProvider gNames;
+std::vector<std::string> gMatches;
+
+void onLine(char* text) {
+    gPending.done = true;
+    if (text == nullptr) {
+        gPending.ended = true;
+        return;
+    }
+    gPending.text = text;
+    std::free(text);
+    // The handler is removed here, so that readline does not show the prompt again before
+    // the session has printed what the line gives.
+    rl_callback_handler_remove();
+}
+
+bool startsWithIgnoringCase(const std::string& name, const char* prefix) {
+    std::size_t length = std::strlen(prefix);
+    if (name.size() < length) {
+        return false;
+    }
+    for (std::size_t i = 0; i < length; ++i) {
+        if (std::toupper(static_cast<unsigned char>(name[i])) !=
+            std::toupper(static_cast<unsigned char>(prefix[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+char* nextMatch(const char*, int state) {
+    static std::size_t next = 0;
+    if (state == 0) {
+        next = 0;
+    }
+    if (next >= gMatches.size()) {
+        return nullptr;
+    }
+    return strdup(gMatches[next++].c_str());
+}
+
+char** complete(const char* text, int start, int) {
+    rl_attempted_completion_over = 1;  // no file names
+    bool lisp = start > 0 && rl_line_buffer[start - 1] == '(';
+    if (!gNames || (!lisp && start > 0)) {
+        return nullptr;
+    }
+    gMatches.clear();
+    for (const std::string& name : gNames(lisp)) {
+        if (startsWithIgnoringCase(name, text)) {
+            gMatches.push_back(name);
+        }
+    }
+    return rl_completion_matches(text, nextMatch);
+}
+
+}  // namespace
+
+ReadlineSource::ReadlineSource(NameProvider names) {
+    gNames = std::move(names);
+    rl_readline_name = "cadhost";
+    rl_attempted_completion_function = complete;
+    rl_basic_word_break_characters = const_cast<char*>(" \t\n\"'();");
+    using_history();
+    struct sigaction action = {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no restart: the wait for input must end at Ctrl-C
+    sigaction(SIGINT, &action, nullptr);
+}
+
+ReadlineSource::~ReadlineSource() {
+    std::signal(SIGINT, SIG_DFL);
+    clear_history();
+    gNames = nullptr;
+    gMatches.clear();
+}
+
+bool ReadlineSource::read(const std::string& prompt, std::string& line) {
+    gPending = PendingLine{};
+    gInterrupted = 0;
+    mCancelled = false;
+    rl_callback_handler_install(prompt.c_str(), onLine);
+    while (!gPending.done) {
+        fd_set input;
+        FD_ZERO(&input);
+        FD_SET(fileno(rl_instream), &input);
+        int ready = select(fileno(rl_instream) + 1, &input, nullptr, nullptr, nullptr);
+        if (ready < 0) {
+            if (errno == EINTR && gInterrupted) {
+                gInterrupted = 0;
+                rl_free_line_state();
+                rl_callback_sigcleanup();
+                rl_cleanup_after_signal();
+                rl_callback_handler_remove();
+                std::fputs("*Cancel*\n", rl_outstream);
+                std::fflush(rl_outstream);
+                gPending.done = true;
+                mCancelled = true;
+            } else if (errno != EINTR) {
+                gPending.done = gPending.ended = true;
+            }
+            continue;
+        }
+        rl_callback_read_char();
+    }
+    if (gPending.ended) {
+        rl_callback_handler_remove();
+        std::fputs("\n", rl_outstream);
+        return false;
+    }
+    line = gPending.text;
+    if (mCancelled) {
+        return true;
+    }
+    ++mLineNumber;
+    if (!line.empty()) {
+        add_history(line.c_str());
+    }
+    return true;
+}
+
+std::string ReadlineSource::position() const {
+    return "terminal line " + std::to_string(mLineNumber);
+}
+
+}  // namespace cadhost

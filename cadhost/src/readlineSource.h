@@ -1,0 +1,35 @@
+// Lines typed at a terminal, with GNU Readline's line editing and input history.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "lineSource.h"
+
+namespace cadhost {
+
+class ReadlineSource : public LineSource {
+  public:
+    // The names that Tab completes: command names at the start of a line, LISP function
+    // names after an opening parenthesis.
+    using NameProvider = std::function<std::vector<std::string>(bool lispFunctions)>;
+
+    explicit ReadlineSource(NameProvider names);
+    ~ReadlineSource() override;
+    ReadlineSource(const ReadlineSource&) = delete;
+    ReadlineSource& operator=(const ReadlineSource&) = delete;
+
+    // Ctrl-C cancels the line being typed and gives an empty line; Ctrl-D at an empty line
+    // ends the input.
+    bool read(const std::string& prompt, std::string& line) override;
+    bool typed() const override { return true; }
+    std::string position() const override;
+    bool cancelled() const override { return mCancelled; }
+
+  private:
+    long mLineNumber = 0;
+    bool mCancelled = false;
+};
+
+}  // namespace cadhost
