@@ -9,7 +9,7 @@ namespace {
 using ::testing::IsEmpty;
 
 class AllocationFailureTest : public ModuleTest {
-protected:
+  protected:
     // One whole life of the module; tolerates whatever the module had to go without.
     void round() {
         std::string why;
@@ -57,7 +57,8 @@ TEST_F(AllocationFailureTest, WithoutARecorderTorvelPrintsItsBannerAndSetsNoResu
         sim::crt::reset_allocation_stats();
         sim::crt::fail_allocation(nth);
         load();
-        if (!sim::host::reactors().empty() || sim::host::find_lisp_definition("torvel") == nullptr) {
+        if (!sim::host::reactors().empty() ||
+            sim::host::find_lisp_definition("torvel") == nullptr) {
             unload();
             continue;
         }

@@ -90,8 +90,8 @@ TEST_F(LoadUnloadTest, UnlockedModuleIsTheOnlyKindTheHostUnloads) {
 
 TEST_F(LoadUnloadTest, ApiVersionIsTheOneThisHostRelease) {
     sim::host::Application& torvel = load();
-    auto version = sim::win32::proc_as<AcRxApiVersionProc>(
-        GetProcAddress(torvel.module, "acrxGetApiVersion"));
+    auto version =
+        sim::win32::proc_as<AcRxApiVersionProc>(GetProcAddress(torvel.module, "acrxGetApiVersion"));
     ASSERT_NE(version, nullptr);
     // The loader made the first call; this one combines the kept value with its argument.
     EXPECT_EQ(version(0x000F0000), 0);

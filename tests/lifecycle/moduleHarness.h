@@ -8,7 +8,7 @@
 #include "platformFixture.h"
 
 class ModuleTest : public PlatformTest {
-protected:
+  protected:
     void TearDown() override;
 
     // Loads the module; fails the test when it cannot be loaded.

@@ -10,7 +10,7 @@ using ::testing::ElementsAre;
 using Kind = sim::host::LispResult::Kind;
 
 class RecallTest : public ModuleTest {
-protected:
+  protected:
     void SetUp() override {
         ModuleTest::SetUp();
         load();
@@ -88,16 +88,22 @@ TEST_P(PickerAnswers, GiveTheirResultAndHistory) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, PickerAnswers,
     ::testing::Values(
-        AnswerCase{"ChosenTorvel", [] { sim::picker::script_answer(1, "(TORVEL)"); },
-                   Kind::kString, "(TORVEL)", {"A", "B"}},
-        AnswerCase{"ChosenNewText", [] { sim::picker::script_answer(1, "ZOOM"); }, Kind::kString,
-                   "ZOOM", {"ZOOM", "A", "B"}},
-        AnswerCase{"EmptyText", [] { sim::picker::script_answer(1, ""); }, Kind::kNil, "",
+        AnswerCase{"ChosenTorvel",
+                   [] { sim::picker::script_answer(1, "(TORVEL)"); },
+                   Kind::kString,
+                   "(TORVEL)",
                    {"A", "B"}},
-        AnswerCase{"ZeroWithText", [] { sim::picker::script_answer(0, "B"); }, Kind::kNil, "",
-                   {"A", "B"}},
-        AnswerCase{"TwoWithText", [] { sim::picker::script_answer(2, "B"); }, Kind::kNil, "",
-                   {"A", "B"}},
+        AnswerCase{"ChosenNewText",
+                   [] { sim::picker::script_answer(1, "ZOOM"); },
+                   Kind::kString,
+                   "ZOOM",
+                   {"ZOOM", "A", "B"}},
+        AnswerCase{
+            "EmptyText", [] { sim::picker::script_answer(1, ""); }, Kind::kNil, "", {"A", "B"}},
+        AnswerCase{
+            "ZeroWithText", [] { sim::picker::script_answer(0, "B"); }, Kind::kNil, "", {"A", "B"}},
+        AnswerCase{
+            "TwoWithText", [] { sim::picker::script_answer(2, "B"); }, Kind::kNil, "", {"A", "B"}},
         AnswerCase{"Cancel", [] { sim::picker::script_cancel(); }, Kind::kNil, "", {"A", "B"}}));
 
 TEST_F(RecallTest, ThePickerRunsOnTheModulesResourcesAndTheCallersComeBack) {
@@ -108,12 +114,14 @@ TEST_F(RecallTest, ThePickerRunsOnTheModulesResourcesAndTheCallersComeBack) {
 
     sim::picker::script_cancel();
     callTorvel();
-    EXPECT_EQ(sim::picker::calls().back().resourceHandle, reinterpret_cast<HINSTANCE>(torvel->module));
+    EXPECT_EQ(sim::picker::calls().back().resourceHandle,
+              reinterpret_cast<HINSTANCE>(torvel->module));
     EXPECT_EQ(AfxGetResourceHandle(), callerResource);
 
     sim::picker::script_throw("dialog failed");
     EXPECT_THROW(callTorvel(), std::runtime_error);
-    EXPECT_EQ(sim::picker::calls().back().resourceHandle, reinterpret_cast<HINSTANCE>(torvel->module));
+    EXPECT_EQ(sim::picker::calls().back().resourceHandle,
+              reinterpret_cast<HINSTANCE>(torvel->module));
     EXPECT_EQ(AfxGetResourceHandle(), callerResource);
 }
 

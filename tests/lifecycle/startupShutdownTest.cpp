@@ -9,7 +9,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 class StartupShutdownTest : public ModuleTest {
-protected:
+  protected:
     static std::vector<std::string> startupCalls() {
         return callsStartingWith({"acedPrompt", "acutPrintf", "registry.at(\"AcEditor\")",
                                   "addReactor", "addCommand", "fopen"});
@@ -79,8 +79,9 @@ TEST_F(StartupShutdownTest, WithoutAnEditorTheRecorderStaysUnattachedAndIsStillD
     callTorvel();
     EXPECT_THAT(lastPickerItems(), IsEmpty()) << "an unattached recorder hears nothing";
     unload();
-    EXPECT_THAT(callsStartingWith({"removeReactor", "~AcEditorReactor", "removeGroup"}),
-                ElementsAre(::testing::StartsWith("~AcEditorReactor("), "removeGroup(\"Zarvesh\")"));
+    EXPECT_THAT(
+        callsStartingWith({"removeReactor", "~AcEditorReactor", "removeGroup"}),
+        ElementsAre(::testing::StartsWith("~AcEditorReactor("), "removeGroup(\"Zarvesh\")"));
 }
 
 TEST_F(StartupShutdownTest, AfterShutdownTorvelPrintsItsBannerAndSetsNoResult) {

@@ -30,9 +30,9 @@ std::string replay() {
             sim::picker::script_choose_index(i % 7);
             sim::host::LispResult result =
                 sim::host::invoke_lisp_function(*sim::host::find_lisp_definition("torvel"));
-            out << "(torvel) -> " << (result.kind == sim::host::LispResult::kString
-                                          ? sim::host::quote(result.text)
-                                          : std::string("nil"))
+            out << "(torvel) -> "
+                << (result.kind == sim::host::LispResult::kString ? sim::host::quote(result.text)
+                                                                  : std::string("nil"))
                 << "\n";
         }
         if (i == 150) {

@@ -42,8 +42,8 @@ inline ::testing::AssertionResult historyInvariantsHold(CHistoryRecorder& record
     std::vector<std::string> forward = listOf(recorder);
     CStringList& entries = recorder.entries();
     if (static_cast<int>(forward.size()) != entries.GetCount()) {
-        return ::testing::AssertionFailure() << "count " << entries.GetCount() << " but "
-                                             << forward.size() << " linked forward";
+        return ::testing::AssertionFailure()
+               << "count " << entries.GetCount() << " but " << forward.size() << " linked forward";
     }
     std::vector<std::string> backward;
     for (POSITION position = entries.GetTailPosition(); position != nullptr;) {

@@ -9,7 +9,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 class HistoryRecorderTest : public PlatformTest {
-protected:
+  protected:
     CHistoryRecorder recorder;
 };
 
@@ -54,7 +54,8 @@ TEST_F(HistoryRecorderTest, EmptyTextIsRecordedOnce) {
     EXPECT_THAT(listOf(recorder), ElementsAre("", "X"));
 }
 
-class ExcludedTexts : public HistoryRecorderTest, public ::testing::WithParamInterface<const char*> {};
+class ExcludedTexts : public HistoryRecorderTest,
+                      public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(ExcludedTexts, AreNeverRecordedByEitherNotification) {
     recorder.addEntry("KEPT");
@@ -80,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, NearlyExcludedTexts,
                                            "(C:TO) ", "(C:TOO)", "C:TO", "TORVEL", "(C:T0)"));
 
 class FullHistory : public HistoryRecorderTest {
-protected:
+  protected:
     void SetUp() override {
         HistoryRecorderTest::SetUp();
         for (int i = 0; i < 1000; ++i) {

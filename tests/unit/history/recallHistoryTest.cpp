@@ -20,7 +20,7 @@ using Kind = sim::host::LispResult::Kind;
 
 // A recorder that notes the texts handed to its notification before recording them.
 class SpyRecorder : public CHistoryRecorder {
-public:
+  public:
     std::vector<std::string> notified;
     void commandWillStart(const char* text) override {
         notified.emplace_back(text);
@@ -32,7 +32,7 @@ char gInstance;
 char gCallerResource;
 
 class RecallHistoryTest : public PlatformTest {
-protected:
+  protected:
     void SetUp() override {
         PlatformTest::SetUp();
         gModuleInstance = reinterpret_cast<HINSTANCE>(&gInstance);
@@ -123,12 +123,12 @@ TEST_P(NothingChosen, GivesNilAndLeavesTheHistory) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, NothingChosen,
-    ::testing::Values(NothingChosenCase{"Cancel", [] { sim::picker::script_cancel(); }},
-                      NothingChosenCase{"OneWithEmptyText", [] { sim::picker::script_answer(1, ""); }},
-                      NothingChosenCase{"ZeroWithText", [] { sim::picker::script_answer(0, "B"); }},
-                      NothingChosenCase{"TwoWithText", [] { sim::picker::script_answer(2, "B"); }},
-                      NothingChosenCase{"MinusOneWithText",
-                                        [] { sim::picker::script_answer(-1, "NEW"); }}));
+    ::testing::Values(
+        NothingChosenCase{"Cancel", [] { sim::picker::script_cancel(); }},
+        NothingChosenCase{"OneWithEmptyText", [] { sim::picker::script_answer(1, ""); }},
+        NothingChosenCase{"ZeroWithText", [] { sim::picker::script_answer(0, "B"); }},
+        NothingChosenCase{"TwoWithText", [] { sim::picker::script_answer(2, "B"); }},
+        NothingChosenCase{"MinusOneWithText", [] { sim::picker::script_answer(-1, "NEW"); }}));
 
 TEST_F(RecallHistoryTest, AnOverlongChoiceIsCutToTheBuffer) {
     std::string longText(1500, 'x');

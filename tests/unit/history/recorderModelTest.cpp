@@ -12,8 +12,8 @@ class RecorderModelTest : public PlatformTest {};
 // Texts drawn so that repeats, case variants, exclusions and far more than 1000 distinct
 // texts all occur.
 std::string drawText(std::mt19937& random) {
-    static const char* const special[] = {"(TORVEL)", "(torvel)", "(C:TO)", "(c:To)", "",
-                                          "(TORVEL) ", "line", "LINE"};
+    static const char* const special[] = {"(TORVEL)", "(torvel)",  "(C:TO)", "(c:To)",
+                                          "",         "(TORVEL) ", "line",   "LINE"};
     int kind = std::uniform_int_distribution<int>(0, 9)(random);
     if (kind == 0) {
         return special[std::uniform_int_distribution<int>(0, 7)(random)];
