@@ -30,3 +30,9 @@ void printRecallBanner();
 typedef int (*TextPrinter)(const char* text);
 // Hands the four finished lines of the announcement to the printer, in order.
 void announceStartup(TextPrinter printer);
+
+// The two printing operations over any table and stored lines; the banners are these with
+// gTextTable and their own texts. Each stored line decodes to at most 254 bytes.
+void printStoredBanner(const unsigned char* table, const char* stored1, const char* stored2);
+void announceStoredLines(TextPrinter printer, const unsigned char* table, const char* stored1,
+                         const char* stored2);
