@@ -129,11 +129,10 @@ class ForeignObject : public AcRxObject {
 // stays valid across sessions.
 AcRxClass* hostClass(const char* name) {
     struct Classes {
-        std::map<std::string, AcRxClass*> byName;
-        AcRxClass* add(const char* className, const char* parent) {
-            auto* cls = new AcRxClass(className, parent != nullptr ? byName.at(parent) : nullptr);
-            byName[className] = cls;
-            return cls;
+        std::map<std::string, std::unique_ptr<AcRxClass>> byName;
+        void add(const char* className, const char* parent) {
+            AcRxClass* parentClass = parent != nullptr ? byName.at(parent).get() : nullptr;
+            byName[className] = std::make_unique<AcRxClass>(className, parentClass);
         }
         Classes() {
             add("AcRxObject", nullptr);
@@ -148,7 +147,7 @@ AcRxClass* hostClass(const char* name) {
     };
     static Classes classes;
     auto found = classes.byName.find(name);
-    return found != classes.byName.end() ? found->second : nullptr;
+    return found != classes.byName.end() ? found->second.get() : nullptr;
 }
 
 void installServices() {
