@@ -1,9 +1,11 @@
 #include "modulePath.h"
 
+#include <dirent.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <climits>
-#include <vector>
+#include <optional>
 
 namespace cadhost {
 namespace {
@@ -12,6 +14,19 @@ bool hasExtension(const std::string& name) {
     std::size_t slash = name.find_last_of('/');
     std::size_t dot = name.find_last_of('.');
     return dot != std::string::npos && (slash == std::string::npos || dot > slash);
+}
+
+bool equalIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(a[i])) !=
+            std::toupper(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string programFolder() {
@@ -25,8 +40,27 @@ std::string programFolder() {
     return slash == std::string::npos ? std::string() : program.substr(0, slash);
 }
 
-bool exists(const std::string& path) {
-    return access(path.c_str(), F_OK) == 0;
+// The file of the folder that the name names, as the host's own file system would find it:
+// in any case, and with ".ARX" added when the name has no extension.
+std::optional<std::string> findIn(const std::string& folder, const std::string& name) {
+    std::string withExtension = hasExtension(name) ? name : name + ".ARX";
+    DIR* directory = opendir(folder.c_str());
+    if (directory == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<std::string> found;
+    while (dirent* entry = readdir(directory)) {
+        std::string file = entry->d_name;
+        if (file == name) {
+            found = file;
+            break;
+        }
+        if (!found && (equalIgnoringCase(file, name) || equalIgnoringCase(file, withExtension))) {
+            found = file;
+        }
+    }
+    closedir(directory);
+    return found;
 }
 
 }  // namespace
@@ -35,20 +69,13 @@ std::string resolveModulePath(const std::string& path) {
     if (path.empty() || path.find('/') != std::string::npos) {
         return path;
     }
-    std::vector<std::string> names = {path};
-    if (!hasExtension(path)) {
-        names.push_back(path + ".ARX");
-        names.push_back(path + ".arx");
-    }
-    for (const std::string& name : names) {
-        if (exists(name)) {
-            return "./" + name;
-        }
+    if (std::optional<std::string> file = findIn(".", path)) {
+        return "./" + *file;
     }
     std::string folder = programFolder();
-    for (const std::string& name : names) {
-        if (!folder.empty() && exists(folder + "/" + name)) {
-            return folder + "/" + name;
+    if (!folder.empty()) {
+        if (std::optional<std::string> file = findIn(folder, path)) {
+            return folder + "/" + *file;
         }
     }
     return path;

@@ -6,8 +6,8 @@
 namespace cadhost {
 
 // The path to hand the dynamic linker for a module path. A name without a folder is looked
-// for in the current directory, then in the folder of the cadhost program, also with
-// ".ARX" or ".arx" added when it has no extension; a name found nowhere stays as it is.
+// for in the current directory, then in the folder of the cadhost program, in any case and
+// with ".ARX" added when it has no extension; a name found nowhere stays as it is.
 std::string resolveModulePath(const std::string& path);
 
 // The name under which the host keeps a loaded module, given a user's name for it: with

@@ -266,8 +266,14 @@ void Session::evaluateLine(const std::string& firstLine, const std::vector<lisp:
         }
         mConsole.print(lisp::printed(value));
     } catch (const lisp::LispError& error) {
+        sim::host::fire_lisp_ended();
+        // An error in a line that (command) fed ends the LISP expression that fed it too.
+        if (mFedDepth > 0) {
+            throw;
+        }
         mConsole.message(std::string("; error: ") + error.what());
         fail();
+        return;
     }
     sim::host::fire_lisp_ended();
 }
@@ -401,7 +407,7 @@ sim::picker::Answer Session::answerPicker(const std::vector<std::string>& texts)
         switch (readPickerAnswer(text, answer, why)) {
             case AnswerLine::kNoAnswer:
                 mConsole.message(std::string("The picker expected an answer (") +
-                                 kPickerAnswerForms + ") and is cancelled.");
+                                 kPickerAnswerForms + "), not \"" + text + "\"; it is cancelled.");
                 fail();
                 mPendingLine = line;
                 return {};

@@ -1,0 +1,376 @@
+// Writes a long session script together with the transcript that cadhost must give for
+// it, worked out from a model of the module's history: distinct texts, the most recent
+// first, at most 1000, never "(torvel)" or "(C:TO)". The module's own texts, the
+// announcement and the recall banner, are taken from the module itself.
+//
+// Usage: session_long_generator TORVEL.ARX LINES SCRIPT TRANSCRIPT
+// The session runs with --raw and with a start-up file that defines C:TO silently.
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <hostsim.h>
+#include <pickersim.h>
+
+namespace {
+
+constexpr std::size_t kCapacity = 1000;
+constexpr std::size_t kListedTexts = 10;
+
+bool equalIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+// The module's history as the session should leave it.
+class History {
+  public:
+    void record(const std::string& text) {
+        if (equalIgnoringCase(text, "(C:TO)") || equalIgnoringCase(text, "(TORVEL)")) {
+            return;
+        }
+        mTexts.erase(std::remove(mTexts.begin(), mTexts.end(), text), mTexts.end());
+        if (mTexts.size() >= kCapacity) {
+            mTexts.pop_back();
+            ++mDropped;
+        }
+        mTexts.push_front(text);
+    }
+    void clear() { mTexts.clear(); }
+    const std::deque<std::string>& texts() const { return mTexts; }
+    long dropped() const { return mDropped; }
+
+  private:
+    std::deque<std::string> mTexts;
+    long mDropped = 0;
+};
+
+// The transcript as cadhost lays it out: input lines and host messages are lines of their
+// own, and a text that begins with a line break right after one adds no empty line.
+class Transcript {
+  public:
+    void print(const std::string& text) {
+        if (text.empty()) {
+            return;
+        }
+        if (mPosition == kLineEnded && text[0] == '\n') {
+            mPosition = kLineStart;
+            write(text.substr(1));
+            return;
+        }
+        write(text);
+    }
+    void message(const std::string& text) {
+        endLine();
+        write(text + "\n");
+        mPosition = kLineEnded;
+    }
+    void echo(const std::string& prompt, const std::string& line) { message(prompt + line); }
+    void endLine() {
+        if (mPosition == kMidLine) {
+            write("\n");
+        }
+    }
+    const std::string& text() const { return mText; }
+
+  private:
+    enum Position { kLineEnded, kLineStart, kMidLine };
+    void write(const std::string& text) {
+        if (text.empty()) {
+            return;
+        }
+        mText += text;
+        mPosition = text.back() == '\n' ? kLineStart : kMidLine;
+    }
+    std::string mText;
+    Position mPosition = kLineEnded;
+};
+
+std::string quoted(const std::string& text) {
+    std::string result = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            result += '\\';
+        }
+        result += c;
+    }
+    return result + "\"";
+}
+
+class Random {
+  public:
+    std::uint32_t below(std::uint32_t bound) {
+        mState = mState * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::uint32_t>(mState >> 33) % bound;
+    }
+
+  private:
+    std::uint64_t mState = 20020131;
+};
+
+const char* const kCommands[] = {"LINE", "CIRCLE", "ZOOM", "REDRAW", "ERASE", "MOVE", "REGEN"};
+
+class SessionModel {
+  public:
+    SessionModel(std::string announcement, std::string banner)
+        : mAnnouncement(std::move(announcement)), mBanner(std::move(banner)) {
+        mTranscript.print(mAnnouncement);
+    }
+
+    void write(std::size_t lines) {
+        while (mScript.size() < lines) {
+            std::size_t left = lines - mScript.size();
+            if (mLoaded && mScript.size() >= lines * 3 / 5 && !mReloaded) {
+                unload();
+                continue;
+            }
+            if (!mLoaded && ++mLinesUnloaded > 6) {
+                reload();
+                continue;
+            }
+            std::uint32_t choice = mRandom.below(100);
+            if (choice < 50) {
+                setq();
+            } else if (choice < 56) {
+                princ();
+            } else if (choice < 70) {
+                const char* name = kCommands[mRandom.below(7)];
+                typeCommand(mRandom.below(4) == 0 ? lower(name) : name);
+            } else if (choice < 71) {
+                typeCommand("NEW");
+            } else if (choice < 73) {
+                mScript.push_back(mRandom.below(2) == 0 ? "" : "; a comment");
+            } else if (!mLoaded || left < 2) {
+                setq();
+            } else if (choice < 86) {
+                recall();
+            } else {
+                recallAndRun();
+            }
+            mLongest = std::max(mLongest, mHistory.texts().size());
+        }
+        mTranscript.endLine();
+    }
+
+    const std::vector<std::string>& script() const { return mScript; }
+    const std::string& transcript() const { return mTranscript.text(); }
+    std::size_t longest() const { return mLongest; }
+    long dropped() const { return mHistory.dropped(); }
+
+  private:
+    static std::string lower(std::string text) {
+        for (char& c : text) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        return text;
+    }
+
+    void type(const std::string& line) {
+        mScript.push_back(line);
+        mTranscript.echo("Command: ", line);
+    }
+
+    void startLisp(const std::string& text) {
+        if (mLoaded) {
+            mHistory.record(text);
+        }
+    }
+
+    void setq() {
+        std::string number = std::to_string(mRandom.below(4000));
+        std::string text = "(setq v" + number + " " + number + ")";
+        type(text);
+        runLisp(text);
+    }
+
+    void princ() {
+        std::string text = "(princ \"w" + std::to_string(mRandom.below(300)) + "\")";
+        type(text);
+        runLisp(text);
+    }
+
+    // What a LISP text of this session does once it has been typed or fed.
+    void runLisp(const std::string& text) {
+        startLisp(text);
+        if (text.compare(0, 7, "(setq v") == 0) {
+            std::size_t blank = text.rfind(' ');
+            mTranscript.print(text.substr(blank + 1, text.size() - blank - 2));
+        } else {
+            std::string word = text.substr(8, text.size() - 10);
+            mTranscript.print(word);
+            mTranscript.print(quoted(word));
+        }
+    }
+
+    void typeCommand(const std::string& typed) {
+        type(typed);
+        runCommand(upper(typed));
+    }
+
+    static std::string upper(std::string text) {
+        for (char& c : text) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        return text;
+    }
+
+    void runCommand(const std::string& name) {
+        if (mLoaded) {
+            mHistory.record(name);
+        }
+        if (name == "REGEN") {
+            mTranscript.message("Regenerating model.");
+        } else if (name == "NEW") {
+            ++mDrawing;
+            mTranscript.message("Drawing" + std::to_string(mDrawing) + " is the current drawing.");
+        }
+    }
+
+    // The picker's part of a recall: the list, the answer line and what it chose.
+    std::string pick() {
+        mTranscript.print(mBanner);
+        const std::deque<std::string>& texts = mHistory.texts();
+        if (texts.empty()) {
+            mTranscript.message("Picker: no texts");
+        } else {
+            mTranscript.message("Picker: " + std::to_string(texts.size()) +
+                                (texts.size() == 1 ? " text" : " texts") +
+                                ", the most recent first");
+            for (std::size_t i = 0; i < texts.size() && i < kListedTexts; ++i) {
+                char number[16];
+                std::snprintf(number, sizeof number, "%4zu  ", i + 1);
+                mTranscript.message(number + texts[i]);
+            }
+            if (texts.size() > kListedTexts) {
+                mTranscript.message("      ... and " + std::to_string(texts.size() - kListedTexts) +
+                                    " more");
+            }
+        }
+        std::string answer = "#cancel";
+        std::string chosen;
+        std::uint32_t kind = mRandom.below(100);
+        if (!texts.empty() && kind < 85) {
+            std::size_t range =
+                mRandom.below(2) == 0 ? std::min<std::size_t>(texts.size(), 12) : texts.size();
+            std::size_t position = 1 + mRandom.below(static_cast<std::uint32_t>(range));
+            chosen = texts[position - 1];
+            answer = kind < 65 ? "#pick " + std::to_string(position) : "#pick " + quoted(chosen);
+        }
+        mScript.push_back(answer);
+        mTranscript.echo("Picker answer: ", answer);
+        if (!chosen.empty()) {
+            mHistory.record(chosen);
+        }
+        return chosen;
+    }
+
+    void recall() {
+        type("(torvel)");
+        startLisp("(torvel)");
+        std::string chosen = pick();
+        mTranscript.print(chosen.empty() ? "nil" : quoted(chosen));
+    }
+
+    // TO: recalls a text and feeds it to the command line.
+    void recallAndRun() {
+        type(mRandom.below(3) == 0 ? "to" : "TO");
+        startLisp("(C:TO)");
+        std::string chosen = pick();
+        if (chosen.empty()) {
+            return;
+        }
+        mTranscript.echo("Command: ", chosen);
+        if (chosen[0] == '(') {
+            runLisp(chosen);
+        } else {
+            runCommand(chosen);
+        }
+    }
+
+    void unload() {
+        type("(arxunload \"TORVEL.ARX\")");
+        startLisp("(arxunload \"TORVEL.ARX\")");
+        mHistory.clear();
+        mLoaded = false;
+        mTranscript.print("\"TORVEL.ARX\"");
+    }
+
+    void reload() {
+        type("(arxload \"TORVEL.ARX\")");
+        mLoaded = true;
+        mReloaded = true;
+        mTranscript.print(mAnnouncement);
+        mTranscript.print("\"TORVEL.ARX\"");
+    }
+
+    std::string mAnnouncement;
+    std::string mBanner;
+    Random mRandom;
+    History mHistory;
+    Transcript mTranscript;
+    std::vector<std::string> mScript;
+    bool mLoaded = true;
+    bool mReloaded = false;
+    int mLinesUnloaded = 0;
+    int mDrawing = 1;
+    std::size_t mLongest = 0;
+};
+
+// The module's announcement and recall banner, as it prints them.
+bool moduleTexts(const std::string& path, std::string& announcement, std::string& banner) {
+    std::string why;
+    sim::host::clear_transcript();
+    if (!sim::host::load_application(path, &why)) {
+        std::fprintf(stderr, "session_long_generator: %s\n", why.c_str());
+        return false;
+    }
+    announcement = sim::host::transcript();
+    const sim::host::LispDefinition* torvel = sim::host::find_lisp_definition("torvel");
+    if (torvel == nullptr) {
+        std::fprintf(stderr, "session_long_generator: %s defines no torvel\n", path.c_str());
+        return false;
+    }
+    sim::host::clear_transcript();
+    sim::picker::script_cancel();
+    sim::host::invoke_lisp_function(*torvel);
+    banner = sim::host::transcript();
+    sim::host::unload_all_applications();
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fputs("usage: session_long_generator TORVEL.ARX LINES SCRIPT TRANSCRIPT\n", stderr);
+        return 2;
+    }
+    std::string announcement;
+    std::string banner;
+    if (!moduleTexts(argv[1], announcement, banner)) {
+        return 1;
+    }
+    SessionModel model(announcement, banner);
+    model.write(std::stoul(argv[2]));
+    // The session must show the history full and dropping its oldest texts, or it tests
+    // less than it claims.
+    if (model.longest() < kCapacity || model.dropped() == 0) {
+        std::fprintf(stderr, "session_long_generator: the history never filled (%zu texts)\n",
+                     model.longest());
+        return 1;
+    }
+    std::ofstream script(argv[3], std::ios::binary);
+    for (const std::string& line : model.script()) {
+        script << line << '\n';
+    }
+    std::ofstream transcript(argv[4], std::ios::binary);
+    transcript << model.transcript();
+    return script && transcript ? 0 : 1;
+}
