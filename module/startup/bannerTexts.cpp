@@ -14,8 +14,7 @@
 #include "bannerTexts.inc"
 
 #if !defined(TORVEL_BUILD_DATE) || !defined(TORVEL_BUILD_TIME)
-#error \
-    "TORVEL_BUILD_DATE and TORVEL_BUILD_TIME are set by the build (module/startup/buildStamp.cmake)"
+#error "the build sets TORVEL_BUILD_DATE and TORVEL_BUILD_TIME (see buildStamp.cmake)"
 #endif
 
 // The stamp comes from the build's configuration, not from __DATE__ and __TIME__, so that
