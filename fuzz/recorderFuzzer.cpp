@@ -48,8 +48,8 @@ void recordInModel(std::vector<std::string>& model, const std::string& text, std
 
 // Input: texts separated by line feeds. A text whose first byte is 0x01 is recorded with
 // the allocation numbered by its second byte made to fail; a first byte of 0x02 repeats
-// the rest of the text many times, numbered, so that an input can fill the history (once
-// per input, which keeps runs fast).
+// the rest of the text many times, numbered, so that an input can fill the history (only
+// as the input's first text, which keeps the other runs fast).
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     long baseline = sim::crt::live_blocks();
     {
@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto capacity = static_cast<std::size_t>(recorder.maxEntries());
         std::string input(reinterpret_cast<const char*>(data), size);
         std::size_t start = 0;
-        bool filled = false;
+        // Only an input that begins with the filling text fills; the rest stay fast.
+        bool filled = !(size > 0 && data[0] == 0x02);
         while (start <= input.size()) {
             std::size_t end = input.find('\n', start);
             if (end == std::string::npos) {
