@@ -48,6 +48,16 @@ class Reader {
     }
 
     Value form() {
+        if (++mDepth > kMaxDepth) {
+            throw Malformed{"expression nested too deep on input"};
+        }
+        Value value = nestedForm();
+        --mDepth;
+        return value;
+    }
+
+  private:
+    Value nestedForm() {
         skipBlanks();
         if (mAt >= mText.size()) {
             throw Incomplete{"malformed list on input"};
@@ -75,7 +85,6 @@ class Reader {
         return atom();
     }
 
-  private:
     void skipBlanks() {
         while (mAt < mText.size()) {
             if (isBlank(mText[mAt])) {
@@ -91,9 +100,6 @@ class Reader {
     }
 
     Value list() {
-        if (++mDepth > kMaxDepth) {
-            throw Malformed{"lists nested too deep on input"};
-        }
         std::vector<Value> items;
         while (true) {
             skipBlanks();
@@ -102,7 +108,6 @@ class Reader {
             }
             if (mText[mAt] == ')') {
                 ++mAt;
-                --mDepth;
                 return Value::ofList(std::move(items));
             }
             items.push_back(form());

@@ -131,10 +131,12 @@ LISP: integers, "strings" (with \n \t \r \e \" \\ and \nnn), symbols, 'x and (qu
 ...), (princ [X]), (strcat S ...), (command TEXT ...) which runs each text as a command
 line, (arxload "PATH" [ONFAILURE]), (arxunload "NAME" [ONFAILURE]), (arx), and every
 function that a loaded application defines, called through kInvkSubrMsg. A module path
-without a folder is looked for in the current directory, then beside cadhost.
+without a folder is looked for in the current directory, then beside cadhost, in any
+case and with .ARX added when it has no extension.
 
 Picker answers: when an application opens the picker while cadhost reads a script, the
-next line of the script answers it; the transcript shows the list first.
+next line of the script answers it (comments and empty lines are skipped); the transcript
+shows the first ten texts of the list first.
   #pick N      choose the Nth text of the list, counted from 1 (the most recent)
   #pick "TEXT" choose the text that equals TEXT, a LISP string
   #cancel      choose nothing
@@ -146,8 +148,8 @@ Errors (LISP syntax, an unknown function or command, a wrong argument, a module 
 cannot be loaded or has no acrxEntryPoint, a wrong picker answer) are shown and the
 session goes on. At the end every application is unloaded (kUnloadAppMsg).
 
-Exit status: 0 when every line ran, 1 when any line failed, 2 when the command line is
-wrong.
+Exit status: 0 when every line ran, 1 when any line failed (standard error then lists
+where), 2 when the command line is wrong.
 )";
 }
 

@@ -37,10 +37,10 @@ void onLine(char* text) {
     gPending.done = true;
     if (text == nullptr) {
         gPending.ended = true;
-        return;
+    } else {
+        gPending.text = text;
+        std::free(text);
     }
-    gPending.text = text;
-    std::free(text);
     // The handler is removed here, so that readline does not show the prompt again before
     // the session has printed what the line gives.
     rl_callback_handler_remove();
@@ -125,7 +125,7 @@ bool ReadlineSource::read(const std::string& prompt, std::string& line) {
                 rl_callback_sigcleanup();
                 rl_cleanup_after_signal();
                 rl_callback_handler_remove();
-                std::fputs("*Cancel*\n", rl_outstream);
+                std::fputs("\n*Cancel*\n", rl_outstream);
                 std::fflush(rl_outstream);
                 gPending.done = true;
                 mCancelled = true;
@@ -137,7 +137,6 @@ bool ReadlineSource::read(const std::string& prompt, std::string& line) {
         rl_callback_read_char();
     }
     if (gPending.ended) {
-        rl_callback_handler_remove();
         std::fputs("\n", rl_outstream);
         return false;
     }

@@ -80,7 +80,12 @@ Session::Session(Console& console, LineSource& source, std::unique_ptr<TextConve
       mEvaluator(*this) {
     sim::host::set_output_sink([this](const std::string& text) { mConsole.print(text); });
     if (mSource.typed()) {
-        sim::picker::set_front_end(sim::picker::terminal_front_end());
+        // What the session printed must be on the terminal before the picker covers it.
+        sim::picker::set_front_end([this, picker = sim::picker::terminal_front_end()](
+                                       HWND parent, const std::vector<std::string>& texts) {
+            mConsole.flush();
+            return picker(parent, texts);
+        });
     } else {
         sim::picker::set_front_end(
             [this](HWND, const std::vector<std::string>& texts) { return answerPicker(texts); });
