@@ -51,6 +51,9 @@ void recordInModel(std::vector<std::string>& model, const std::string& text, std
 // the rest of the text many times, numbered, so that an input can fill the history (only
 // as the input's first text, which keeps the other runs fast).
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // The host logs the recorder's destruction; clearing the log each run keeps every run's
+    // allocations balanced, so that libFuzzer has no reason to scan for leaks after each.
+    sim::clear_call_log();
     long baseline = sim::crt::live_blocks();
     {
         CHistoryRecorder recorder;
