@@ -5,11 +5,11 @@
 work=$1
 cadhost=$2
 examples=$3
-here=$(cd "$(dirname "$0")" && pwd)
 if ! command -v valgrind >/dev/null 2>&1; then
     echo "valgrind is not installed; skipped"
     exit 77
 fi
+here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work" && mkdir -p "$work" || exit 1
 cp "$examples/startup.lsp" "$examples/ZUV_DCL.CFG" "$work/" || exit 1
 cd "$work" || exit 1
