@@ -1,0 +1,317 @@
+#!/usr/bin/env bash
+# Drives the picker's terminal front end in detached tmux sessions of 80 by 24: keys in
+# with send-keys, screen out with capture-pane, and the driver's answer printed once the
+# terminal is back.
+#
+# Usage: pickerTerminalTest.sh PICKER_DRIVER
+# Exits 77 when tmux is not installed.
+
+set -u
+
+driver=${1:?usage: pickerTerminalTest.sh PICKER_DRIVER}
+if ! command -v tmux >/dev/null 2>&1; then
+    echo "SKIP: tmux is not installed, so the picker cannot be tried in a terminal"
+    exit 77
+fi
+
+work=$(mktemp -d)
+socket="picker-test-$$"
+echo "set -g status off" >"$work/tmux.conf"
+# A tmux client started without TERM refuses to run.
+export TERM=${TERM:-xterm-256color}
+
+tmuxc() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
+cleanup() {
+    tmux -L "$socket" kill-server >/dev/null 2>&1
+    rm -rf "$work"
+}
+trap cleanup EXIT
+# An idle session keeps the server up between scenarios: a server that exits with its last
+# session races the next scenario's start.
+tmuxc new-session -d -s keep "sleep 3600" || {
+    echo "tmux could not start a server"
+    exit 1
+}
+
+utf8=$(locale -a 2>/dev/null | grep -i -x -m1 -E 'C\.utf-?8')
+if [ -z "$utf8" ]; then
+    utf8=$(locale -a 2>/dev/null | grep -i -m1 -E '\.utf-?8$')
+fi
+
+session=""
+count=0
+failures=0
+
+# --- steps; each one ends its scenario's subshell on failure -------------------------
+
+fail() {
+    echo "  $*"
+    echo "  screen:"
+    tmuxc capture-pane -p -t "$session" 2>/dev/null | sed 's/^/  | /'
+    exit 1
+}
+
+screen() { tmuxc capture-pane -p -t "$session" | sed 's/[[:space:]]*$//'; }
+# The screen with lines that the terminal wrapped joined again.
+joined_screen() { tmuxc capture-pane -p -J -t "$session" | sed 's/[[:space:]]*$//'; }
+
+# Waits up to 10 s for a check to pass, trying every 0.1 s.
+await() {
+    local i
+    for ((i = 0; i < 100; i++)); do
+        if "$@"; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# start TERM TEXT...: opens the picker on the texts, most recent first, with its standard
+# input a pipe that gives nothing, and waits for it to draw.
+start_with_term() {
+    local term=$1
+    shift
+    {
+        echo "stty -g >'$work/$session.before'"
+        printf '%q ' "$driver" "$@"
+        echo "</dev/null"
+        echo "status=\$?"
+        echo "stty -g >'$work/$session.after'"
+        echo "echo \"exit=\$status\""
+        # The pane stays so that its screen can be read; a pane left to die can lose the
+        # lines printed just before.
+        echo "exec sleep 600"
+    } >"$work/$session.sh"
+    tmuxc new-session -d -s "$session" -x 80 -y 24 \
+        "env -u LINES -u COLUMNS TERM=$term LANG=$utf8 LC_ALL=$utf8 bash '$work/$session.sh'" ||
+        fail "tmux could not start a session"
+}
+start() {
+    start_with_term "$term" "$@"
+    await has_line '^History \(' || fail "the picker did not draw"
+}
+
+has_line() { screen | grep -q -E -- "$1"; }
+
+rows_are() {
+    local expected actual
+    expected=$(printf '%s\n' "$@")
+    actual=$(screen | sed -n "3,24p" | sed '/^$/,$d')
+    [ "$actual" = "$expected" ]
+}
+
+# expect_rows ROW...: the list shows exactly these rows, "> " marking the selected one.
+expect_rows() {
+    await rows_are "$@" || fail "expected the rows:" "$(printf '\n    %s' "$@")"
+}
+
+expect_line() {  # expect_line N TEXT: screen line N (from 1) is TEXT
+    local n=$1 text=$2
+    line_is() { [ "$(screen | sed -n "${n}p")" = "$text" ]; }
+    await line_is || fail "expected line $n to be: $text"
+}
+
+send() { tmuxc send-keys -t "$session" "$@"; }
+type_text() { tmuxc send-keys -t "$session" -l -- "$1"; }
+
+answered() { screen | grep -q '^exit='; }
+
+# expect_answer LINE: the driver printed LINE after the picker, and the terminal's modes
+# are the ones it had before.
+expect_answer() {
+    await answered || fail "the driver did not finish"
+    local printed
+    printed=$(joined_screen | grep -E '^result=' | tail -n 1)
+    [ "$printed" = "$1" ] || fail "expected the answer: $1" "printed: $printed"
+    screen | grep -q -x 'exit=0' || fail "the driver did not exit with 0"
+    cmp -s "$work/$session.before" "$work/$session.after" ||
+        fail "the terminal's modes changed: $(cat "$work/$session.before") -> $(cat "$work/$session.after")"
+}
+
+run() {  # run NAME FUNCTION [ARGS...]
+    local name=$1
+    shift
+    count=$((count + 1))
+    session="s$count"
+    if ("$@"); then
+        echo "ok   $name"
+    else
+        echo "FAIL $name"
+        failures=$((failures + 1))
+    fi
+    tmuxc kill-session -t "$session" >/dev/null 2>&1
+}
+
+# --- scenarios ------------------------------------------------------------------------
+
+most_recent_first() {
+    start "LINE" "(setq a 1)" "ZOOM"
+    expect_line 1 "History (3 of 3)                                      Enter: choose  Esc: cancel"
+    expect_line 2 "Filter:"
+    expect_rows "> LINE" "  (setq a 1)" "  ZOOM"
+    send Enter
+    expect_answer "result=1 text=LINE"
+}
+
+filter_narrows_and_widens() {
+    start "CIRCLE" "line" "Copy" "(command \"LINE\")" "ARC"
+    type_text "l"
+    expect_rows "> CIRCLE" "  line" "  (command \"LINE\")"
+    type_text "I"
+    expect_line 2 "Filter: lI"
+    expect_line 1 "History (2 of 5)                                      Enter: choose  Esc: cancel"
+    expect_rows "> line" "  (command \"LINE\")"
+    send Down
+    expect_rows "  line" "> (command \"LINE\")"
+    send BSpace
+    expect_rows "> CIRCLE" "  line" "  (command \"LINE\")"
+    send BSpace
+    expect_rows "> CIRCLE" "  line" "  Copy" "  (command \"LINE\")" "  ARC"
+    type_text "LIN"
+    send Down
+    expect_rows "  line" "> (command \"LINE\")"
+    send Enter
+    expect_answer 'result=1 text=(command "LINE")'
+}
+
+enter_on_no_match() {
+    start "LINE" "ZOOM"
+    type_text "qx"
+    expect_rows "  (no match)"
+    send Enter
+    expect_answer "result=0 text=(untouched)"
+}
+
+empty_history() {
+    start
+    expect_rows "  (history is empty)"
+    send Enter
+    expect_answer "result=0 text=(untouched)"
+}
+
+escape_cancels() {
+    start "LINE" "ZOOM"
+    send Down
+    expect_rows "  LINE" "> ZOOM"
+    send Escape
+    expect_answer "result=0 text=(untouched)"
+}
+
+# Forty texts, CMD01 the most recent; the 24 rows leave 22 for the list.
+numbered() { seq -f 'CMD%02g' 1 40; }
+
+# move KEYS CHOSEN: after the keys, Enter chooses CHOSEN.
+move() {
+    local keys=$1 chosen=$2
+    # shellcheck disable=SC2046
+    start $(numbered)
+    # shellcheck disable=SC2086
+    send $keys
+    send Enter
+    expect_answer "result=1 text=$chosen"
+}
+
+moves=(
+    "Down|CMD02"
+    "Down Down Up|CMD02"
+    "Up|CMD01"
+    "PageDown|CMD23"
+    "PageDown PageDown PageDown|CMD40"
+    "PageDown PageUp|CMD01"
+    "End|CMD40"
+    "End Down|CMD40"
+    "End PageUp|CMD18"
+    "End Home|CMD01"
+)
+
+scrolls_to_the_selection() {
+    # shellcheck disable=SC2046
+    start $(numbered)
+    send End
+    expect_line 24 "> CMD40"
+    expect_line 3 "  CMD19"
+    send Home
+    expect_line 3 "> CMD01"
+    expect_line 24 "  CMD22"
+    send Escape
+    expect_answer "result=0 text=(untouched)"
+}
+
+long_text_is_cut() {
+    local long
+    long=$(printf 'X%.0s' $(seq 1 200))
+    start "$long" "LINE"
+    expect_line 3 "> $(printf 'X%.0s' $(seq 1 77))…"
+    send Enter
+    expect_answer "result=1 text=$long"
+}
+
+resize_redraws() {
+    local long
+    long=$(printf 'Y%.0s' $(seq 1 200))
+    start "$long"
+    tmuxc resize-window -t "$session" -x 40 -y 10 || fail "tmux could not resize"
+    expect_line 3 "> $(printf 'Y%.0s' $(seq 1 37))…"
+    send Escape
+    expect_answer "result=0 text=(untouched)"
+}
+
+# Code page 949: \xc7\xd1\xb1\xdb is "한글", \xb0\xa1 is "가", and \x81\x41 is "갂", whose
+# trail byte is the letter 'A'.
+korean_texts() {
+    start '\xc7\xd1\xb1\xdb TEXT' '\x81\x41' '\xb0\xa1 ABC'
+    expect_rows "> 한글 TEXT" "  갂" "  가 ABC"
+    type_text "a"
+    expect_rows "> 가 ABC"
+    send BSpace
+    type_text "글"
+    expect_rows "> 한글 TEXT"
+    send Enter
+    expect_answer 'result=1 text=\xc7\xd1\xb1\xdb TEXT'
+}
+
+wide_text_is_cut() {
+    local wide='' shown='' i
+    for ((i = 0; i < 50; i++)); do wide+='\xc7\xd1'; done
+    for ((i = 0; i < 38; i++)); do shown+='한'; done
+    start "$wide"
+    expect_line 3 "> $shown…"
+    send Escape
+    expect_answer "result=0 text=(untouched)"
+}
+
+unknown_terminal_type() {
+    start_with_term "no-such-terminal" "LINE"
+    expect_answer "result=0 text=(untouched)"
+}
+
+# --- the table ------------------------------------------------------------------------
+
+for term in screen xterm-256color; do
+    echo "# TERM=$term"
+    run "most recent first" most_recent_first
+    run "typing filters, Backspace widens" filter_narrows_and_widens
+    run "Enter with no match chooses nothing" enter_on_no_match
+    run "empty history" empty_history
+    run "Esc cancels" escape_cancels
+    for row in "${moves[@]}"; do
+        run "moves: ${row%|*} chooses ${row#*|}" move "${row%|*}" "${row#*|}"
+    done
+    run "the list scrolls to the selection" scrolls_to_the_selection
+    run "a long text is cut at the width" long_text_is_cut
+    run "a resize redraws at the new width" resize_redraws
+done
+
+term=screen
+if [ -n "$utf8" ]; then
+    echo "# code page 949 texts on a UTF-8 terminal ($utf8)"
+    run "Korean texts show, filter and choose" korean_texts
+    run "a text of wide characters is cut at the width" wide_text_is_cut
+else
+    echo "# no UTF-8 locale: the code page 949 scenarios do not run"
+fi
+run "an unknown terminal type cancels" unknown_terminal_type
+
+echo "$((count - failures)) of $count scenarios passed"
+[ "$failures" -eq 0 ]
