@@ -5,7 +5,7 @@
 #include "moduleObjects.h"
 
 // The library entry never refuses the attachment.
-TORVEL_EXPORT BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+TORVEL_LIBRARY_ENTRY BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     switch (reason) {
         case DLL_PROCESS_ATTACH:
             gModuleInstance = instance;

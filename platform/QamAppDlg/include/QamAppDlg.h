@@ -5,10 +5,14 @@
 
 #include <afxcoll.h>
 
-#if defined(__GNUC__)
-#define QAM_API __attribute__((visibility("default")))
+#if defined(_WIN32)
+#if defined(QamAppDlg_EXPORTS)
+#define QAM_API __declspec(dllexport)
 #else
-#define QAM_API
+#define QAM_API __declspec(dllimport)
+#endif
+#else
+#define QAM_API __attribute__((visibility("default")))
 #endif
 
 // Shows the texts of the list in a picker owned by the parent window. Returns 1 when the

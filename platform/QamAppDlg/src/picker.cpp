@@ -15,7 +15,7 @@ constexpr std::size_t kChoiceRoom = 1023;
 
 struct Scripted {
     enum Kind { kIndex, kText, kCancel, kRaw, kThrow };
-    Kind kind;
+    Kind kind = kCancel;
     int index = 0;
     Answer answer;
     std::string text;
@@ -66,7 +66,12 @@ Answer answerFromScript(HWND, const std::vector<std::string>& items) {
     return Answer{};
 }
 
-void push(Scripted entry) {
+void push(Scripted::Kind kind, int index, Answer answer, std::string text) {
+    Scripted entry;
+    entry.kind = kind;
+    entry.index = index;
+    entry.answer = std::move(answer);
+    entry.text = std::move(text);
     state().script.push_back(std::move(entry));
 }
 
@@ -77,22 +82,22 @@ void set_front_end(FrontEnd frontEnd) {
 }
 
 void script_choose_index(int index) {
-    push({Scripted::kIndex, index, {}, {}});
+    push(Scripted::kIndex, index, Answer{}, std::string());
 }
 void script_choose_text(const std::string& text) {
-    push({Scripted::kText, 0, {}, text});
+    push(Scripted::kText, 0, Answer{}, text);
 }
 void script_cancel() {
-    push({Scripted::kCancel, 0, {}, {}});
+    push(Scripted::kCancel, 0, Answer{}, std::string());
 }
 void script_answer(int result, const std::string& text) {
-    push({Scripted::kRaw, 0, Answer{result, true, text}, {}});
+    push(Scripted::kRaw, 0, Answer{result, true, text}, std::string());
 }
 void script_answer_without_text(int result) {
-    push({Scripted::kRaw, 0, Answer{result, false, {}}, {}});
+    push(Scripted::kRaw, 0, Answer{result, false, std::string()}, std::string());
 }
 void script_throw(const std::string& what) {
-    push({Scripted::kThrow, 0, {}, what});
+    push(Scripted::kThrow, 0, Answer{}, what);
 }
 std::size_t scripted_answers_left() {
     return state().script.size();

@@ -2,10 +2,14 @@
 // export marker of the host run time.
 #pragma once
 
-#if defined(__GNUC__)
-#define ACRX_API __attribute__((visibility("default")))
+#if defined(_WIN32)
+#if defined(acrx_EXPORTS)
+#define ACRX_API __declspec(dllexport)
 #else
-#define ACRX_API
+#define ACRX_API __declspec(dllimport)
+#endif
+#else
+#define ACRX_API __attribute__((visibility("default")))
 #endif
 
 namespace AcRx {

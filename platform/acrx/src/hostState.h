@@ -51,7 +51,7 @@ void print(const std::string& text);
 
 // A dictionary kept by the host; lookups through at() made by others are logged.
 class Registry : public AcRxDictionary {
-public:
+  public:
     explicit Registry(std::string logName) : mLogName(std::move(logName)) {}
     AcRxObject* at(const char* key) const override;
     AcRxObject* atPut(const char* key, AcRxObject* object) override;
@@ -61,7 +61,7 @@ public:
     // The host's own lookup, which is not logged.
     AcRxObject* get(const std::string& key) const;
 
-private:
+  private:
     std::string mLogName;
     std::map<std::string, AcRxObject*> mEntries;
 };

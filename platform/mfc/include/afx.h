@@ -7,10 +7,14 @@
 
 #include <windows.h>
 
-#if defined(__GNUC__)
-#define AFX_API __attribute__((visibility("default")))
+#if defined(_WIN32)
+#if defined(mfc42_EXPORTS)
+#define AFX_API __declspec(dllexport)
 #else
-#define AFX_API
+#define AFX_API __declspec(dllimport)
+#endif
+#else
+#define AFX_API __attribute__((visibility("default")))
 #endif
 
 struct __POSITION {};

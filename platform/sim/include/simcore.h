@@ -8,7 +8,11 @@
 #include <vector>
 
 #if defined(_WIN32)
+#if defined(simcore_EXPORTS)
 #define SIM_API __declspec(dllexport)
+#else
+#define SIM_API __declspec(dllimport)
+#endif
 #else
 #define SIM_API __attribute__((visibility("default")))
 #endif

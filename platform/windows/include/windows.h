@@ -1,5 +1,6 @@
-// The subset of the Windows interface that the modules and the host use: the basic types,
-// the library entry and its reasons, and the loader.
+// The subset of the Windows interface that the modules and the host use on POSIX: the
+// basic types, the library entry and its reasons, and the loader. A Windows build uses the
+// real header instead.
 #pragma once
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "moduleObjects.h"
 #include "platformFixture.h"
 
-TORVEL_EXPORT BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
+TORVEL_LIBRARY_ENTRY BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
 TORVEL_EXPORT int acrxGetApiVersion(int version);
 
 namespace {

@@ -5,6 +5,16 @@
 
 #include <windows.h>
 
+#if defined(_WIN32)
+#if defined(simwin32_EXPORTS)
+#define SIMWIN32_API __declspec(dllexport)
+#else
+#define SIMWIN32_API __declspec(dllimport)
+#endif
+#else
+#define SIMWIN32_API __attribute__((visibility("default")))
+#endif
+
 namespace sim::win32 {
 
 // The name of the entry that a POSIX library exports for the loader to call where Windows
@@ -19,11 +29,11 @@ Proc proc_as(FARPROC proc) {
 }
 
 // Why the last LoadLibraryA or GetProcAddress failed, in words.
-WIN32_EXPORT std::string last_error_text();
+SIMWIN32_API std::string last_error_text();
 // Delivers a thread attach or detach to a loaded library, as Windows does when a thread
 // of the process starts or ends.
-WIN32_EXPORT void notify_thread(HMODULE module, bool attach);
+SIMWIN32_API void notify_thread(HMODULE module, bool attach);
 // How many times the named library is loaded now (0 when not at all).
-WIN32_EXPORT int load_count(HMODULE module);
+SIMWIN32_API int load_count(HMODULE module);
 
 }  // namespace sim::win32
