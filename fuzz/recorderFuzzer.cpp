@@ -1,8 +1,6 @@
 // Fuzzes the history recorder: the input is a sequence of texts, each recorded in turn,
 // some with one of their allocations made to fail; after every step the history must equal
 // a plain model's and keep its invariants.
-#include <strings.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "historyModel.h"
 #include "historyRecorder.h"
 #include "simcore.h"
 
@@ -21,26 +20,6 @@ void require(bool condition, const char* what) {
     if (!condition) {
         std::fprintf(stderr, "recorder fuzzer: %s\n", what);
         std::abort();
-    }
-}
-
-std::vector<std::string> listOf(CHistoryRecorder& recorder) {
-    std::vector<std::string> texts;
-    CStringList& entries = recorder.entries();
-    for (POSITION position = entries.GetHeadPosition(); position != nullptr;) {
-        texts.emplace_back(static_cast<LPCTSTR>(entries.GetNext(position)));
-    }
-    return texts;
-}
-
-void recordInModel(std::vector<std::string>& model, const std::string& text, std::size_t cap) {
-    if (strcasecmp(text.c_str(), "(C:TO)") == 0 || strcasecmp(text.c_str(), "(TORVEL)") == 0) {
-        return;
-    }
-    model.erase(std::remove(model.begin(), model.end(), text), model.end());
-    model.insert(model.begin(), text);
-    if (model.size() > cap) {
-        model.pop_back();
     }
 }
 
@@ -57,8 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     long baseline = sim::crt::live_blocks();
     {
         CHistoryRecorder recorder;
-        std::vector<std::string> model;
-        const auto capacity = static_cast<std::size_t>(recorder.maxEntries());
+        HistoryModel model;
         std::string input(reinterpret_cast<const char*>(data), size);
         std::size_t start = 0;
         // Only an input that begins with the filling text fills; the rest stay fast.
@@ -86,21 +64,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     require(listOf(recorder) == before, "a failed recording changed the history");
                     continue;
                 }
-                recordInModel(model, rest, capacity);
+                model.record(rest);
             } else if (!text.empty() && text[0] == '\x02' && !filled) {
                 filled = true;
                 std::string rest = text.substr(1);
                 for (int i = 0; i < 1100; ++i) {
                     std::string numbered = rest + std::to_string(i % 1050);
                     recorder.addEntry(numbered.c_str());
-                    recordInModel(model, numbered, capacity);
+                    model.record(numbered);
                 }
             } else {
                 recorder.addEntry(text.c_str());
-                recordInModel(model, text, capacity);
+                model.record(text);
             }
             std::vector<std::string> actual = listOf(recorder);
-            require(actual == model, "the history differs from the model");
+            require(actual == model.texts, "the history differs from the model");
             require(static_cast<int>(actual.size()) == recorder.entries().GetCount(),
                     "the count disagrees with the links");
             require(std::set<std::string>(actual.begin(), actual.end()).size() == actual.size(),

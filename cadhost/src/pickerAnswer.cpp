@@ -1,4 +1,5 @@
 #include "pickerAnswer.h"
+#include "textUtil.h"
 
 #include "lispReader.h"
 
@@ -7,15 +8,6 @@ namespace cadhost {
 const char* const kPickerAnswerForms = "#pick N, #pick \"TEXT\" or #cancel";
 
 namespace {
-
-std::string trimmed(const std::string& text) {
-    std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return {};
-    }
-    std::size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 
 bool allDigits(const std::string& text) {
     if (text.empty()) {

@@ -1,4 +1,5 @@
 #include "session.h"
+#include "textUtil.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -29,15 +30,6 @@ constexpr std::size_t kListedTexts = 10;
 // The host's own commands; those not handled in runHostCommand end at once.
 const char* const kHostCommands[] = {"CIRCLE", "ERASE", "EXIT", "HELP",   "LINE",  "MOVE",
                                      "NEW",    "OPEN",  "QUIT", "REDRAW", "REGEN", "ZOOM"};
-
-std::string trimmed(const std::string& text) {
-    std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return {};
-    }
-    std::size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 
 std::string firstLineOf(const std::string& text) {
     return text.substr(0, text.find('\n'));

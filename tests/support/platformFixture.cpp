@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-void PlatformTest::SetUp() {
+namespace {
+
+void resetPlatform() {
     sim::host::reset();
     sim::mfc::reset();
     sim::picker::reset();
@@ -14,12 +16,14 @@ void PlatformTest::SetUp() {
     sim::crt::fail_read_after(-1);
 }
 
+}  // namespace
+
+void PlatformTest::SetUp() {
+    resetPlatform();
+}
+
 void PlatformTest::TearDown() {
-    sim::host::reset();
-    sim::mfc::reset();
-    sim::picker::reset();
-    sim::crt::reset_allocation_stats();
-    sim::crt::fail_read_after(-1);
+    resetPlatform();
 }
 
 std::vector<std::string> PlatformTest::callsStartingWith(const std::vector<std::string>& prefixes) {

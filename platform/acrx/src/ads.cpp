@@ -17,6 +17,13 @@ HostState& state() {
     return instance;
 }
 
+std::string upper(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
 void print(const std::string& text) {
     state().transcript += text;
     if (state().sink) {
@@ -25,14 +32,6 @@ void print(const std::string& text) {
 }
 
 namespace {
-
-std::string upper(const std::string& text) {
-    std::string result = text;
-    for (char& c : result) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return result;
-}
 
 void setResult(LispResult::Kind kind, std::string text = {}, int value = 0) {
     state().result = LispResult{kind, std::move(text), value};

@@ -40,6 +40,8 @@ struct HostState {
 };
 
 HostState& state();
+// The text in capitals, as the host compares names of applications, functions and commands.
+std::string upper(std::string text);
 // Puts the host's own services and classes back into the registry.
 void installServices();
 // The host's own service objects; they live for the whole process.

@@ -12,13 +12,6 @@ namespace {
 
 constexpr int kHostApiVersion = 0x000F0000;
 
-std::string upper(std::string text) {
-    for (char& c : text) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
-
 std::string baseName(const std::string& path) {
     std::size_t slash = path.find_last_of("/\\");
     return upper(slash == std::string::npos ? path : path.substr(slash + 1));

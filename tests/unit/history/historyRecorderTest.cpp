@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "historyModel.h"
+#include "historyInvariants.h"
 #include "platformFixture.h"
 
 namespace {

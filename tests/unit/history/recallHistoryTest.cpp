@@ -7,7 +7,7 @@
 #include <adslib.h>
 #include <afxwin.h>
 
-#include "historyModel.h"
+#include "historyInvariants.h"
 #include "moduleObjects.h"
 #include "platformFixture.h"
 #include "recallHistory.h"

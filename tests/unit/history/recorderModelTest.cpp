@@ -2,7 +2,7 @@
 // allocations.
 #include <random>
 
-#include "historyModel.h"
+#include "historyInvariants.h"
 #include "platformFixture.h"
 
 namespace {
