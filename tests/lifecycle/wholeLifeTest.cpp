@@ -1,5 +1,5 @@
 // One whole life of the module, replayed and compared with the expected command line and
-// call log. Set TORVEL_UPDATE_GOLDEN=1 to rewrite the expected file after a deliberate
+// call log. Set TORVEL_UPDATE_GOLDENS=1 to rewrite the expected file after a deliberate
 // change.
 #include <cstdlib>
 #include <fstream>
@@ -59,7 +59,7 @@ TEST_F(WholeLifeTest, TranscriptAndCallLogMatchTheExpectedFile) {
     TemporaryDirectory directory;
     directory.write("ZUV_DCL.CFG", "WIDTH = 640,480\n");
     std::string actual = replay();
-    if (std::getenv("TORVEL_UPDATE_GOLDEN") != nullptr) {
+    if (std::getenv("TORVEL_UPDATE_GOLDENS") != nullptr) {
         std::ofstream(TORVEL_WHOLE_LIFE_EXPECTED, std::ios::binary) << actual;
         GTEST_SKIP() << "rewrote " << TORVEL_WHOLE_LIFE_EXPECTED;
     }
