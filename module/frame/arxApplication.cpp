@@ -105,7 +105,7 @@ void CArxApplication::onPreQuit() {}
 int CArxApplication::registerFunctions(int mode) {
     const int count = mFunctionCount;
     for (int index = 0; index < count; ++index) {
-        const FunctionEntry& entry = mFunctions[index];
+        const FunctionEntry entry = mFunctions[index];
         if (mode != 1 && entry.kind != kExternalFunction) {
             continue;
         }
@@ -130,7 +130,8 @@ int CArxApplication::invokeFunction() {
         acutPrintf(TORVEL_MSG_UNKNOWN_SUBROUTINE);
         return 0;
     }
-    const FunctionEntry& entry = mFunctions[code];
+    // A copy, since the function may change the table and move its block.
+    const FunctionEntry entry = mFunctions[code];
     int status = entry.function();
     if (entry.kind == kCommand) {
         acedRetVoid();

@@ -1,7 +1,7 @@
 // The handshake keeps one value. The first call answers with the module's API version and
 // keeps the host's argument, altered by the build stamp; each later call combines the kept
 // value with its argument (exclusive or) and answers with the result; an argument of 0
-// clears the value and starts the handshake over.
+// clears the kept value.
 #include "apiVersion.h"
 
 #include "hostServices.h"
@@ -11,19 +11,18 @@ namespace {
 // This build alters nothing of the host's value.
 constexpr std::int32_t kBuildStamp = 0;
 
-bool gHandshakeStarted = false;
+bool gFirstCallMade = false;
 std::int32_t gKeptVersion = 0;
 
 }  // namespace
 
 TORVEL_EXPORT int acrxGetApiVersion(int version) {
-    if (!gHandshakeStarted) {
-        gHandshakeStarted = version != 0;
+    if (!gFirstCallMade) {
+        gFirstCallMade = true;
         gKeptVersion = version ^ kBuildStamp;
         return kModuleApiVersion;
     }
     if (version == 0) {
-        gHandshakeStarted = false;
         gKeptVersion = 0;
         return 0;
     }

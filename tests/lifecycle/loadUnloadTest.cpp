@@ -97,6 +97,9 @@ TEST_F(LoadUnloadTest, ApiVersionIsTheOneThisHostRelease) {
     EXPECT_EQ(version(0x000F0000), 0);
     EXPECT_EQ(version(0), 0);
     EXPECT_EQ(version(0x000F0000), 0x000F0000);
+    unload();
+    load();
+    EXPECT_EQ(version(0x00000001), 0x000F0001) << "a fresh load starts the handshake again";
 }
 
 }  // namespace

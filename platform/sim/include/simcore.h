@@ -38,6 +38,8 @@ SIM_API void release(void* block);
 SIM_API void fail_allocation(long nth);
 // Allocations attempted since the last reset_allocation_stats.
 SIM_API long allocation_count();
+// The size asked for by the last allocation or reallocation.
+SIM_API std::size_t last_allocation_size();
 // Blocks allocated here and not yet released.
 SIM_API long live_blocks();
 SIM_API void reset_allocation_stats();

@@ -13,6 +13,7 @@ namespace {
 struct AllocationState {
     long failAt = 0;  // countdown to the failing allocation; 0 when disarmed
     long attempts = 0;
+    std::size_t lastSize = 0;
     std::unordered_set<void*> live;
     long readsBeforeError = -1;
 };
@@ -35,6 +36,7 @@ bool attemptFails() {
 }  // namespace
 
 void* allocate(std::size_t size) {
+    state().lastSize = size;
     if (attemptFails()) {
         return nullptr;
     }
@@ -46,6 +48,7 @@ void* allocate(std::size_t size) {
 }
 
 void* reallocate(void* block, std::size_t size) {
+    state().lastSize = size;
     if (attemptFails()) {
         return nullptr;
     }
@@ -70,6 +73,9 @@ void fail_allocation(long nth) {
 }
 long allocation_count() {
     return state().attempts;
+}
+std::size_t last_allocation_size() {
+    return state().lastSize;
 }
 long live_blocks() {
     return static_cast<long>(state().live.size());

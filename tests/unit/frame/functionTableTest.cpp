@@ -37,6 +37,7 @@ TEST_F(FunctionTableTest, EveryAdditionGrowsTheBlockByExactlyOneRecord) {
         sim::crt::reset_allocation_stats();
         ASSERT_EQ(table.addFunction("f", succeeds, kLispFunction), 1);
         EXPECT_EQ(sim::crt::allocation_count(), 1) << "one reallocation for addition " << added;
+        EXPECT_EQ(sim::crt::last_allocation_size(), sizeof(FunctionEntry) * added);
     }
     EXPECT_EQ(sim::crt::live_blocks(), 1);
 }

@@ -84,13 +84,13 @@ TEST_F(ModuleEntryTest, ThreadNotificationsChangeNothing) {
     EXPECT_EQ(gModuleInstance, fakeInstance());
 }
 
-TEST_F(ModuleEntryTest, ApiVersionHandshake) {
+TEST_F(ModuleEntryTest, ApiVersionHandshakeAnswersTheReleaseFirstThenCombines) {
+    // The loader of a real process makes the first call; this test program is that process.
     EXPECT_EQ(acrxGetApiVersion(0x000F0000), kModuleApiVersion);
-    EXPECT_EQ(acrxGetApiVersion(0x00000F0F), 0x000F0F0F) << "kept value combined";
+    EXPECT_EQ(acrxGetApiVersion(0x00000F0F), 0x000F0F0F) << "the first argument was kept";
     EXPECT_EQ(acrxGetApiVersion(0x00000F0F), 0x000F0000);
     EXPECT_EQ(acrxGetApiVersion(0), 0) << "cleared";
-    EXPECT_EQ(acrxGetApiVersion(0x12345678), kModuleApiVersion) << "first call again";
-    acrxGetApiVersion(0);
+    EXPECT_EQ(acrxGetApiVersion(0x12345678), 0x12345678) << "combined with the cleared value";
 }
 
 }  // namespace

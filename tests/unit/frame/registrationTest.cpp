@@ -178,6 +178,27 @@ INSTANTIATE_TEST_SUITE_P(
                    sim::host::LispResult::kNil,
                    {"acedRetNil()"}}));
 
+CArxApplication* gGrowingApplication = nullptr;
+
+// A command that adds entries to its own table, which moves the table's block.
+int growsTheTable() {
+    gRan.push_back("grows");
+    for (int i = 0; i < 64; ++i) {
+        gGrowingApplication->addFunction("added", lispFn, kLispFunction);
+    }
+    return RTNORM;
+}
+
+TEST_F(RegistrationTest, AFunctionThatMovesTheTableStillGetsTheResultOfItsKind) {
+    gGrowingApplication = &app;
+    app.addFunction("C:GROW", growsTheTable, kCommand);
+    sim::host::set_function_code(0);
+    EXPECT_EQ(app.invokeFunction(), 1);
+    EXPECT_EQ(gRan, std::vector<std::string>{"grows"});
+    EXPECT_EQ(sim::host::lisp_result().kind, sim::host::LispResult::kVoid);
+    EXPECT_EQ(app.functionCount(), 65);
+}
+
 class InvokeOutsideTheTable : public RegistrationTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(InvokeOutsideTheTable, SaysUnknownSubroutineAndRunsNothing) {

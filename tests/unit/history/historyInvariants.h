@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <set>
@@ -33,7 +34,7 @@ inline ::testing::AssertionResult historyInvariantsHold(CHistoryRecorder& record
         return ::testing::AssertionFailure() << "a text is recorded twice";
     }
     for (const std::string& text : forward) {
-        if (isExcludedText(text.c_str())) {
+        if (strcasecmp(text.c_str(), "(TORVEL)") == 0 || strcasecmp(text.c_str(), "(C:TO)") == 0) {
             return ::testing::AssertionFailure() << "excluded text " << text << " recorded";
         }
     }

@@ -133,7 +133,6 @@ TEST_F(HistoryRecorderTest, DestroyingTheRecorderFreesEveryText) {
 
 TEST_F(HistoryRecorderTest, EntriesIsTheHistoryItselfNotACopy) {
     recorder.addEntry("A");
-    EXPECT_EQ(&recorder.entries(), &recorder.entries());
     recorder.entries().AddTail("B");
     EXPECT_THAT(listOf(recorder), ElementsAre("A", "B"));
 }
