@@ -9,23 +9,7 @@
 set -u
 
 driver=${1:?usage: pickerTerminalTest.sh PICKER_DRIVER}
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "SKIP: tmux is not installed, so the picker cannot be tried in a terminal"
-    exit 77
-fi
-
-work=$(mktemp -d)
-socket="picker-test-$$"
-echo "set -g status off" >"$work/tmux.conf"
-# A tmux client started without TERM refuses to run.
-export TERM=${TERM:-xterm-256color}
-
-tmuxc() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
-cleanup() {
-    tmux -L "$socket" kill-server >/dev/null 2>&1
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/../support/tmuxHarness.sh" picker
 # An idle session keeps the server up between scenarios: a server that exits with its last
 # session races the next scenario's start.
 tmuxc new-session -d -s keep "sleep 3600" || {

@@ -12,21 +12,7 @@ cadhost=${1:?usage: interactiveSession.sh CADHOST EXAMPLES_DIR}
 examples=${2:?usage: interactiveSession.sh CADHOST EXAMPLES_DIR}
 cadhost=$(realpath "$cadhost")
 examples=$(realpath "$examples")
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "SKIP: tmux is not installed, so no session can be typed in a terminal"
-    exit 77
-fi
-
-work=$(mktemp -d)
-socket="cadhost-session-$$"
-echo "set -g status off" >"$work/tmux.conf"
-export TERM=${TERM:-xterm-256color}
-tmuxc() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
-cleanup() {
-    tmux -L "$socket" kill-server >/dev/null 2>&1
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/../support/tmuxHarness.sh" cadhost
 
 cp "$examples/startup.lsp" "$examples/ZUV_DCL.CFG" "$work/"
 utf8=$(locale -a 2>/dev/null | grep -i -x -m1 -E 'C\.utf-?8')
