@@ -279,30 +279,28 @@ Value Evaluator::command(const std::vector<Value>& arguments) {
     return Value::nil();
 }
 
-Value Evaluator::arxload(const std::vector<Value>& arguments) {
+// (arxload "PATH" [ONFAILURE]) and (arxunload "NAME" [ONFAILURE]): the first argument when
+// the host did it, else ONFAILURE when given, else an error naming the function.
+Value Evaluator::applicationCall(const std::vector<Value>& arguments, const char* function,
+                                 bool (LispHost::*operation)(const std::string&, std::string&)) {
     expectCount(arguments, 1, 2);
-    const std::string& path = expectString(arguments[0]).text;
+    const std::string& target = expectString(arguments[0]).text;
     std::string why;
-    if (mHost.loadApplication(path, why)) {
+    if ((mHost.*operation)(target, why)) {
         return arguments[0];
     }
     if (arguments.size() == 2) {
         return arguments[1];
     }
-    throw LispError("arxload failed: " + why);
+    throw LispError(std::string(function) + " failed: " + why);
+}
+
+Value Evaluator::arxload(const std::vector<Value>& arguments) {
+    return applicationCall(arguments, "arxload", &LispHost::loadApplication);
 }
 
 Value Evaluator::arxunload(const std::vector<Value>& arguments) {
-    expectCount(arguments, 1, 2);
-    const std::string& name = expectString(arguments[0]).text;
-    std::string why;
-    if (mHost.unloadApplication(name, why)) {
-        return arguments[0];
-    }
-    if (arguments.size() == 2) {
-        return arguments[1];
-    }
-    throw LispError("arxunload failed: " + why);
+    return applicationCall(arguments, "arxunload", &LispHost::unloadApplication);
 }
 
 Value Evaluator::arx(const std::vector<Value>& arguments) {

@@ -73,6 +73,8 @@ class Evaluator {
     Value princ(const std::vector<Value>& arguments);
     Value strcat(const std::vector<Value>& arguments);
     Value command(const std::vector<Value>& arguments);
+    Value applicationCall(const std::vector<Value>& arguments, const char* function,
+                          bool (LispHost::*operation)(const std::string&, std::string&));
     Value arxload(const std::vector<Value>& arguments);
     Value arxunload(const std::vector<Value>& arguments);
     Value arx(const std::vector<Value>& arguments);
