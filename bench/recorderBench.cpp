@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "historyRecorder.h"
+#include "history/historyRecorder.h"
+#include "mfcsim.h"
 #include "simcore.h"
 
 namespace {
@@ -70,6 +71,8 @@ BENCHMARK(BM_RecordExcludedText);
 // Blocks and bytes held by a full history of texts of a given length.
 void BM_FullHistoryMemory(benchmark::State& state) {
     const auto length = static_cast<std::size_t>(state.range(0));
+    // Only this benchmark counts blocks; the others run with the seam passing straight on.
+    sim::crt::use_test_allocator(true);
     for (auto _ : state) {
         long before = sim::crt::live_blocks();
         CHistoryRecorder recorder;
@@ -79,8 +82,9 @@ void BM_FullHistoryMemory(benchmark::State& state) {
             recorder.addEntry(text.c_str());
         }
         state.counters["blocks"] = static_cast<double>(sim::crt::live_blocks() - before);
-        state.counters["nodeBlocks"] = recorder.entries().GetBlockCount();
+        state.counters["nodeBlocks"] = sim::mfc::block_count(recorder.entries());
     }
+    sim::crt::use_test_allocator(false);
 }
 BENCHMARK(BM_FullHistoryMemory)->Arg(8)->Arg(80)->Unit(benchmark::kMillisecond);
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "historyModel.h"
-#include "historyRecorder.h"
+#include "history/historyRecorder.h"
 #include "simcore.h"
 
 namespace {
@@ -29,10 +29,12 @@ void require(bool condition, const char* what) {
 // the allocation numbered by its second byte made to fail; a first byte of 0x02 repeats
 // the rest of the text many times, numbered, so that an input can fill the history (only
 // as the input's first text, which keeps the other runs fast).
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    sim::crt::use_test_allocator(true);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // The host logs the recorder's destruction; clearing the log each run keeps every run's
-    // allocations balanced, so that libFuzzer has no reason to scan for leaks after each.
-    sim::clear_call_log();
     long baseline = sim::crt::live_blocks();
     {
         CHistoryRecorder recorder;

@@ -11,7 +11,7 @@
 
 #include <adslib.h>
 
-#include "settingsTable.h"
+#include "startup/settingsTable.h"
 
 namespace {
 

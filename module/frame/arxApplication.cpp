@@ -1,9 +1,9 @@
-#include "arxApplication.h"
+#include "frame/arxApplication.h"
 
 #include <cstring>
 
-#include "frameMessages.h"
-#include "hostServices.h"
+#include "frame/frameMessages.h"
+#include "host/hostServices.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "functionTable.h"
+#include "frame/functionTable.h"
 
 // Room for a command group name and its terminating zero.
 constexpr int kGroupNameSize = 260;

@@ -1,4 +1,4 @@
-#include "extensionModule.h"
+#include "frame/extensionModule.h"
 
 #include <new>
 

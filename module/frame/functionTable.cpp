@@ -1,4 +1,4 @@
-#include "functionTable.h"
+#include "frame/functionTable.h"
 
 #include <cstdlib>
 

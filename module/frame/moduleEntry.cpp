@@ -1,11 +1,10 @@
 // The two ways control enters the module: the library entry and acrxEntryPoint.
 #include <acui.h>
 
-#include "hostServices.h"
-#include "moduleObjects.h"
+#include "frame/moduleEntry.h"
+#include "frame/moduleObjects.h"
 
-// The library entry never refuses the attachment.
-TORVEL_LIBRARY_ENTRY BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     switch (reason) {
         case DLL_PROCESS_ATTACH:
             gModuleInstance = instance;
@@ -21,8 +20,8 @@ TORVEL_LIBRARY_ENTRY BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOI
     return TRUE;
 }
 
-TORVEL_EXPORT int acrxEntryPoint(int msg, void* pkt) {
+int acrxEntryPoint(int msg, void* pkt) {
     return gApp.dispatchMessage(msg, pkt);
 }
 
-TORVEL_EXPORT void _SetacrxPtp() {}
+void _SetacrxPtp() {}

@@ -3,8 +3,8 @@
 
 #include <windows.h>
 
-#include "arxApplication.h"
-#include "extensionModule.h"
+#include "frame/arxApplication.h"
+#include "frame/extensionModule.h"
 
 extern CExtensionModuleState gExtensionModule;
 extern CArxApplication gApp;

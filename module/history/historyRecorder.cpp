@@ -1,4 +1,4 @@
-#include "historyRecorder.h"
+#include "history/historyRecorder.h"
 
 #include <strings.h>
 

@@ -1,11 +1,11 @@
-#include "recallHistory.h"
+#include "history/recallHistory.h"
 
 #include <QamAppDlg.h>
 #include <adslib.h>
 
-#include "bannerTexts.h"
-#include "historyRecorder.h"
-#include "resourceOverride.h"
+#include "startup/bannerTexts.h"
+#include "history/historyRecorder.h"
+#include "history/resourceOverride.h"
 
 int recallHistory() {
     printRecallBanner();

@@ -1,8 +1,8 @@
-#include "resourceOverride.h"
+#include "history/resourceOverride.h"
 
 #include <afxwin.h>
 
-#include "moduleObjects.h"
+#include "frame/moduleObjects.h"
 
 CResourceOverride::CResourceOverride()
     : mSavedResource(AfxGetModuleState()->m_hCurrentResourceHandle) {

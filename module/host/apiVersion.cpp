@@ -2,9 +2,9 @@
 // keeps the host's argument, altered by the build stamp; each later call combines the kept
 // value with its argument (exclusive or) and answers with the result; an argument of 0
 // clears the kept value.
-#include "apiVersion.h"
+#include "host/apiVersion.h"
 
-#include "hostServices.h"
+#include "frame/moduleEntry.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ std::int32_t gKeptVersion = 0;
 
 }  // namespace
 
-TORVEL_EXPORT int acrxGetApiVersion(int version) {
+int acrxGetApiVersion(int version) {
     if (!gFirstCallMade) {
         gFirstCallMade = true;
         gKeptVersion = version ^ kBuildStamp;

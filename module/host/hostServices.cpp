@@ -1,4 +1,4 @@
-#include "hostServices.h"
+#include "host/hostServices.h"
 
 AcRxObject* lookupService(const char* key, const AcRxClass* expected) {
     AcRxObject* object = acrxSysRegistry()->at(key);

@@ -1,5 +1,5 @@
 // The stored banner texts, their decoder and the two printing operations.
-#include "bannerTexts.h"
+#include "startup/bannerTexts.h"
 
 #include <adslib.h>
 
@@ -11,7 +11,7 @@
 // plain wording in tools/bannergen/bannerTexts.txt. To change a text, edit that file, run
 //   cmake --build <build folder> --target torvel_regenerate_banner_texts
 // and commit both files; the test startup.bannerTextsUpToDate fails while they disagree.
-#include "bannerTexts.inc"
+#include "startup/bannerTexts.inc"
 
 #if !defined(TORVEL_BUILD_DATE) || !defined(TORVEL_BUILD_TIME)
 #error "the build sets TORVEL_BUILD_DATE and TORVEL_BUILD_TIME (see buildStamp.cmake)"

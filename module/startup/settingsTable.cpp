@@ -1,5 +1,5 @@
 // The dialog settings table and the reader of its file.
-#include "settingsTable.h"
+#include "startup/settingsTable.h"
 
 #include <adslib.h>
 

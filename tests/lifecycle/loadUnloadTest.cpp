@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "moduleHarness.h"
+#include "portability.h"
 #include "win32sim.h"
 
 namespace {
@@ -74,8 +75,7 @@ TEST_F(LoadUnloadTest, ThreadAttachAndDetachChangeNothing) {
     sim::host::Application& torvel = load();
     sim::host::fire_command_will_start("LINE");
     sim::clear_call_log();
-    sim::win32::notify_thread(torvel.module, true);
-    sim::win32::notify_thread(torvel.module, false);
+    runThreadWhileLoaded(torvel.module);
     EXPECT_THAT(sim::call_log(), IsEmpty());
     callTorvel();
     EXPECT_THAT(lastPickerItems(), ElementsAre("LINE"));
@@ -88,17 +88,24 @@ TEST_F(LoadUnloadTest, UnlockedModuleIsTheOnlyKindTheHostUnloads) {
     EXPECT_EQ(sim::host::find_application("TORVEL.ARX"), nullptr);
 }
 
-TEST_F(LoadUnloadTest, ApiVersionIsTheOneThisHostRelease) {
-    sim::host::Application& torvel = load();
-    auto version =
-        sim::win32::proc_as<AcRxApiVersionProc>(GetProcAddress(torvel.module, "acrxGetApiVersion"));
+// The handshake keeps one value for the life of a load: the loader's first call answered
+// with the release (or the load would have failed) and kept the host's argument.
+TEST_F(LoadUnloadTest, ApiVersionHandshakeKeepsItsValueForOneLoad) {
+    auto handshake = [this] {
+        HMODULE module = load().module;
+        return sim::win32::proc_as<AcRxApiVersionProc>(GetProcAddress(module, "acrxGetApiVersion"));
+    };
+    AcRxApiVersionProc version = handshake();
     ASSERT_NE(version, nullptr);
-    // The loader made the first call; this one combines the kept value with its argument.
-    EXPECT_EQ(version(0x000F0000), 0);
-    EXPECT_EQ(version(0), 0);
-    EXPECT_EQ(version(0x000F0000), 0x000F0000);
+    EXPECT_EQ(version(0x00000F0F), 0x000F0F0F) << "combined with the loader's argument";
+    EXPECT_EQ(version(0x00000F0F), 0x000F0000);
+    EXPECT_EQ(version(0), 0) << "cleared";
+    EXPECT_EQ(version(0x12345678), 0x12345678) << "combined with the cleared value";
     unload();
-    load();
+
+    // The reload may land elsewhere: the old entry is gone with the old mapping.
+    version = handshake();
+    ASSERT_NE(version, nullptr);
     EXPECT_EQ(version(0x00000001), 0x000F0001) << "a fresh load starts the handshake again";
 }
 

@@ -1,10 +1,9 @@
 #include "platformFixture.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include "portability.h"
 
 namespace {
 
@@ -12,14 +11,19 @@ void resetPlatform() {
     sim::host::reset();
     sim::mfc::reset();
     sim::picker::reset();
-    sim::crt::reset_allocation_stats();
-    sim::crt::fail_read_after(-1);
+    sim::record_calls(false);
+    sim::crt::use_test_allocator(false);
 }
 
 }  // namespace
 
+// Every test sees the platform's calls, the picker's and the seam's counts; a fresh process
+// sees none of them.
 void PlatformTest::SetUp() {
     resetPlatform();
+    sim::record_calls(true);
+    sim::picker::record_calls(true);
+    sim::crt::use_test_allocator(true);
 }
 
 void PlatformTest::TearDown() {
@@ -40,11 +44,7 @@ std::vector<std::string> PlatformTest::callsStartingWith(const std::vector<std::
 }
 
 TemporaryDirectory::TemporaryDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "torvel-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::abort();
-    }
-    mPath = pattern;
+    mPath = makeTemporaryDirectory();
     mPrevious = std::filesystem::current_path().string();
     std::filesystem::current_path(mPath);
 }

@@ -1,11 +1,12 @@
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <stdexcept>
 
 #include <afxwin.h>
 
 #include "pickersim.h"
-#include "simcore.h"
+#include "crtsim.h"
 
 namespace sim::picker {
 namespace {
@@ -24,6 +25,7 @@ struct Scripted {
 struct PickerState {
     FrontEnd frontEnd;
     std::deque<Scripted> script;
+    bool recording = false;
     std::vector<Call> calls;
 };
 
@@ -103,6 +105,10 @@ std::size_t scripted_answers_left() {
     return state().script.size();
 }
 
+void record_calls(bool on) {
+    state().recording = on;
+}
+
 const std::vector<Call>& calls() {
     return state().calls;
 }
@@ -110,6 +116,7 @@ const std::vector<Call>& calls() {
 void reset() {
     state().frontEnd = nullptr;
     state().script.clear();
+    state().recording = false;
     state().calls.clear();
 }
 
@@ -126,9 +133,11 @@ extern "C" int QamDlgAppTorvel(HWND parent, CStringList* list, char* choice) {
             call.items.emplace_back(static_cast<LPCTSTR>(list->GetNext(position)));
         }
     }
-    sim::log_call("QamDlgAppTorvel(" + sim::object_name(parent) + ", " +
+    SIM_LOG_CALL("QamDlgAppTorvel(" + sim::object_name(parent) + ", " +
                   std::to_string(call.items.size()) + " texts)");
-    state().calls.push_back(call);
+    if (state().recording) {
+        state().calls.push_back(call);
+    }
     FrontEnd& frontEnd = state().frontEnd;
     Answer answer = frontEnd ? frontEnd(parent, call.items) : answerFromScript(parent, call.items);
     if (answer.hasText && choice != nullptr) {

@@ -6,13 +6,32 @@
 namespace sim::picker {
 namespace {
 
-bool isLeadByte(unsigned char byte) {
-    return byte >= 0x81 && byte <= 0xFE;
+bool within(unsigned char byte, unsigned char first, unsigned char last) {
+    return byte >= first && byte <= last;
 }
 
-bool isTrailByte(unsigned char byte) {
-    return (byte >= 0x41 && byte <= 0x5A) || (byte >= 0x61 && byte <= 0x7A) ||
-           (byte >= 0x81 && byte <= 0xFE);
+// Whether the two bytes make one character of the code page.
+bool isDoubleByte(int codePage, unsigned char lead, unsigned char trail) {
+    switch (codePage) {
+        case 932:  // Japanese, Shift JIS
+            return (within(lead, 0x81, 0x9F) || within(lead, 0xE0, 0xFC)) &&
+                   within(trail, 0x40, 0xFC) && trail != 0x7F;
+        case 936:  // Simplified Chinese, GBK
+            return within(lead, 0x81, 0xFE) && within(trail, 0x40, 0xFE) && trail != 0x7F;
+        case 949:  // Korean, Unified Hangul Code
+            return within(lead, 0x81, 0xFE) &&
+                   (within(trail, 0x41, 0x5A) || within(trail, 0x61, 0x7A) ||
+                    within(trail, 0x81, 0xFE));
+        case 950:  // Traditional Chinese, Big5
+            return within(lead, 0x81, 0xFE) &&
+                   (within(trail, 0x40, 0x7E) || within(trail, 0xA1, 0xFE));
+        case 1361:  // Korean, Johab
+            return (within(lead, 0x84, 0xD3) || within(lead, 0xD8, 0xDE) ||
+                    within(lead, 0xE0, 0xF9)) &&
+                   (within(trail, 0x31, 0x7E) || within(trail, 0x81, 0xFE));
+        default:
+            return false;
+    }
 }
 
 char foldAscii(char byte) {
@@ -30,14 +49,14 @@ bool sameCharacter(std::string_view left, std::string_view right) {
     return left == right;
 }
 
-bool matchesAt(std::string_view text, std::size_t at, std::string_view pattern) {
+bool matchesAt(std::string_view text, std::size_t at, std::string_view pattern, int codePage) {
     std::size_t p = 0;
     while (p < pattern.size()) {
         if (at >= text.size()) {
             return false;
         }
-        std::size_t textLength = cp949CharLength(text, at);
-        std::size_t patternLength = cp949CharLength(pattern, p);
+        std::size_t textLength = characterLength(codePage, text, at);
+        std::size_t patternLength = characterLength(codePage, pattern, p);
         if (!sameCharacter(text.substr(at, textLength), pattern.substr(p, patternLength))) {
             return false;
         }
@@ -53,20 +72,20 @@ int columnsOf(wchar_t character) {
 
 }  // namespace
 
-std::size_t cp949CharLength(std::string_view text, std::size_t at) {
-    if (at + 1 < text.size() && isLeadByte(static_cast<unsigned char>(text[at])) &&
-        isTrailByte(static_cast<unsigned char>(text[at + 1]))) {
+std::size_t characterLength(int codePage, std::string_view text, std::size_t at) {
+    if (at + 1 < text.size() && isDoubleByte(codePage, static_cast<unsigned char>(text[at]),
+                                             static_cast<unsigned char>(text[at + 1]))) {
         return 2;
     }
     return 1;
 }
 
-bool containsIgnoringAsciiCase(std::string_view text, std::string_view pattern) {
+bool containsIgnoringAsciiCase(std::string_view text, std::string_view pattern, int codePage) {
     if (pattern.empty()) {
         return true;
     }
-    for (std::size_t at = 0; at < text.size(); at += cp949CharLength(text, at)) {
-        if (matchesAt(text, at, pattern)) {
+    for (std::size_t at = 0; at < text.size(); at += characterLength(codePage, text, at)) {
+        if (matchesAt(text, at, pattern, codePage)) {
             return true;
         }
     }
@@ -106,14 +125,15 @@ std::wstring fitToWidth(const std::wstring& text, int width, wchar_t marker) {
     return shown;
 }
 
-PickerList::PickerList(const std::vector<std::string>& texts) : mTexts(texts) {
+PickerList::PickerList(const std::vector<std::string>& texts, int codePage)
+    : mTexts(texts), mCodePage(codePage) {
     setFilter({});
 }
 
 void PickerList::setFilter(std::string_view pattern) {
     mShown.clear();
     for (std::size_t index = 0; index < mTexts.size(); ++index) {
-        if (containsIgnoringAsciiCase(mTexts[index], pattern)) {
+        if (containsIgnoringAsciiCase(mTexts[index], pattern, mCodePage)) {
             mShown.push_back(index);
         }
     }

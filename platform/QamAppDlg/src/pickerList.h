@@ -9,13 +9,14 @@
 
 namespace sim::picker {
 
-// Bytes of the code page 949 character that starts at `at`: two for a lead byte followed
-// by a valid trail byte, one otherwise.
-std::size_t cp949CharLength(std::string_view text, std::size_t at);
+// Bytes of the character of the Windows code page that starts at `at`: two for a lead byte
+// followed by a valid trail byte of a double-byte code page (932, 936, 949, 950, 1361), one
+// otherwise.
+std::size_t characterLength(int codePage, std::string_view text, std::size_t at);
 
-// Whether `pattern` occurs in `text` from a character boundary on, both in code page 949;
+// Whether `pattern` occurs in `text` from a character boundary on, both in the code page;
 // single-byte ASCII letters compare without regard to case, all else byte for byte.
-bool containsIgnoringAsciiCase(std::string_view text, std::string_view pattern);
+bool containsIgnoringAsciiCase(std::string_view text, std::string_view pattern, int codePage);
 
 // The text as it fits in `width` terminal columns: whole when it fits, otherwise cut where
 // the marker still fits after it. Characters the terminal cannot show become '?'.
@@ -23,7 +24,8 @@ std::wstring fitToWidth(const std::wstring& text, int width, wchar_t marker);
 
 class PickerList {
   public:
-    explicit PickerList(const std::vector<std::string>& texts);
+    // The texts are in the code page, and must outlive the list.
+    PickerList(const std::vector<std::string>& texts, int codePage);
 
     // Shows only the texts that contain the pattern, and selects the first of them.
     void setFilter(std::string_view pattern);
@@ -47,6 +49,7 @@ class PickerList {
 
   private:
     const std::vector<std::string>& mTexts;
+    int mCodePage;
     std::vector<std::size_t> mShown;
     std::size_t mSelected = 0;
     std::size_t mTop = 0;

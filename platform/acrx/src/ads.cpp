@@ -1,5 +1,5 @@
 // The ADS functions: LISP definitions, invocations and results, command-line output, the
-// main window; and the host's reset.
+// main window.
 #include <algorithm>
 #include <cctype>
 #include <cstdarg>
@@ -8,28 +8,9 @@
 #include <acui.h>
 
 #include "hostState.h"
-#include "simcore.h"
+#include "crtsim.h"
 
 namespace sim::host::detail {
-
-HostState& state() {
-    static HostState instance;
-    return instance;
-}
-
-std::string upper(std::string text) {
-    for (char& c : text) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
-
-void print(const std::string& text) {
-    state().transcript += text;
-    if (state().sink) {
-        state().sink(text);
-    }
-}
 
 namespace {
 
@@ -48,7 +29,7 @@ using sim::host::detail::state;
 extern "C" {
 
 int acedDefun(const char* name, int funcNumber) {
-    sim::log_call("acedDefun(" + quote(name) + ", " + std::to_string(funcNumber) + ")");
+    SIM_LOG_CALL("acedDefun(" + quote(name) + ", " + std::to_string(funcNumber) + ")");
     auto& s = state();
     if (s.failingDefunNames.count(name) != 0 || s.failingDefunCodes.count(funcNumber) != 0) {
         return RTERROR;
@@ -64,7 +45,7 @@ int acedDefun(const char* name, int funcNumber) {
 }
 
 int acedUndef(const char* name, int funcNumber) {
-    sim::log_call("acedUndef(" + quote(name) + ", " + std::to_string(funcNumber) + ")");
+    SIM_LOG_CALL("acedUndef(" + quote(name) + ", " + std::to_string(funcNumber) + ")");
     std::string key = sim::host::detail::upper(name);
     auto& definitions = state().definitions;
     auto before = definitions.size();
@@ -78,7 +59,7 @@ int acedUndef(const char* name, int funcNumber) {
 }
 
 int acedRegFunc(int (*function)(), int funcNumber) {
-    sim::log_call("acedRegFunc(" + sim::object_name(reinterpret_cast<const void*>(function)) +
+    SIM_LOG_CALL("acedRegFunc(" + sim::object_name(reinterpret_cast<const void*>(function)) +
                   ", " + std::to_string(funcNumber) + ")");
     if (state().failingRegFuncCodes.count(funcNumber) != 0) {
         return RTERROR;
@@ -88,30 +69,30 @@ int acedRegFunc(int (*function)(), int funcNumber) {
 }
 
 int acedGetFunCode() {
-    sim::log_call("acedGetFunCode() = " + std::to_string(state().functionCode));
+    SIM_LOG_CALL("acedGetFunCode() = " + std::to_string(state().functionCode));
     return state().functionCode;
 }
 
 int acedRetStr(const char* text) {
-    sim::log_call("acedRetStr(" + quote(text) + ")");
+    SIM_LOG_CALL("acedRetStr(" + quote(text) + ")");
     sim::host::detail::setResult(sim::host::LispResult::kString, text);
     return RTNORM;
 }
 
 int acedRetNil() {
-    sim::log_call("acedRetNil()");
+    SIM_LOG_CALL("acedRetNil()");
     sim::host::detail::setResult(sim::host::LispResult::kNil);
     return RTNORM;
 }
 
 int acedRetVoid() {
-    sim::log_call("acedRetVoid()");
+    SIM_LOG_CALL("acedRetVoid()");
     sim::host::detail::setResult(sim::host::LispResult::kVoid);
     return RTNORM;
 }
 
 int acedRetInt(int value) {
-    sim::log_call("acedRetInt(" + std::to_string(value) + ")");
+    SIM_LOG_CALL("acedRetInt(" + std::to_string(value) + ")");
     sim::host::detail::setResult(sim::host::LispResult::kInt, {}, value);
     return RTNORM;
 }
@@ -128,51 +109,30 @@ int acutPrintf(const char* format, ...) {
         std::vsnprintf(text.data(), text.size() + 1, format, again);
     }
     va_end(again);
-    sim::log_call("acutPrintf(" + quote(text) + ")");
+    SIM_LOG_CALL("acutPrintf(" + quote(text) + ")");
     sim::host::detail::print(text);
     return length;
 }
 
 int acedPrompt(const char* text) {
-    sim::log_call("acedPrompt(" + quote(text) + ")");
+    SIM_LOG_CALL("acedPrompt(" + quote(text) + ")");
     sim::host::detail::print(text);
     return RTNORM;
 }
 
 HWND adsw_acadMainWnd() {
-    sim::log_call("adsw_acadMainWnd()");
+    SIM_LOG_CALL("adsw_acadMainWnd()");
     return sim::host::main_window();
 }
 
 }  // extern "C"
 
 void InitAcUiDLL() {
-    sim::log_call("InitAcUiDLL()");
+    SIM_LOG_CALL("InitAcUiDLL()");
     ++state().uiInits;
 }
 
 namespace sim::host {
-
-void reset() {
-    unload_all_applications();
-    detail::HostState& s = state();
-    detail::installServices();
-    s.currentApplication = nullptr;
-    s.drawings = 1;
-    s.definitions.clear();
-    s.externalFunctions.clear();
-    s.functionCode = 0;
-    s.result = LispResult{};
-    s.transcript.clear();
-    s.sink = nullptr;
-    s.reactors.clear();
-    s.commands.clear();
-    s.failingDefunNames.clear();
-    s.failingDefunCodes.clear();
-    s.failingRegFuncCodes.clear();
-    s.uiInits = 0;
-    sim::clear_call_log();
-}
 
 const LispDefinition* find_lisp_definition(const std::string& name) {
     std::string key = detail::upper(name);

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "hostState.h"
-#include "simcore.h"
+#include "crtsim.h"
 
 using sim::host::detail::hostClass;
 using sim::host::detail::state;
@@ -82,7 +82,7 @@ AcRxDictionary* acrxSysRegistry() {
 namespace sim::host::detail {
 
 AcRxObject* Registry::at(const char* key) const {
-    sim::log_call(mLogName + ".at(\"" + key + "\")");
+    SIM_LOG_CALL(mLogName + ".at(\"" + key + "\")");
     return get(key);
 }
 

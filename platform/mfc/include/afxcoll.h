@@ -45,10 +45,7 @@ class AFX_API CStringList : public CObject {
     // The node at a zero-based index; none when the index is outside the list.
     POSITION FindIndex(int index) const;
 
-    // Blocks of nodes that the list holds now, for those who watch its memory.
-    int GetBlockCount() const;
-
-  private:
+  protected:
     struct CNode;
     struct CPlex;
 

@@ -1,7 +1,7 @@
 #include <afxwin.h>
 
 #include "mfcsim.h"
-#include "simcore.h"
+#include "crtsim.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void AfxSetResourceHandle(HINSTANCE resource) {
 }
 
 BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& module, HMODULE instance) {
-    sim::log_call("AfxInitExtensionModule(" + sim::object_name(instance) + ")");
+    SIM_LOG_CALL("AfxInitExtensionModule(" + sim::object_name(instance) + ")");
     if (state().refuseExtensions) {
         return FALSE;
     }
@@ -45,7 +45,7 @@ BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& module, HMODULE instance) {
 }
 
 void AfxTermExtensionModule(AFX_EXTENSION_MODULE& module, BOOL bAll) {
-    sim::log_call("AfxTermExtensionModule(" + sim::object_name(module.hModule) + ")");
+    SIM_LOG_CALL("AfxTermExtensionModule(" + sim::object_name(module.hModule) + ")");
     // Every resource-chain link of this library goes, as MFC frees them at detach.
     AFX_MODULE_STATE& moduleState = state().moduleState;
     CDynLinkLibrary** link = &moduleState.m_libraryList;
@@ -67,7 +67,7 @@ void AfxTermExtensionModule(AFX_EXTENSION_MODULE& module, BOOL bAll) {
 
 CDynLinkLibrary::CDynLinkLibrary(AFX_EXTENSION_MODULE& module, BOOL bSystem)
     : m_hModule(module.hModule), m_hResource(module.hResource), m_bSystem(bSystem) {
-    sim::log_call("CDynLinkLibrary(" + sim::object_name(module.hModule) + ")");
+    SIM_LOG_CALL("CDynLinkLibrary(" + sim::object_name(module.hModule) + ")");
     AFX_MODULE_STATE& moduleState = state().moduleState;
     m_pNextDLL = moduleState.m_libraryList;
     moduleState.m_libraryList = this;

@@ -1,11 +1,11 @@
 #include <afx.h>
 
-#include "simcore.h"
+#include <cstdlib>
 
 CObject::~CObject() = default;
 
 void* CObject::operator new(std::size_t size) {
-    void* block = sim::crt::allocate(size);
+    void* block = std::malloc(size);
     if (block == nullptr) {
         AfxThrowMemoryException();
     }
@@ -13,15 +13,15 @@ void* CObject::operator new(std::size_t size) {
 }
 
 void* CObject::operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return sim::crt::allocate(size);
+    return std::malloc(size);
 }
 
 void CObject::operator delete(void* block) noexcept {
-    sim::crt::release(block);
+    std::free(block);
 }
 
 void CObject::operator delete(void* block, const std::nothrow_t&) noexcept {
-    sim::crt::release(block);
+    std::free(block);
 }
 
 void CException::Delete() {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "simcore.h"
+#include <cstdlib>
 
 namespace {
 char gEmptyText[1] = {0};
@@ -37,7 +37,7 @@ const CString& CString::operator=(LPCTSTR text) {
 
 void CString::Empty() {
     if (mText != gEmptyText) {
-        sim::crt::release(mText);
+        std::free(mText);
     }
     mText = gEmptyText;
     mLength = 0;
@@ -49,7 +49,7 @@ void CString::assign(LPCTSTR text, int length) {
         Empty();
         return;
     }
-    char* block = static_cast<char*>(sim::crt::allocate(static_cast<std::size_t>(length) + 1));
+    char* block = static_cast<char*>(std::malloc(static_cast<std::size_t>(length) + 1));
     if (block == nullptr) {
         AfxThrowMemoryException();
     }

@@ -1,8 +1,9 @@
 #include <afxcoll.h>
 
+#include <cstdlib>
 #include <new>
 
-#include "simcore.h"
+#include "mfcsim.h"
 
 struct CStringList::CNode {
     CNode* pNext;
@@ -46,7 +47,7 @@ const CString& CStringList::GetTail() const {
 CStringList::CNode* CStringList::newNode(CNode* prev, CNode* next, LPCTSTR text) {
     if (mFreeNodes == nullptr) {
         std::size_t size = sizeof(CPlex) + sizeof(CNode) * static_cast<std::size_t>(mBlockSize);
-        auto* block = static_cast<CPlex*>(sim::crt::allocate(size));
+        auto* block = static_cast<CPlex*>(std::malloc(size));
         if (block == nullptr) {
             AfxThrowMemoryException();
         }
@@ -87,7 +88,7 @@ void CStringList::freeNode(CNode* node) {
 void CStringList::freeBlocks() {
     while (mBlocks != nullptr) {
         CPlex* next = mBlocks->pNext;
-        sim::crt::release(mBlocks);
+        std::free(mBlocks);
         mBlocks = next;
     }
     mFreeNodes = nullptr;
@@ -248,10 +249,26 @@ POSITION CStringList::FindIndex(int index) const {
     return reinterpret_cast<POSITION>(node);
 }
 
-int CStringList::GetBlockCount() const {
-    int count = 0;
-    for (CPlex* block = mBlocks; block != nullptr; block = block->pNext) {
-        ++count;
+namespace sim::mfc {
+namespace {
+
+// A class derived from the list may name its protected block chain; the pointer to that
+// member then reads the chain of any list.
+struct BlockChain : CStringList {
+    static constexpr CPlex* CStringList::*kBlocks = &BlockChain::mBlocks;
+    static int length(const CStringList& list) {
+        int count = 0;
+        for (CPlex* block = list.*kBlocks; block != nullptr; block = block->pNext) {
+            ++count;
+        }
+        return count;
     }
-    return count;
+};
+
+}  // namespace
+
+int block_count(const CStringList& list) {
+    return BlockChain::length(list);
 }
+
+}  // namespace sim::mfc

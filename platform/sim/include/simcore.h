@@ -1,11 +1,11 @@
-// What the stand-in platform offers host programs and tests, beside the names of the
-// real platform: the ordered log of the calls a module made, and the fault switches of
-// the run-time library (allocation and file reading).
+// The test allocator: what tests plug into the platform's run-time seam to count the
+// allocations that modules and MFC make, see which blocks are still alive, and make an
+// allocation or a file read fail. Nothing of it runs until a test calls use_test_allocator.
 #pragma once
 
 #include <cstddef>
-#include <string>
-#include <vector>
+
+#include <crtsim.h>
 
 #if defined(_WIN32)
 #if defined(simcore_EXPORTS)
@@ -17,35 +17,28 @@
 #define SIM_API __attribute__((visibility("default")))
 #endif
 
-namespace sim {
+namespace sim::crt {
 
-// The ordered log of the platform calls that modules made, one line a call.
-SIM_API void log_call(const std::string& line);
-SIM_API const std::vector<std::string>& call_log();
-SIM_API void clear_call_log();
-// A stable name for a pointer, "@1", "@2", ... in the order of first sight since the last
-// clear, so that logs compare across runs.
-SIM_API std::string object_name(const void* object);
-
-namespace crt {
-
-// Every allocation a module makes through the run-time library or MFC comes here.
-SIM_API void* allocate(std::size_t size);
-SIM_API void* reallocate(void* block, std::size_t size);
-SIM_API void release(void* block);
+// Plugs the test allocator into the seam (or takes it out again). Either way the counts
+// and the live blocks start again from none, and every failure is disarmed.
+SIM_API void use_test_allocator(bool on);
 
 // Makes the nth allocation from now fail (1 is the next one); 0 disarms.
 SIM_API void fail_allocation(long nth);
+// Makes the nth allocation from now and every one after it fail; 0 disarms.
+SIM_API void fail_allocations_from(long nth);
+// Called each time a simulated failure fires: a place to set a breakpoint.
+SIM_API void simulated_failure_fired();
 // Allocations attempted since the last reset_allocation_stats.
 SIM_API long allocation_count();
 // The size asked for by the last allocation or reallocation.
 SIM_API std::size_t last_allocation_size();
-// Blocks allocated here and not yet released.
+// Blocks allocated through the seam while the test allocator was in and not yet released.
 SIM_API long live_blocks();
+// Zeroes the counts and disarms the allocation failures; live blocks stay counted.
 SIM_API void reset_allocation_stats();
 
 // Makes fgets report a read error after `pieces` more successful reads; -1 disarms.
 SIM_API void fail_read_after(long pieces);
 
-}  // namespace crt
-}  // namespace sim
+}  // namespace sim::crt

@@ -1,19 +1,12 @@
 // What the stand-in loader offers host programs and tests beside the Windows names.
 #pragma once
 
+#include <testonly.h>
+
 #include <string>
 
 #include <windows.h>
 
-#if defined(_WIN32)
-#if defined(simwin32_EXPORTS)
-#define SIMWIN32_API __declspec(dllexport)
-#else
-#define SIMWIN32_API __declspec(dllimport)
-#endif
-#else
-#define SIMWIN32_API __attribute__((visibility("default")))
-#endif
 
 namespace sim::win32 {
 
@@ -28,6 +21,17 @@ Proc proc_as(FARPROC proc) {
     return reinterpret_cast<Proc>(reinterpret_cast<void (*)()>(proc));
 }
 
+#if defined(_WIN32)
+// Windows loads libraries and delivers thread notifications itself; these say what it did.
+inline std::string last_error_text() {
+    return "Windows error " + std::to_string(GetLastError());
+}
+inline void notify_thread(HMODULE, bool) {}
+inline int load_count(HMODULE module) {
+    return module != nullptr ? 1 : 0;
+}
+#else
+#define SIMWIN32_API __attribute__((visibility("default")))
 // Why the last LoadLibraryA or GetProcAddress failed, in words.
 SIMWIN32_API std::string last_error_text();
 // Delivers a thread attach or detach to a loaded library, as Windows does when a thread
@@ -35,5 +39,6 @@ SIMWIN32_API std::string last_error_text();
 SIMWIN32_API void notify_thread(HMODULE module, bool attach);
 // How many times the named library is loaded now (0 when not at all).
 SIMWIN32_API int load_count(HMODULE module);
+#endif
 
 }  // namespace sim::win32

@@ -5,7 +5,6 @@
 #include <map>
 #include <string>
 
-#include "simcore.h"
 #include "win32sim.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Message dispatch of the application object.
-#include "arxApplication.h"
+#include "frame/arxApplication.h"
 
 #include <adslib.h>
 

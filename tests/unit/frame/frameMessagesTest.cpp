@@ -1,32 +1,12 @@
 // The frame's Korean messages are code page 949 bytes of the texts as written here in
-// UTF-8, checked against the C library's own converter.
-#include <iconv.h>
-
+// UTF-8, checked against the system's own converter.
 #include <string>
 
-#include "frameMessages.h"
+#include "frame/frameMessages.h"
 #include "platformFixture.h"
+#include "portability.h"
 
 namespace {
-
-std::string toCodePage949(const std::string& utf8) {
-    iconv_t converter = iconv_open("CP949", "UTF-8");
-    if (converter == reinterpret_cast<iconv_t>(-1)) {
-        ADD_FAILURE() << "iconv cannot convert to CP949 here";
-        return {};
-    }
-    std::string in = utf8;
-    std::string out(in.size() * 2 + 8, '\0');
-    char* inPtr = in.data();
-    char* outPtr = out.data();
-    std::size_t inLeft = in.size();
-    std::size_t outLeft = out.size();
-    std::size_t converted = iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft);
-    iconv_close(converter);
-    EXPECT_NE(converted, static_cast<std::size_t>(-1));
-    out.resize(out.size() - outLeft);
-    return out;
-}
 
 struct MessageCase {
     const char* stored;

@@ -1,5 +1,5 @@
 // Host services are taken from the registry only when they are of the expected class.
-#include "hostServices.h"
+#include "host/hostServices.h"
 
 #include "platformFixture.h"
 

@@ -1,13 +1,10 @@
-// The library entry, the MFC extension attachment and the API version handshake.
+// The library entry and the MFC extension attachment. The API version handshake keeps a
+// value that only a fresh load clears, so the lifecycle tests cover it.
 #include <acui.h>
 
-#include "apiVersion.h"
-#include "hostServices.h"
-#include "moduleObjects.h"
+#include "frame/moduleEntry.h"
+#include "frame/moduleObjects.h"
 #include "platformFixture.h"
-
-TORVEL_LIBRARY_ENTRY BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
-TORVEL_EXPORT int acrxGetApiVersion(int version);
 
 namespace {
 
@@ -82,15 +79,6 @@ TEST_F(ModuleEntryTest, ThreadNotificationsChangeNothing) {
     EXPECT_TRUE(sim::call_log().empty());
     EXPECT_EQ(gExtensionModule.mAttached, before.mAttached);
     EXPECT_EQ(gModuleInstance, fakeInstance());
-}
-
-TEST_F(ModuleEntryTest, ApiVersionHandshakeAnswersTheReleaseFirstThenCombines) {
-    // The loader of a real process makes the first call; this test program is that process.
-    EXPECT_EQ(acrxGetApiVersion(0x000F0000), kModuleApiVersion);
-    EXPECT_EQ(acrxGetApiVersion(0x00000F0F), 0x000F0F0F) << "the first argument was kept";
-    EXPECT_EQ(acrxGetApiVersion(0x00000F0F), 0x000F0000);
-    EXPECT_EQ(acrxGetApiVersion(0), 0) << "cleared";
-    EXPECT_EQ(acrxGetApiVersion(0x12345678), 0x12345678) << "combined with the cleared value";
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <adslib.h>
 
-#include "arxApplication.h"
+#include "frame/arxApplication.h"
 #include "platformFixture.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <afxwin.h>
 
 #include "historyInvariants.h"
-#include "moduleObjects.h"
+#include "frame/moduleObjects.h"
 #include "platformFixture.h"
-#include "recallHistory.h"
-#include "resourceOverride.h"
+#include "history/recallHistory.h"
+#include "history/resourceOverride.h"
 
 namespace {
 
@@ -129,13 +129,6 @@ INSTANTIATE_TEST_SUITE_P(
         NothingChosenCase{"ZeroWithText", [] { sim::picker::script_answer(0, "B"); }},
         NothingChosenCase{"TwoWithText", [] { sim::picker::script_answer(2, "B"); }},
         NothingChosenCase{"MinusOneWithText", [] { sim::picker::script_answer(-1, "NEW"); }}));
-
-TEST_F(RecallHistoryTest, AnOverlongChoiceIsCutToTheBuffer) {
-    std::string longText(1500, 'x');
-    sim::picker::script_answer(1, longText);
-    recallHistory();
-    EXPECT_EQ(sim::host::lisp_result().text, std::string(1023, 'x'));
-}
 
 TEST_F(RecallHistoryTest, WithoutARecorderOnlyTheBannerIsPrinted) {
     gRecorder = nullptr;

@@ -13,14 +13,14 @@ TEST_F(StringListTest, NodesComeInBlocksOfTheGivenSizeAndAreReused) {
     for (int i = 0; i < 10; ++i) {
         list.AddTail("x");
     }
-    EXPECT_EQ(list.GetBlockCount(), 1);
+    EXPECT_EQ(sim::mfc::block_count(list), 1);
     list.AddTail("eleventh");
-    EXPECT_EQ(list.GetBlockCount(), 2);
+    EXPECT_EQ(sim::mfc::block_count(list), 2);
     list.RemoveAt(list.GetHeadPosition());
     list.AddHead("reuses the freed node");
-    EXPECT_EQ(list.GetBlockCount(), 2);
+    EXPECT_EQ(sim::mfc::block_count(list), 2);
     list.RemoveAll();
-    EXPECT_EQ(list.GetBlockCount(), 0);
+    EXPECT_EQ(sim::mfc::block_count(list), 0);
 }
 
 TEST_F(StringListTest, EmptiedListGivesItsBlocksBack) {

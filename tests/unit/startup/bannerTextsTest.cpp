@@ -1,6 +1,6 @@
 // The banner texts: the substitution table, the stored texts and their decoding, and the
 // two printing operations as the host's command line sees them.
-#include "bannerTexts.h"
+#include "startup/bannerTexts.h"
 
 #include <gmock/gmock.h>
 

@@ -1,11 +1,10 @@
 // The dialog settings: scanning one piece, the table's operations, and loading real files
 // from a temporary current directory.
-#include "settingsTable.h"
+#include "startup/settingsTable.h"
 
 #include <gmock/gmock.h>
 
 #include <adslib.h>
-#include <dirent.h>
 
 #include <cstring>
 #include <memory>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "platformFixture.h"
+#include "portability.h"
 
 namespace {
 
@@ -58,17 +58,6 @@ std::vector<Setting> filledRecords(const CSettingsTable& table) {
         EXPECT_EQ(record.second, 0) << "free record " << index;
     }
     return filled;
-}
-
-int openDescriptors() {
-    int count = 0;
-    if (DIR* directory = opendir("/proc/self/fd"); directory != nullptr) {
-        while (readdir(directory) != nullptr) {
-            ++count;
-        }
-        closedir(directory);
-    }
-    return count;
 }
 
 // --- Scanning one piece -------------------------------------------------------------
@@ -271,13 +260,12 @@ class SettingsFileCaseTest : public SettingsFileTest,
 TEST_P(SettingsFileCaseTest, LoadsTheSettingLines) {
     const FileCase& c = GetParam();
     directory.write("ZUV_DCL.CFG", c.content);
-    const int descriptors = openDescriptors();
 
     EXPECT_EQ(table->loadSettings("ZUV_DCL"), RTNORM);
 
     EXPECT_EQ(filledRecords(*table), c.expected);
     EXPECT_EQ(table->mCount, static_cast<std::int32_t>(c.expected.size()));
-    EXPECT_EQ(openDescriptors(), descriptors) << "the file is closed";
+    EXPECT_FALSE(isFileOpenInThisProcess(directory.path() + "/ZUV_DCL.CFG")) << "the file is closed";
     EXPECT_EQ(sim::host::transcript(), "") << "reading prints nothing";
 }
 
@@ -348,14 +336,13 @@ TEST_F(SettingsFileTest, HundredAndFirstNameIsDroppedButStoredNamesStillUpdate) 
 
 TEST_F(SettingsFileTest, ReadErrorEndsTheReadingLikeTheEndOfTheFile) {
     directory.write("ZUV_DCL.CFG", "A = 1,1\nB = 2,2\nC = 3,3\nD = 4,4\n");
-    const int descriptors = openDescriptors();
     sim::crt::fail_read_after(2);
 
     EXPECT_EQ(table->loadSettings("ZUV_DCL"), RTNORM);
 
     EXPECT_THAT(filledRecords(*table), ElementsAre(Setting{"A", 1, 1}, Setting{"B", 2, 2}));
     EXPECT_EQ(table->mCount, 2);
-    EXPECT_EQ(openDescriptors(), descriptors) << "the file is closed";
+    EXPECT_FALSE(isFileOpenInThisProcess(directory.path() + "/ZUV_DCL.CFG")) << "the file is closed";
 }
 
 TEST_F(SettingsFileTest, ReadErrorAtOnceStoresNothing) {

@@ -1,17 +1,19 @@
-// The run-time library seam: allocation with fault injection and leak counting, and the
-// wrapped C functions that a module is linked against (realloc, free, fgets).
-#include "simcore.h"
-
+// The test allocator behind the run-time seam: fault injection, allocation counts and
+// the set of live blocks, and read faults.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_set>
+
+#include "simcore.h"
 
 namespace sim::crt {
 namespace {
 
 struct AllocationState {
     long failAt = 0;  // countdown to the failing allocation; 0 when disarmed
+    bool failOn = false;  // every allocation from the one at failAt fails too
+    bool failing = false;
     long attempts = 0;
     std::size_t lastSize = 0;
     std::unordered_set<void*> live;
@@ -23,17 +25,21 @@ AllocationState& state() {
     return instance;
 }
 
-// Counts one attempt and tells whether it is the one chosen to fail.
+// Counts one attempt and tells whether it is one chosen to fail.
 bool attemptFails() {
     AllocationState& s = state();
     ++s.attempts;
     if (s.failAt > 0 && --s.failAt == 0) {
+        s.failing = s.failOn;
+        simulated_failure_fired();
+        return true;
+    }
+    if (s.failing) {
+        simulated_failure_fired();
         return true;
     }
     return false;
 }
-
-}  // namespace
 
 void* allocate(std::size_t size) {
     state().lastSize = size;
@@ -48,6 +54,9 @@ void* allocate(std::size_t size) {
 }
 
 void* reallocate(void* block, std::size_t size) {
+    if (block == nullptr) {
+        return allocate(size);
+    }
     state().lastSize = size;
     if (attemptFails()) {
         return nullptr;
@@ -68,9 +77,49 @@ void release(void* block) {
     std::free(block);
 }
 
+char* readLine(char* buffer, int size, FILE* stream) {
+    long& remaining = state().readsBeforeError;
+    if (remaining == 0) {
+        errno = EIO;
+        return nullptr;
+    }
+    if (remaining > 0) {
+        --remaining;
+    }
+    return std::fgets(buffer, size, stream);
+}
+
+const Hooks kTestHooks = {allocate, reallocate, release, readLine};
+
+}  // namespace
+
+void use_test_allocator(bool on) {
+    AllocationState& s = state();
+    s.failAt = 0;
+    s.failOn = false;
+    s.failing = false;
+    s.attempts = 0;
+    s.readsBeforeError = -1;
+    s.live.clear();
+    install_hooks(on ? &kTestHooks : nullptr);
+}
+
 void fail_allocation(long nth) {
     state().failAt = nth > 0 ? nth : 0;
+    state().failOn = false;
+    state().failing = false;
 }
+
+void fail_allocations_from(long nth) {
+    fail_allocation(nth);
+    state().failOn = nth > 0;
+}
+
+// Kept out of line and empty on purpose: a debugger stops here when a failure fires.
+__attribute__((noinline)) void simulated_failure_fired() {
+    asm volatile("");
+}
+
 long allocation_count() {
     return state().attempts;
 }
@@ -83,6 +132,8 @@ long live_blocks() {
 void reset_allocation_stats() {
     state().attempts = 0;
     state().failAt = 0;
+    state().failOn = false;
+    state().failing = false;
 }
 
 void fail_read_after(long pieces) {
@@ -90,32 +141,3 @@ void fail_read_after(long pieces) {
 }
 
 }  // namespace sim::crt
-
-// A module is linked with --wrap for these, so that its ordinary calls of the C library
-// come through the seam above.
-extern "C" {
-SIM_API void* __wrap_realloc(void* block, std::size_t size) {
-    return sim::crt::reallocate(block, size);
-}
-
-SIM_API void __wrap_free(void* block) {
-    sim::crt::release(block);
-}
-
-SIM_API FILE* __wrap_fopen(const char* path, const char* mode) {
-    sim::log_call(std::string("fopen(\"") + path + "\", \"" + mode + "\")");
-    return std::fopen(path, mode);
-}
-
-SIM_API char* __wrap_fgets(char* buffer, int size, FILE* stream) {
-    long& remaining = sim::crt::state().readsBeforeError;
-    if (remaining == 0) {
-        errno = EIO;
-        return nullptr;
-    }
-    if (remaining > 0) {
-        --remaining;
-    }
-    return std::fgets(buffer, size, stream);
-}
-}

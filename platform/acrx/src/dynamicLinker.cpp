@@ -1,10 +1,9 @@
-// The host's services: the dynamic linker with the applications it loads, the editor with
-// its reactors, and the command stack.
+// The host's dynamic linker: the applications it loads and unloads, the messages it sends
+// them, and the drawings they hear about.
 #include <algorithm>
-#include <cctype>
 
+#include "crtsim.h"
 #include "hostState.h"
-#include "simcore.h"
 #include "win32sim.h"
 
 namespace sim::host::detail {
@@ -53,7 +52,7 @@ class DynamicLinker : public AcRxDynamicLinker {
         return sim::host::unload_application(fileName, nullptr);
     }
     bool unlockApplication(void* appId) const override {
-        sim::log_call("unlockApplication(" + packetName(appId) + ")");
+        SIM_LOG_CALL("unlockApplication(" + packetName(appId) + ")");
         Application* application = applicationOf(appId);
         if (application != nullptr) {
             application->unlocked = true;
@@ -61,7 +60,7 @@ class DynamicLinker : public AcRxDynamicLinker {
         return application != nullptr;
     }
     bool lockApplication(void* appId) const override {
-        sim::log_call("lockApplication(" + packetName(appId) + ")");
+        SIM_LOG_CALL("lockApplication(" + packetName(appId) + ")");
         Application* application = applicationOf(appId);
         if (application != nullptr) {
             application->unlocked = false;
@@ -73,54 +72,12 @@ class DynamicLinker : public AcRxDynamicLinker {
         return application != nullptr && !application->unlocked;
     }
     bool registerAppMDIAware(void* appId) const override {
-        sim::log_call("registerAppMDIAware(" + packetName(appId) + ")");
+        SIM_LOG_CALL("registerAppMDIAware(" + packetName(appId) + ")");
         Application* application = applicationOf(appId);
         if (application != nullptr) {
             application->mdiAware = true;
         }
         return application != nullptr;
-    }
-};
-
-class Editor : public AcEditor {
-  public:
-    void addReactor(AcEditorReactor* reactor) override {
-        sim::log_call("addReactor(" + sim::object_name(reactor) + ")");
-        auto& reactors = state().reactors;
-        if (std::find(reactors.begin(), reactors.end(), reactor) == reactors.end()) {
-            reactors.push_back(reactor);
-        }
-    }
-    void removeReactor(AcEditorReactor* reactor) override {
-        sim::log_call("removeReactor(" + sim::object_name(reactor) + ")");
-        auto& reactors = state().reactors;
-        reactors.erase(std::remove(reactors.begin(), reactors.end(), reactor), reactors.end());
-    }
-};
-
-class CommandStack : public AcEdCommandStack {
-  public:
-    Acad::ErrorStatus addCommand(const char* group, const char* globalName, const char* localName,
-                                 int flags, AcRxFunctionPtr function, AcEdUIContext*, int fcode,
-                                 HINSTANCE, AcEdCommand**) override {
-        sim::log_call("addCommand(" + quote(group) + ", " + quote(globalName) + ", " +
-                      quote(localName) + ", " + std::to_string(flags) + ", " +
-                      sim::object_name(reinterpret_cast<const void*>(function)) + ", " +
-                      std::to_string(fcode) + ")");
-        if (sim::host::find_command(globalName) != nullptr) {
-            return Acad::eDuplicateKey;
-        }
-        state().commands.push_back(Command{group, globalName, localName, flags, function, fcode});
-        return Acad::eOk;
-    }
-    Acad::ErrorStatus removeGroup(const char* group) override {
-        sim::log_call("removeGroup(" + quote(group) + ")");
-        auto& commands = state().commands;
-        auto before = commands.size();
-        commands.erase(std::remove_if(commands.begin(), commands.end(),
-                                      [&](const Command& c) { return c.group == group; }),
-                       commands.end());
-        return commands.size() != before ? Acad::eOk : Acad::eKeyNotFound;
     }
 };
 
@@ -131,31 +88,7 @@ AcRxObject* dynamicLinkerObject() {
     return &linker;
 }
 
-AcRxObject* editorObject() {
-    static Editor editor;
-    return &editor;
-}
-
-AcRxObject* commandStackObject() {
-    static CommandStack stack;
-    return &stack;
-}
-
 }  // namespace sim::host::detail
-
-AcEditorReactor::~AcEditorReactor() {
-    sim::log_call("~AcEditorReactor(" + sim::object_name(this) + ")");
-}
-void AcEditorReactor::unknownCommand(const char*) {}
-void AcEditorReactor::commandWillStart(const char*) {}
-void AcEditorReactor::commandEnded(const char*) {}
-void AcEditorReactor::commandCancelled(const char*) {}
-void AcEditorReactor::commandFailed(const char*) {}
-void AcEditorReactor::lispWillStart(const char*) {}
-void AcEditorReactor::lispEnded() {}
-void AcEditorReactor::lispCancelled() {}
-void AcEditorReactor::beginClose() {}
-void AcEditorReactor::beginQuit() {}
 
 namespace sim::host {
 
@@ -262,7 +195,7 @@ Application* find_application(const std::string& name) {
 }
 
 int send_message(Application& application, int msg) {
-    sim::log_call(std::string("acrxEntryPoint(") + detail::messageName(msg) + ", " +
+    SIM_LOG_CALL(std::string("acrxEntryPoint(") + detail::messageName(msg) + ", " +
                   application.name + ")");
     Application* outer = state().currentApplication;
     state().currentApplication = &application;
@@ -285,47 +218,6 @@ void new_drawing() {
 
 int drawing_count() {
     return state().drawings;
-}
-
-void fire_command_will_start(const char* name) {
-    for (AcEditorReactor* reactor : std::vector<AcEditorReactor*>(state().reactors)) {
-        reactor->commandWillStart(name);
-    }
-}
-
-void fire_command_ended(const char* name) {
-    for (AcEditorReactor* reactor : std::vector<AcEditorReactor*>(state().reactors)) {
-        reactor->commandEnded(name);
-    }
-}
-
-void fire_lisp_will_start(const char* firstLine) {
-    for (AcEditorReactor* reactor : std::vector<AcEditorReactor*>(state().reactors)) {
-        reactor->lispWillStart(firstLine);
-    }
-}
-
-void fire_lisp_ended() {
-    for (AcEditorReactor* reactor : std::vector<AcEditorReactor*>(state().reactors)) {
-        reactor->lispEnded();
-    }
-}
-
-std::vector<AcEditorReactor*> reactors() {
-    return state().reactors;
-}
-std::vector<Command> commands() {
-    return state().commands;
-}
-
-const Command* find_command(const std::string& name) {
-    std::string wanted = detail::upper(name);
-    for (const Command& command : state().commands) {
-        if (detail::upper(command.globalName) == wanted) {
-            return &command;
-        }
-    }
-    return nullptr;
 }
 
 }  // namespace sim::host

@@ -4,6 +4,8 @@
 // switches that make a host service fail or go missing.
 #pragma once
 
+#include <testonly.h>
+
 #include <functional>
 #include <string>
 #include <vector>

@@ -1,12 +1,13 @@
-#include "simcore.h"
-
-#include <cstdio>
+// The ordered log of the platform calls that modules made, kept only while it is on.
 #include <unordered_map>
+
+#include "crtsim.h"
 
 namespace sim {
 namespace {
 
 struct LogState {
+    bool on = false;
     std::vector<std::string> lines;
     std::unordered_map<const void*, int> names;
 };
@@ -17,6 +18,17 @@ LogState& state() {
 }
 
 }  // namespace
+
+bool recording_calls() {
+    return state().on;
+}
+
+void record_calls(bool on) {
+    state().on = on;
+    if (!on) {
+        clear_call_log();
+    }
+}
 
 void log_call(const std::string& line) {
     state().lines.push_back(line);

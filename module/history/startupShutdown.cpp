@@ -4,12 +4,12 @@
 
 #include <adslib.h>
 
-#include "bannerTexts.h"
-#include "historyRecorder.h"
-#include "hostServices.h"
-#include "moduleObjects.h"
-#include "recallHistory.h"
-#include "settingsTable.h"
+#include "startup/bannerTexts.h"
+#include "history/historyRecorder.h"
+#include "host/hostServices.h"
+#include "frame/moduleObjects.h"
+#include "history/recallHistory.h"
+#include "startup/settingsTable.h"
 
 void CArxApplication::onInitApp() {
     addFunction("torvel", recallHistory, kLispFunction);

@@ -2,8 +2,10 @@
 // picker call (scripted, or a terminal one), and a record of the calls it answered.
 #pragma once
 
-#include <deque>
+#include <testonly.h>
+
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,12 +43,29 @@ struct Call {
     HINSTANCE resourceHandle = nullptr;  // MFC's current resource handle during the call
 };
 
+// Whether the calls from now on are kept for calls(); off until a test or tool turns it on,
+// since every record holds a copy of the whole list.
+QAM_API void record_calls(bool on);
+// The calls answered while recording was on, oldest first.
 QAM_API const std::vector<Call>& calls();
-// Forgets the calls and the scripted answers, and restores the scripted front end.
+// Forgets the calls and the scripted answers, turns recording off, and restores the
+// scripted front end.
 QAM_API void reset();
+
+// How the terminal front end carries texts between the host and the terminal, which draws
+// in the locale's encoding. An empty conversion passes the bytes as they are.
+struct TerminalEncoding {
+    // The host's code page, which says which bytes of a text make one character.
+    int codePage = 949;
+    // A host text in the terminal's encoding.
+    std::function<std::string(const std::string&)> toTerminal;
+    // Text typed at the terminal in the host's code page; nothing when the code page has
+    // no such character.
+    std::function<std::optional<std::string>(const std::string&)> fromTerminal;
+};
 
 // The interactive front end: a list in the terminal with type-to-filter, arrows and page
 // keys, Enter to choose, Esc to cancel. It gives the terminal back as it found it.
-QAM_API FrontEnd terminal_front_end();
+QAM_API FrontEnd terminal_front_end(TerminalEncoding encoding);
 
 }  // namespace sim::picker

@@ -1,0 +1,64 @@
+// The host's command stack: the commands that applications add, in their groups.
+#include <algorithm>
+
+#include "crtsim.h"
+#include "hostState.h"
+
+namespace sim::host::detail {
+namespace {
+
+class CommandStack : public AcEdCommandStack {
+  public:
+    AcRxClass* isA() const override { return hostClass("AcEdCommandStack"); }
+    Acad::ErrorStatus addCommand(const char* group, const char* globalName, const char* localName,
+                                 int flags, AcRxFunctionPtr function, AcEdUIContext*, int fcode,
+                                 HINSTANCE, AcEdCommand**) override {
+        SIM_LOG_CALL("addCommand(" + quote(group) + ", " + quote(globalName) + ", " +
+                      quote(localName) + ", " + std::to_string(flags) + ", " +
+                      sim::object_name(reinterpret_cast<const void*>(function)) + ", " +
+                      std::to_string(fcode) + ")");
+        if (sim::host::find_command(globalName) != nullptr) {
+            return Acad::eDuplicateKey;
+        }
+        state().commands.push_back(Command{group, globalName, localName, flags, function, fcode});
+        return Acad::eOk;
+    }
+    Acad::ErrorStatus removeGroup(const char* group) override {
+        SIM_LOG_CALL("removeGroup(" + quote(group) + ")");
+        auto& commands = state().commands;
+        auto before = commands.size();
+        commands.erase(std::remove_if(commands.begin(), commands.end(),
+                                      [&](const Command& c) { return c.group == group; }),
+                       commands.end());
+        return commands.size() != before ? Acad::eOk : Acad::eKeyNotFound;
+    }
+};
+
+}  // namespace
+
+AcRxObject* commandStackObject() {
+    static CommandStack stack;
+    return &stack;
+}
+
+}  // namespace sim::host::detail
+
+namespace sim::host {
+
+using detail::state;
+
+std::vector<Command> commands() {
+    return state().commands;
+}
+
+const Command* find_command(const std::string& name) {
+    std::string wanted = detail::upper(name);
+    for (const Command& command : state().commands) {
+        if (detail::upper(command.globalName) == wanted) {
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace sim::host

@@ -1,0 +1,84 @@
+// The host's editor with its reactors, and the notifications it sends them.
+#include <algorithm>
+
+#include "crtsim.h"
+#include "hostState.h"
+
+namespace sim::host::detail {
+namespace {
+
+// The host's own objects know their class directly: a lookup through the class
+// dictionary would be logged as if a module had made it, and cached for the process.
+class Editor : public AcEditor {
+  public:
+    AcRxClass* isA() const override { return hostClass("AcEditor"); }
+    void addReactor(AcEditorReactor* reactor) override {
+        SIM_LOG_CALL("addReactor(" + sim::object_name(reactor) + ")");
+        auto& reactors = state().reactors;
+        if (std::find(reactors.begin(), reactors.end(), reactor) == reactors.end()) {
+            reactors.push_back(reactor);
+        }
+    }
+    void removeReactor(AcEditorReactor* reactor) override {
+        SIM_LOG_CALL("removeReactor(" + sim::object_name(reactor) + ")");
+        auto& reactors = state().reactors;
+        reactors.erase(std::remove(reactors.begin(), reactors.end(), reactor), reactors.end());
+    }
+};
+
+}  // namespace
+
+AcRxObject* editorObject() {
+    static Editor editor;
+    return &editor;
+}
+
+}  // namespace sim::host::detail
+
+AcEditorReactor::~AcEditorReactor() {
+    SIM_LOG_CALL("~AcEditorReactor(" + sim::object_name(this) + ")");
+}
+void AcEditorReactor::unknownCommand(const char*) {}
+void AcEditorReactor::commandWillStart(const char*) {}
+void AcEditorReactor::commandEnded(const char*) {}
+void AcEditorReactor::commandCancelled(const char*) {}
+void AcEditorReactor::commandFailed(const char*) {}
+void AcEditorReactor::lispWillStart(const char*) {}
+void AcEditorReactor::lispEnded() {}
+void AcEditorReactor::lispCancelled() {}
+void AcEditorReactor::beginClose() {}
+void AcEditorReactor::beginQuit() {}
+
+namespace sim::host {
+
+using detail::state;
+
+void fire_command_will_start(const char* name) {
+    for (AcEditorReactor* reactor : std::vector<AcEditorReactor*>(state().reactors)) {
+        reactor->commandWillStart(name);
+    }
+}
+
+void fire_command_ended(const char* name) {
+    for (AcEditorReactor* reactor : std::vector<AcEditorReactor*>(state().reactors)) {
+        reactor->commandEnded(name);
+    }
+}
+
+void fire_lisp_will_start(const char* firstLine) {
+    for (AcEditorReactor* reactor : std::vector<AcEditorReactor*>(state().reactors)) {
+        reactor->lispWillStart(firstLine);
+    }
+}
+
+void fire_lisp_ended() {
+    for (AcEditorReactor* reactor : std::vector<AcEditorReactor*>(state().reactors)) {
+        reactor->lispEnded();
+    }
+}
+
+std::vector<AcEditorReactor*> reactors() {
+    return state().reactors;
+}
+
+}  // namespace sim::host
