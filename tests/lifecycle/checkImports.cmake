@@ -2,6 +2,7 @@
 # the module reaches the C library's allocation and file-reading functions only through
 # the platform's run-time seam. A new malloc, strdup or fread in the module's code, or a
 # fortified variant of a wrapped function, shows up here.
+cmake_policy(SET CMP0057 NEW)
 execute_process(COMMAND ${NM} -D --undefined-only ${MODULE}
   OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -13,7 +14,7 @@ endif()
 set(allowed
   strlen strcmp strcpy strncpy strcasecmp memcpy memmove memset memchr
   snprintf vsnprintf sprintf sscanf __isoc99_sscanf __isoc23_sscanf
-  fclose __stack_chk_fail __cxa_finalize
+  fclose __stack_chk_fail __cxa_atexit __cxa_finalize
   __gmon_start__ _ITM_deregisterTMCloneTable _ITM_registerTMCloneTable)
 # The seam's side of the door, each the wrapped name of a C library function.
 set(seam __wrap_malloc __wrap_realloc __wrap_free __wrap_fopen __wrap_fgets)
