@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "textUtil.h"
+
 namespace cadhost::lisp {
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "textUtil.h"
+
 namespace cadhost::lisp {
 
 Value Value::nothing() {
@@ -43,15 +45,6 @@ Value Value::ofList(std::vector<Value> items) {
     value.kind = Kind::kList;
     value.items = std::move(items);
     return value;
-}
-
-std::string upper(std::string name) {
-    for (char& c : name) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return name;
 }
 
 namespace {

@@ -29,9 +29,6 @@ struct Value {
     bool isSymbol(const char* name) const { return kind == Kind::kSymbol && text == name; }
 };
 
-// The name in capitals; only ASCII letters change.
-std::string upper(std::string name);
-
 // The value as a LISP prompt shows it: strings quoted, with escapes for quotes, backslashes
 // and control characters.
 std::string printed(const Value& value);

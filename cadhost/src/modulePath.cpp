@@ -3,9 +3,10 @@
 #include <dirent.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <climits>
 #include <optional>
+
+#include "textUtil.h"
 
 namespace cadhost {
 namespace {
@@ -14,19 +15,6 @@ bool hasExtension(const std::string& name) {
     std::size_t slash = name.find_last_of('/');
     std::size_t dot = name.find_last_of('.');
     return dot != std::string::npos && (slash == std::string::npos || dot > slash);
-}
-
-bool equalIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
 }
 
 std::string programFolder() {
@@ -55,7 +43,8 @@ std::optional<std::string> findIn(const std::string& folder, const std::string& 
             found = file;
             break;
         }
-        if (!found && (equalIgnoringCase(file, name) || equalIgnoringCase(file, withExtension))) {
+        if (!found &&
+            (equal_ignoring_case(file, name) || equal_ignoring_case(file, withExtension))) {
             found = file;
         }
     }

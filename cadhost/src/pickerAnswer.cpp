@@ -1,13 +1,18 @@
 #include "pickerAnswer.h"
-#include "textUtil.h"
+
+#include <cstdio>
 
 #include "lispReader.h"
+#include "textUtil.h"
 
 namespace cadhost {
 
 const char* const kPickerAnswerForms = "#pick N, #pick \"TEXT\" or #cancel";
 
 namespace {
+
+// How many texts of the picker's list a transcript shows.
+constexpr std::size_t kListedTexts = 10;
 
 bool allDigits(const std::string& text) {
     if (text.empty()) {
@@ -85,6 +90,23 @@ sim::picker::Answer applyPickerAnswer(const PickerAnswer& answer,
             return {};
     }
     return {};
+}
+
+void listPickerTexts(Console& console, const std::vector<std::string>& texts) {
+    if (texts.empty()) {
+        console.message("Picker: no texts");
+        return;
+    }
+    console.message("Picker: " + std::to_string(texts.size()) +
+                    (texts.size() == 1 ? " text" : " texts") + ", the most recent first");
+    for (std::size_t i = 0; i < texts.size() && i < kListedTexts; ++i) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%4zu  ", i + 1);
+        console.message(number + texts[i]);
+    }
+    if (texts.size() > kListedTexts) {
+        console.message("      ... and " + std::to_string(texts.size() - kListedTexts) + " more");
+    }
 }
 
 }  // namespace cadhost

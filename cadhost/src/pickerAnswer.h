@@ -1,4 +1,5 @@
-// Picker answers written in a script: "#pick N", "#pick "TEXT"" and "#cancel".
+// The picker as a script answers it: the list as the transcript shows it, and the answers
+// written in the script, "#pick N", "#pick "TEXT"" and "#cancel".
 #pragma once
 
 #include <cstddef>
@@ -6,6 +7,8 @@
 #include <vector>
 
 #include <pickersim.h>
+
+#include "console.h"
 
 namespace cadhost {
 
@@ -26,6 +29,10 @@ AnswerLine readPickerAnswer(const std::string& line, PickerAnswer& answer, std::
 // names no text of the list cancels, with the reason in why.
 sim::picker::Answer applyPickerAnswer(const PickerAnswer& answer,
                                       const std::vector<std::string>& texts, std::string& why);
+
+// Writes the picker's list as a transcript shows it: how many texts there are, then the
+// first ten, numbered from 1.
+void listPickerTexts(Console& console, const std::vector<std::string>& texts);
 
 // The three forms, for messages.
 extern const char* const kPickerAnswerForms;

@@ -2,7 +2,6 @@
 
 #include <sys/select.h>
 
-#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -12,6 +11,8 @@
 // Readline's header needs the standard I/O declarations ahead of it.
 #include <readline/history.h>
 #include <readline/readline.h>
+
+#include "textUtil.h"
 
 namespace cadhost {
 namespace {
@@ -44,20 +45,6 @@ void onLine(char* text) {
     // The handler is removed here, so that readline does not show the prompt again before
     // the session has printed what the line gives.
     rl_callback_handler_remove();
-}
-
-bool startsWithIgnoringCase(const std::string& name, const char* prefix) {
-    std::size_t length = std::strlen(prefix);
-    if (name.size() < length) {
-        return false;
-    }
-    for (std::size_t i = 0; i < length; ++i) {
-        if (std::toupper(static_cast<unsigned char>(name[i])) !=
-            std::toupper(static_cast<unsigned char>(prefix[i]))) {
-            return false;
-        }
-    }
-    return true;
 }
 
 char* nextMatch(const char*, int state) {

@@ -1,64 +1,26 @@
 #include "session.h"
-#include "textUtil.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include <hostsim.h>
-#include <simcore.h>
 
 #include "lispReader.h"
 #include "modulePath.h"
 #include "pickerAnswer.h"
+#include "textUtil.h"
 
 namespace cadhost {
 namespace {
 
-const char* const kCommandPrompt = "Command: ";
-const char* const kMorePrompt = "(_> ";
-const char* const kPickerPrompt = "Picker answer: ";
-
 // How deep (command) may feed lines that feed lines again, as a LISP command that runs
 // itself would forever.
 constexpr int kMaxFedDepth = 16;
-// How many texts of the picker's list a transcript shows.
-constexpr std::size_t kListedTexts = 10;
-
-// The host's own commands; those not handled in runHostCommand end at once.
-const char* const kHostCommands[] = {"CIRCLE", "ERASE", "EXIT", "HELP",   "LINE",  "MOVE",
-                                     "NEW",    "OPEN",  "QUIT", "REDRAW", "REGEN", "ZOOM"};
 
 std::string firstLineOf(const std::string& text) {
     return text.substr(0, text.find('\n'));
-}
-
-std::string lower(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
-
-std::string joined(const std::vector<std::string>& names) {
-    std::string result;
-    for (const std::string& name : names) {
-        result += (result.empty() ? "" : " ") + name;
-    }
-    return result.empty() ? "none" : result;
-}
-
-bool isHostCommand(const std::string& name) {
-    for (const char* command : kHostCommands) {
-        if (name == command) {
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace
@@ -72,13 +34,29 @@ Session::Session(Console& console, LineSource& source, std::unique_ptr<TextConve
       mEvaluator(*this) {
     sim::host::set_output_sink([this](const std::string& text) { mConsole.print(text); });
     if (mSource.typed()) {
+        // The picker shows and matches texts with the conversions of the command line.
+        sim::picker::TerminalEncoding encoding;
+        encoding.codePage = mCodePage;
+        encoding.toTerminal = [this](const std::string& text) {
+            return mConsole.forTerminal(text);
+        };
+        if (mFromTerminal) {
+            encoding.fromTerminal = [this](const std::string& typed) {
+                bool exact = true;
+                std::string text = mFromTerminal->convert(typed, &exact);
+                return exact ? std::optional<std::string>(text) : std::nullopt;
+            };
+        }
+        sim::picker::FrontEnd terminalPicker = sim::picker::terminal_front_end(encoding);
         // What the session printed must be on the terminal before the picker covers it.
-        sim::picker::set_front_end([this, picker = sim::picker::terminal_front_end()](
+        sim::picker::set_front_end([this, picker = std::move(terminalPicker)](
                                        HWND parent, const std::vector<std::string>& texts) {
             mConsole.flush();
             return picker(parent, texts);
         });
     } else {
+        // The picker opens in the middle of a LISP evaluation (a module's function such as
+        // torvel calls it), and answerPicker reads its answer from the input right there.
         sim::picker::set_front_end(
             [this](HWND, const std::vector<std::string>& texts) { return answerPicker(texts); });
     }
@@ -105,8 +83,8 @@ void Session::run() {
     std::string line;
     while (!mQuit && nextLine(kCommandPrompt, line)) {
         runLine(line);
-        // The platform keeps a log and a transcript for tests; a session has no use for them.
-        sim::clear_call_log();
+        // The host run time keeps everything printed for tests; the session has shown it
+        // through the output sink already.
         sim::host::clear_transcript();
     }
 }
@@ -114,32 +92,6 @@ void Session::run() {
 void Session::end() {
     sim::host::unload_all_applications();
     mConsole.endLine();
-}
-
-std::vector<std::string> Session::names(bool lispFunctions) const {
-    std::vector<std::string> names;
-    if (lispFunctions) {
-        for (const std::string& name : lisp::Evaluator::builtinNames()) {
-            names.push_back(lower(name));
-        }
-        for (const std::string& name : mEvaluator.definedNames()) {
-            names.push_back(lower(name));
-        }
-        for (const sim::host::LispDefinition& definition : sim::host::lisp_definitions()) {
-            names.push_back(definition.name);
-        }
-        return names;
-    }
-    names.assign(std::begin(kHostCommands), std::end(kHostCommands));
-    for (const sim::host::Command& command : sim::host::commands()) {
-        names.push_back(command.globalName);
-    }
-    for (const std::string& name : mEvaluator.definedNames()) {
-        if (name.compare(0, 2, "C:") == 0) {
-            names.push_back(name.substr(2));
-        }
-    }
-    return names;
 }
 
 bool Session::readInput(const std::string& prompt, std::string& line) {
@@ -204,17 +156,19 @@ void Session::runLine(const std::string& line) {
         case AnswerLine::kNoAnswer:
             break;
     }
-    if (text[0] == '(') {
-        runLispLines(text);
-    } else {
-        runCommand(text);
-    }
+    runText(text, true);
 }
 
-void Session::runLispLines(const std::string& firstLine) {
-    std::string text = firstLine;
-    lisp::ReadResult read = lisp::readForms(text);
-    while (read.status == lisp::ReadResult::Status::kIncomplete) {
+// Runs a trimmed text as a LISP expression or a command. The LISP expression of an input
+// line may go on over the next lines of the input; one that (command) fed must be whole.
+void Session::runText(const std::string& text, bool fromInput) {
+    if (text[0] != '(') {
+        runCommand(text);
+        return;
+    }
+    std::string lines = text;
+    lisp::ReadResult read = lisp::readForms(lines);
+    while (fromInput && read.status == lisp::ReadResult::Status::kIncomplete) {
         std::string more;
         if (!nextLine(kMorePrompt, more)) {
             break;
@@ -225,33 +179,15 @@ void Session::runLispLines(const std::string& firstLine) {
         if (!mSource.typed()) {
             mConsole.echo(kMorePrompt, more);
         }
-        text += "\n" + more;
-        read = lisp::readForms(text);
+        lines += "\n" + more;
+        read = lisp::readForms(lines);
     }
     if (read.status != lisp::ReadResult::Status::kComplete) {
         mConsole.message("; error: " + read.error);
         fail();
         return;
     }
-    evaluateLine(firstLine, read.forms);
-}
-
-void Session::dispatch(const std::string& text) {
-    std::string line = trimmed(text);
-    if (line.empty()) {
-        return;
-    }
-    if (line[0] != '(') {
-        runCommand(line);
-        return;
-    }
-    lisp::ReadResult read = lisp::readForms(line);
-    if (read.status != lisp::ReadResult::Status::kComplete) {
-        mConsole.message("; error: " + read.error);
-        fail();
-        return;
-    }
-    evaluateLine(firstLineOf(line), read.forms);
+    evaluateLine(firstLineOf(text), read.forms);
 }
 
 void Session::evaluateLine(const std::string& firstLine, const std::vector<lisp::Value>& forms) {
@@ -275,12 +211,11 @@ void Session::evaluateLine(const std::string& firstLine, const std::vector<lisp:
     sim::host::fire_lisp_ended();
 }
 
-void Session::runCommand(const std::string& text) {
-    std::string name = lisp::upper(text);
-    if (isHostCommand(name)) {
-        sim::host::fire_command_will_start(name.c_str());
-        runHostCommand(name);
-        sim::host::fire_command_ended(name.c_str());
+// Runs a command in any case: the host's own, one that an application added, or a LISP
+// command C:NAME.
+void Session::runCommand(const std::string& typed) {
+    std::string name = upper(typed);
+    if (runHostCommand(name)) {
         return;
     }
     if (const sim::host::Command* found = sim::host::find_command(name); found != nullptr) {
@@ -300,58 +235,6 @@ void Session::runCommand(const std::string& text) {
     }
     mConsole.message("Unknown command \"" + name + "\".  Type HELP for a list of commands.");
     fail();
-}
-
-void Session::runHostCommand(const std::string& name) {
-    if (name == "NEW" || name == "OPEN") {
-        newDrawing();
-    } else if (name == "QUIT" || name == "EXIT") {
-        mQuit = true;
-    } else if (name == "HELP") {
-        showHelp();
-    } else if (name == "REGEN") {
-        mConsole.message("Regenerating model.");
-    }
-}
-
-void Session::newDrawing() {
-    sim::host::new_drawing();
-    mEvaluator.clear();
-    mConsole.message("Drawing" + std::to_string(sim::host::drawing_count()) +
-                     " is the current drawing.");
-    loadStartupLisp();
-}
-
-void Session::showHelp() {
-    std::vector<std::string> applicationCommands;
-    for (const sim::host::Command& command : sim::host::commands()) {
-        applicationCommands.push_back(command.globalName);
-    }
-    std::vector<std::string> lispCommands;
-    std::vector<std::string> lispFunctions;
-    for (const std::string& name : mEvaluator.definedNames()) {
-        if (name.compare(0, 2, "C:") == 0) {
-            lispCommands.push_back(name.substr(2));
-        } else {
-            lispFunctions.push_back(lower(name));
-        }
-    }
-    std::vector<std::string> builtins;
-    for (const std::string& name : lisp::Evaluator::builtinNames()) {
-        builtins.push_back(lower(name));
-    }
-    std::vector<std::string> applicationFunctions;
-    for (const sim::host::LispDefinition& definition : sim::host::lisp_definitions()) {
-        applicationFunctions.push_back(definition.name);
-    }
-    mConsole.message("Commands of the host: " +
-                     joined({std::begin(kHostCommands), std::end(kHostCommands)}));
-    mConsole.message("Commands of applications: " + joined(applicationCommands));
-    mConsole.message("LISP commands: " + joined(lispCommands));
-    mConsole.message("LISP functions of the host: " + joined(builtins));
-    mConsole.message("LISP functions of applications: " + joined(applicationFunctions));
-    mConsole.message("LISP functions defined here: " + joined(lispFunctions));
-    mConsole.message("Applications: " + joined(applicationNames()));
 }
 
 void Session::loadStartupLisp() {
@@ -391,8 +274,11 @@ void Session::loadStartupLisp() {
     }
 }
 
+// Answers the picker from the input while the LISP expression that opened it is still being
+// evaluated: the answer is the next line of the script. A line that is no answer cancels
+// the picker and is kept for the session to run once that expression has ended.
 sim::picker::Answer Session::answerPicker(const std::vector<std::string>& texts) {
-    showPickerList(texts);
+    listPickerTexts(mConsole, texts);
     std::string line;
     while (nextLine(kPickerPrompt, line)) {
         std::string text = trimmed(line);
@@ -429,23 +315,6 @@ sim::picker::Answer Session::answerPicker(const std::vector<std::string>& texts)
     return {};
 }
 
-void Session::showPickerList(const std::vector<std::string>& texts) {
-    if (texts.empty()) {
-        mConsole.message("Picker: no texts");
-        return;
-    }
-    mConsole.message("Picker: " + std::to_string(texts.size()) +
-                     (texts.size() == 1 ? " text" : " texts") + ", the most recent first");
-    for (std::size_t i = 0; i < texts.size() && i < kListedTexts; ++i) {
-        char number[16];
-        std::snprintf(number, sizeof number, "%4zu  ", i + 1);
-        mConsole.message(number + texts[i]);
-    }
-    if (texts.size() > kListedTexts) {
-        mConsole.message("      ... and " + std::to_string(texts.size() - kListedTexts) + " more");
-    }
-}
-
 void Session::fail() {
     failAt(mSource.position());
 }
@@ -469,7 +338,10 @@ void Session::feedCommandLine(const std::string& text) {
         ~Depth() { --depth; }
     } depth{++mFedDepth};
     mConsole.echo(kCommandPrompt, text);
-    dispatch(text);
+    std::string line = trimmed(text);
+    if (!line.empty()) {
+        runText(line, false);
+    }
 }
 
 bool Session::applicationDefines(const std::string& name) {
@@ -516,11 +388,7 @@ bool Session::unloadApplication(const std::string& name, std::string& why) {
 }
 
 std::vector<std::string> Session::applicationNames() {
-    std::vector<std::string> names;
-    for (const sim::host::Application* application : sim::host::applications()) {
-        names.push_back(application->name);
-    }
-    return names;
+    return nameLists().applications;
 }
 
 }  // namespace cadhost

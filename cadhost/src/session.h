@@ -16,6 +16,22 @@
 
 namespace cadhost {
 
+// The prompts of the command line; a transcript shows each line it echoes after its prompt.
+inline constexpr char kCommandPrompt[] = "Command: ";
+inline constexpr char kMorePrompt[] = "(_> ";
+inline constexpr char kPickerPrompt[] = "Picker answer: ";
+
+// The names that a user may type, by kind, in the order HELP lists them.
+struct NameLists {
+    std::vector<std::string> hostCommands;
+    std::vector<std::string> applicationCommands;
+    std::vector<std::string> lispCommands;          // of the functions C:NAME, without the "C:"
+    std::vector<std::string> hostFunctions;         // in small letters
+    std::vector<std::string> applicationFunctions;  // as the applications spelled them
+    std::vector<std::string> lispFunctions;         // defined here, in small letters, no C:NAME
+    std::vector<std::string> applications;
+};
+
 class Session : private lisp::LispHost {
   public:
     // fromTerminal converts input lines and files to the host's code page; none takes them
@@ -36,25 +52,26 @@ class Session : private lisp::LispHost {
 
     // Where the lines that failed stand, in order; empty when every line ran.
     const std::vector<std::string>& failures() const { return mFailures; }
-    // The names that a user may type: commands, or LISP functions.
+    // The names that Tab completes: commands, or LISP functions.
     std::vector<std::string> names(bool lispFunctions) const;
 
   private:
     bool readInput(const std::string& prompt, std::string& line);
     bool nextLine(const std::string& prompt, std::string& line);
     void runLine(const std::string& line);
-    void runLispLines(const std::string& firstLine);
-    void dispatch(const std::string& text);
+    void runText(const std::string& text, bool fromInput);
     void evaluateLine(const std::string& firstLine, const std::vector<lisp::Value>& forms);
-    void runCommand(const std::string& text);
-    void runHostCommand(const std::string& name);
-    void newDrawing();
-    void showHelp();
+    void runCommand(const std::string& name);
     void loadStartupLisp();
     sim::picker::Answer answerPicker(const std::vector<std::string>& texts);
-    void showPickerList(const std::vector<std::string>& texts);
     void fail();
     void failAt(const std::string& where);
+
+    // The host's own commands, and the names it knows (hostCommands.cpp).
+    bool runHostCommand(const std::string& name);
+    void newDrawing();
+    void showHelp();
+    NameLists nameLists() const;
 
     void print(const std::string& text) override;
     void feedCommandLine(const std::string& text) override;

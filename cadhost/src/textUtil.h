@@ -1,9 +1,25 @@
-// Small text helpers shared by the session and the picker answers.
+// Small text helpers of cadhost.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
+
+#include <asciicase.h>
 
 namespace cadhost {
+
+// Letter case is the platform's ASCII case, whatever the locale: cadhost compares and
+// spells names as the host run time does, and never changes a byte of a code page 949 text.
+using sim::ascii::equal_ignoring_case;
+using sim::ascii::lower;
+using sim::ascii::upper;
+
+// Whether the text begins with the prefix but for the case of ASCII letters.
+inline bool startsWithIgnoringCase(const std::string& text, const std::string& prefix) {
+    return text.size() >= prefix.size() &&
+           equal_ignoring_case(std::string_view(text).substr(0, prefix.size()), prefix);
+}
 
 // The text without the blanks and tabs at either end.
 inline std::string trimmed(const std::string& text) {

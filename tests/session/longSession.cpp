@@ -1,15 +1,14 @@
 // Writes a long session script together with the transcript that cadhost must give for
 // it, worked out from a model of the module's history: distinct texts, the most recent
 // first, at most 1000, never "(torvel)" or "(C:TO)". The module's own texts, the
-// announcement and the recall banner, are taken from the module itself.
+// announcement and the recall banner, are taken from the module itself; the transcript's
+// layout and the picker's list are written by cadhost's own writer.
 //
 // Usage: session_long_generator TORVEL.ARX LINES SCRIPT TRANSCRIPT
 // The session runs with --raw and with a start-up file that defines C:TO silently.
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -17,23 +16,28 @@
 #include <hostsim.h>
 #include <pickersim.h>
 
+#include "console.h"
+#include "lispValue.h"
+#include "pickerAnswer.h"
+#include "session.h"
+#include "textUtil.h"
+
 namespace {
 
-constexpr std::size_t kCapacity = 1000;
-constexpr std::size_t kListedTexts = 10;
+using cadhost::Console;
+using cadhost::equal_ignoring_case;
+using cadhost::kCommandPrompt;
+using cadhost::kPickerPrompt;
+using cadhost::lower;
+using cadhost::upper;
 
-bool equalIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
-           });
-}
+constexpr std::size_t kCapacity = 1000;
 
 // The module's history as the session should leave it.
 class History {
   public:
     void record(const std::string& text) {
-        if (equalIgnoringCase(text, "(C:TO)") || equalIgnoringCase(text, "(TORVEL)")) {
+        if (equal_ignoring_case(text, "(C:TO)") || equal_ignoring_case(text, "(TORVEL)")) {
             return;
         }
         mTexts.erase(std::remove(mTexts.begin(), mTexts.end(), text), mTexts.end());
@@ -41,67 +45,19 @@ class History {
             mTexts.pop_back();
             ++mDropped;
         }
-        mTexts.push_front(text);
+        mTexts.insert(mTexts.begin(), text);
     }
     void clear() { mTexts.clear(); }
-    const std::deque<std::string>& texts() const { return mTexts; }
+    const std::vector<std::string>& texts() const { return mTexts; }
     long dropped() const { return mDropped; }
 
   private:
-    std::deque<std::string> mTexts;
+    std::vector<std::string> mTexts;
     long mDropped = 0;
 };
 
-// The transcript as cadhost lays it out: input lines and host messages are lines of their
-// own, and a text that begins with a line break right after one adds no empty line.
-class Transcript {
-  public:
-    void print(const std::string& text) {
-        if (text.empty()) {
-            return;
-        }
-        if (mPosition == kLineEnded && text[0] == '\n') {
-            mPosition = kLineStart;
-            write(text.substr(1));
-            return;
-        }
-        write(text);
-    }
-    void message(const std::string& text) {
-        endLine();
-        write(text + "\n");
-        mPosition = kLineEnded;
-    }
-    void echo(const std::string& prompt, const std::string& line) { message(prompt + line); }
-    void endLine() {
-        if (mPosition == kMidLine) {
-            write("\n");
-        }
-    }
-    const std::string& text() const { return mText; }
-
-  private:
-    enum Position { kLineEnded, kLineStart, kMidLine };
-    void write(const std::string& text) {
-        if (text.empty()) {
-            return;
-        }
-        mText += text;
-        mPosition = text.back() == '\n' ? kLineStart : kMidLine;
-    }
-    std::string mText;
-    Position mPosition = kLineEnded;
-};
-
 std::string quoted(const std::string& text) {
-    std::string result = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            result += '\\';
-        }
-        result += c;
-    }
-    return result + "\"";
+    return cadhost::lisp::printed(cadhost::lisp::Value::ofString(text));
 }
 
 class Random {
@@ -119,8 +75,10 @@ const char* const kCommands[] = {"LINE", "CIRCLE", "ZOOM", "REDRAW", "ERASE", "M
 
 class SessionModel {
   public:
-    SessionModel(std::string announcement, std::string banner)
-        : mAnnouncement(std::move(announcement)), mBanner(std::move(banner)) {
+    SessionModel(Console& transcript, std::string announcement, std::string banner)
+        : mAnnouncement(std::move(announcement)),
+          mBanner(std::move(banner)),
+          mTranscript(transcript) {
         mTranscript.print(mAnnouncement);
     }
 
@@ -160,21 +118,13 @@ class SessionModel {
     }
 
     const std::vector<std::string>& script() const { return mScript; }
-    const std::string& transcript() const { return mTranscript.text(); }
     std::size_t longest() const { return mLongest; }
     long dropped() const { return mHistory.dropped(); }
 
   private:
-    static std::string lower(std::string text) {
-        for (char& c : text) {
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
-        return text;
-    }
-
     void type(const std::string& line) {
         mScript.push_back(line);
-        mTranscript.echo("Command: ", line);
+        mTranscript.echo(kCommandPrompt, line);
     }
 
     void startLisp(const std::string& text) {
@@ -214,13 +164,6 @@ class SessionModel {
         runCommand(upper(typed));
     }
 
-    static std::string upper(std::string text) {
-        for (char& c : text) {
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        }
-        return text;
-    }
-
     void runCommand(const std::string& name) {
         if (mLoaded) {
             mHistory.record(name);
@@ -236,23 +179,8 @@ class SessionModel {
     // The picker's part of a recall: the list, the answer line and what it chose.
     std::string pick() {
         mTranscript.print(mBanner);
-        const std::deque<std::string>& texts = mHistory.texts();
-        if (texts.empty()) {
-            mTranscript.message("Picker: no texts");
-        } else {
-            mTranscript.message("Picker: " + std::to_string(texts.size()) +
-                                (texts.size() == 1 ? " text" : " texts") +
-                                ", the most recent first");
-            for (std::size_t i = 0; i < texts.size() && i < kListedTexts; ++i) {
-                char number[16];
-                std::snprintf(number, sizeof number, "%4zu  ", i + 1);
-                mTranscript.message(number + texts[i]);
-            }
-            if (texts.size() > kListedTexts) {
-                mTranscript.message("      ... and " + std::to_string(texts.size() - kListedTexts) +
-                                    " more");
-            }
-        }
+        const std::vector<std::string>& texts = mHistory.texts();
+        cadhost::listPickerTexts(mTranscript, texts);
         std::string answer = "#cancel";
         std::string chosen;
         std::uint32_t kind = mRandom.below(100);
@@ -264,7 +192,7 @@ class SessionModel {
             answer = kind < 65 ? "#pick " + std::to_string(position) : "#pick " + quoted(chosen);
         }
         mScript.push_back(answer);
-        mTranscript.echo("Picker answer: ", answer);
+        mTranscript.echo(kPickerPrompt, answer);
         if (!chosen.empty()) {
             mHistory.record(chosen);
         }
@@ -286,7 +214,7 @@ class SessionModel {
         if (chosen.empty()) {
             return;
         }
-        mTranscript.echo("Command: ", chosen);
+        mTranscript.echo(kCommandPrompt, chosen);
         if (chosen[0] == '(') {
             runLisp(chosen);
         } else {
@@ -314,7 +242,7 @@ class SessionModel {
     std::string mBanner;
     Random mRandom;
     History mHistory;
-    Transcript mTranscript;
+    Console& mTranscript;
     std::vector<std::string> mScript;
     bool mLoaded = true;
     bool mReloaded = false;
@@ -357,8 +285,17 @@ int main(int argc, char** argv) {
     if (!moduleTexts(argv[1], announcement, banner)) {
         return 1;
     }
-    SessionModel model(announcement, banner);
+    std::FILE* transcript = std::fopen(argv[4], "wb");
+    if (transcript == nullptr) {
+        std::perror(argv[4]);
+        return 1;
+    }
+    Console console(transcript, nullptr);
+    SessionModel model(console, announcement, banner);
     model.write(std::stoul(argv[2]));
+    console.flush();
+    bool written = std::ferror(transcript) == 0;
+    written = std::fclose(transcript) == 0 && written;
     // The session must show the history full and dropping its oldest texts, or it tests
     // less than it claims.
     if (model.longest() < kCapacity || model.dropped() == 0) {
@@ -370,7 +307,5 @@ int main(int argc, char** argv) {
     for (const std::string& line : model.script()) {
         script << line << '\n';
     }
-    std::ofstream transcript(argv[4], std::ios::binary);
-    transcript << model.transcript();
-    return script && transcript ? 0 : 1;
+    return script && written ? 0 : 1;
 }
