@@ -43,11 +43,15 @@ void Console::flush() {
     std::fflush(mOut);
 }
 
+std::string Console::forTerminal(const std::string& text) const {
+    return mToTerminal ? mToTerminal->convert(text) : text;
+}
+
 void Console::write(const std::string& text) {
     if (text.empty()) {
         return;
     }
-    std::string shown = mToTerminal ? mToTerminal->convert(text) : text;
+    std::string shown = forTerminal(text);
     std::fwrite(shown.data(), 1, shown.size(), mOut);
     mPosition = text.back() == '\n' ? Position::kLineStart : Position::kMidLine;
 }

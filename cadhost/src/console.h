@@ -29,6 +29,8 @@ class Console {
     // Ends the current line unless nothing stands on it yet.
     void endLine();
     void flush();
+    // The host's text in the terminal's encoding, as the console writes it.
+    std::string forTerminal(const std::string& text) const;
 
   private:
     enum class Position { kLineEnded, kLineStart, kMidLine };

@@ -1,16 +1,22 @@
 // Opens the picker with the terminal front end on the texts given as arguments, most
-// recent first, and prints its answer once the terminal is back:
+// recent first, in code page 949 on a terminal in the locale's encoding, converted as
+// cadhost converts them, and prints its answer once the terminal is back:
 //   result=N text=T
 // An argument may hold "\xNN" for a byte; the printed text writes every byte outside
 // printable ASCII, and the backslash, that way. A buffer that the picker did not write
 // prints as "(untouched)".
+#include <langinfo.h>
+
+#include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include <afxcoll.h>
 
 #include "pickersim.h"
+#include "textConverter.h"
 
 namespace {
 
@@ -59,6 +65,28 @@ std::string escape(const char* text) {
     return shown;
 }
 
+sim::picker::TerminalEncoding localeEncoding() {
+    const int codePage = 949;
+    std::setlocale(LC_CTYPE, "");
+    std::string terminal = nl_langinfo(CODESET);
+    std::string host = cadhost::codePageEncoding(codePage);
+    auto toTerminal = std::make_shared<cadhost::TextConverter>(host, terminal);
+    auto fromTerminal = std::make_shared<cadhost::TextConverter>(terminal, host);
+    sim::picker::TerminalEncoding encoding;
+    encoding.codePage = codePage;
+    if (toTerminal->valid() && fromTerminal->valid()) {
+        encoding.toTerminal = [toTerminal](const std::string& text) {
+            return toTerminal->convert(text);
+        };
+        encoding.fromTerminal = [fromTerminal](const std::string& typed) {
+            bool exact = true;
+            std::string text = fromTerminal->convert(typed, &exact);
+            return exact ? std::optional<std::string>(text) : std::nullopt;
+        };
+    }
+    return encoding;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,7 +94,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         history.AddTail(unescape(argv[i]).c_str());
     }
-    sim::picker::set_front_end(sim::picker::terminal_front_end());
+    sim::picker::set_front_end(sim::picker::terminal_front_end(localeEncoding()));
     char choice[1024];
     std::memcpy(choice, kUntouched, sizeof kUntouched);
     int result = QamDlgAppTorvel(nullptr, &history, choice);

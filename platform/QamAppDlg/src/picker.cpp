@@ -134,7 +134,7 @@ extern "C" int QamDlgAppTorvel(HWND parent, CStringList* list, char* choice) {
         }
     }
     SIM_LOG_CALL("QamDlgAppTorvel(" + sim::object_name(parent) + ", " +
-                  std::to_string(call.items.size()) + " texts)");
+                 std::to_string(call.items.size()) + " texts)");
     if (state().recording) {
         state().calls.push_back(call);
     }

@@ -1,0 +1,172 @@
+#include "terminal.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+
+// Last, because curses defines names of its own; the wide API shows Korean texts.
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+#include <term.h>
+
+namespace sim::picker {
+namespace {
+
+// Milliseconds that a lone Esc waits for the rest of a key sequence before it cancels.
+constexpr int kEscapeDelay = 25;
+
+// Whether the terminal's description is found. A failing newterm leaks what it had
+// prepared; setupterm does not.
+bool knowsTerminalType(int descriptor) {
+    int error = 0;
+    if (setupterm(nullptr, descriptor, &error) != OK) {
+        return false;
+    }
+    del_curterm(cur_term);
+    return true;
+}
+
+// Key sequences that terminals send whatever their terminal description says, so that
+// arrows and page keys work under a TERM that does not quite match the terminal.
+void bindCommonKeySequences() {
+    struct Binding {
+        const char* sequence;
+        int key;
+    };
+    static const Binding kBindings[] = {
+        {"\033[A", KEY_UP},    {"\033OA", KEY_UP},     {"\033[B", KEY_DOWN},
+        {"\033OB", KEY_DOWN},  {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
+        {"\033[1~", KEY_HOME}, {"\033[7~", KEY_HOME},  {"\033[H", KEY_HOME},
+        {"\033OH", KEY_HOME},  {"\033[4~", KEY_END},   {"\033[8~", KEY_END},
+        {"\033[F", KEY_END},   {"\033OF", KEY_END},
+    };
+    for (const Binding& binding : kBindings) {
+        if (key_defined(binding.sequence) == 0) {
+            define_key(binding.sequence, binding.key);
+        }
+    }
+}
+
+void setUpInput() {
+    raw();
+    noecho();
+    meta(stdscr, TRUE);
+    keypad(stdscr, TRUE);
+    set_escdelay(kEscapeDelay);
+    bindCommonKeySequences();
+    curs_set(1);
+}
+
+// What a named key of curses is to the picker; some keypads send Find and Select, or
+// the corners of the keypad, for Home and End.
+Key::Kind namedKey(wint_t code) {
+    switch (code) {
+        case KEY_UP:
+            return Key::kUp;
+        case KEY_DOWN:
+            return Key::kDown;
+        case KEY_PPAGE:
+            return Key::kPageUp;
+        case KEY_NPAGE:
+            return Key::kPageDown;
+        case KEY_HOME:
+        case KEY_FIND:
+        case KEY_A1:
+            return Key::kHome;
+        case KEY_END:
+        case KEY_SELECT:
+        case KEY_C1:
+            return Key::kEnd;
+        case KEY_BACKSPACE:
+            return Key::kBackspace;
+        case KEY_ENTER:
+            return Key::kEnter;
+        default:
+            return Key::kOther;
+    }
+}
+
+}  // namespace
+
+LocaleScope::LocaleScope() {
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    if (current != nullptr) {
+        mSaved = current;
+    }
+    std::setlocale(LC_CTYPE, "");
+}
+
+LocaleScope::~LocaleScope() {
+    if (!mSaved.empty()) {
+        std::setlocale(LC_CTYPE, mSaved.c_str());
+    }
+}
+
+const int SignalScope::kSignals[kCount] = {SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGWINCH};
+
+SignalScope::SignalScope() {
+    for (std::size_t i = 0; i < kCount; ++i) {
+        sigaction(kSignals[i], nullptr, &mSaved[i]);
+    }
+}
+
+SignalScope::~SignalScope() {
+    for (std::size_t i = 0; i < kCount; ++i) {
+        sigaction(kSignals[i], &mSaved[i], nullptr);
+    }
+}
+
+Terminal::Terminal() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    FILE* output = nullptr;
+    FILE* input = nullptr;
+    mTerminal = std::fopen("/dev/tty", "r+e");
+    if (mTerminal != nullptr) {
+        output = mTerminal;
+        input = mTerminal;
+    } else if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+        output = stdout;
+        input = stdin;
+    } else {
+        return;
+    }
+    if (knowsTerminalType(fileno(output))) {
+        mScreen = newterm(nullptr, output, input);
+    }
+    if (mScreen != nullptr) {
+        setUpInput();
+    }
+}
+
+Terminal::~Terminal() {
+    if (mScreen != nullptr) {
+        keypad(stdscr, FALSE);
+        endwin();
+        delscreen(mScreen);
+    }
+    if (mTerminal != nullptr) {
+        std::fclose(mTerminal);
+    }
+}
+
+Key Terminal::readKey() {
+    wint_t code = 0;
+    errno = 0;
+    int kind = wget_wch(stdscr, &code);
+    if (kind == ERR) {
+        return Key{errno == EINTR ? Key::kInterrupt : Key::kClosed, 0};
+    }
+    if (kind == KEY_CODE_YES) {
+        return Key{namedKey(code), 0};
+    }
+    return Key{Key::kCharacter, static_cast<wchar_t>(code)};
+}
+
+void Terminal::beep() {
+    ::beep();
+}
+
+}  // namespace sim::picker

@@ -1,0 +1,93 @@
+// QamDlgAppTorvel as the picker library answers it: the text it leaves in the choice buffer,
+// and the record of calls that tests turn on.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include <afxcoll.h>
+
+#include "pickersim.h"
+
+namespace {
+
+class PickerCallTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        sim::picker::reset();
+        list.AddTail("LINE");
+        list.AddTail("ZOOM");
+    }
+    void TearDown() override { sim::picker::reset(); }
+
+    // Calls the picker with a choice buffer that has room for exactly the 1024 bytes the
+    // library may write, followed by guard bytes that it must leave alone.
+    int pick() {
+        std::memset(buffer, '#', sizeof buffer);
+        return QamDlgAppTorvel(nullptr, &list, buffer);
+    }
+    std::string choice() const { return std::string(buffer); }
+    bool guardUntouched() const {
+        for (std::size_t at = kChoiceSize; at < sizeof buffer; ++at) {
+            if (buffer[at] != '#') {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static constexpr std::size_t kChoiceSize = 1024;
+    CStringList list;
+    char buffer[kChoiceSize + 16];
+};
+
+struct CutCase {
+    std::size_t length;
+    std::size_t kept;
+};
+
+TEST_F(PickerCallTest, AChoiceIsCutToTheBufferAndEndsInIt) {
+    const CutCase cases[] = {{0, 0}, {1022, 1022}, {1023, 1023}, {1024, 1023}, {1500, 1023}};
+    for (const CutCase& c : cases) {
+        sim::picker::script_answer(1, std::string(c.length, 'x'));
+        EXPECT_EQ(pick(), 1);
+        EXPECT_EQ(choice(), std::string(c.kept, 'x')) << "a text of " << c.length;
+        EXPECT_TRUE(guardUntouched()) << "a text of " << c.length;
+    }
+}
+
+TEST_F(PickerCallTest, AnAnswerWithoutTextLeavesTheBufferAsItWas) {
+    sim::picker::script_answer_without_text(1);
+    EXPECT_EQ(pick(), 1);
+    EXPECT_EQ(buffer[0], '#');
+}
+
+TEST_F(PickerCallTest, CallsAreRecordedOnlyWhileRecordingIsOn) {
+    sim::picker::script_choose_index(0);
+    pick();
+    EXPECT_TRUE(sim::picker::calls().empty()) << "recording is off until turned on";
+
+    sim::picker::record_calls(true);
+    sim::picker::script_choose_index(1);
+    pick();
+    ASSERT_EQ(sim::picker::calls().size(), 1u);
+    EXPECT_EQ(sim::picker::calls()[0].list, &list);
+    EXPECT_EQ(sim::picker::calls()[0].items, (std::vector<std::string>{"LINE", "ZOOM"}));
+    EXPECT_EQ(choice(), "ZOOM");
+
+    sim::picker::record_calls(false);
+    pick();
+    EXPECT_EQ(sim::picker::calls().size(), 1u) << "turning it off keeps what was recorded";
+}
+
+TEST_F(PickerCallTest, ResetForgetsTheCallsAndTurnsRecordingOff) {
+    sim::picker::record_calls(true);
+    pick();
+    ASSERT_EQ(sim::picker::calls().size(), 1u);
+    sim::picker::reset();
+    EXPECT_TRUE(sim::picker::calls().empty());
+    pick();
+    EXPECT_TRUE(sim::picker::calls().empty());
+}
+
+}  // namespace
