@@ -6,12 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "historyModel.h"
-#include "history/historyRecorder.h"
+#include "recorderChecks.h"
 #include "simcore.h"
 
 namespace {
@@ -79,12 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 recorder.addEntry(text.c_str());
                 model.record(text);
             }
-            std::vector<std::string> actual = listOf(recorder);
-            require(actual == model.texts, "the history differs from the model");
-            require(static_cast<int>(actual.size()) == recorder.entries().GetCount(),
-                    "the count disagrees with the links");
-            require(std::set<std::string>(actual.begin(), actual.end()).size() == actual.size(),
-                    "a text is recorded twice");
+            require(listOf(recorder) == model.texts, "the history differs from the model");
+            std::string problem = historyProblem(recorder);
+            require(problem.empty(), problem.c_str());
         }
     }
     require(sim::crt::live_blocks() == baseline, "the recorder leaked");

@@ -1,36 +1,36 @@
-// A plain reference model of the history, and the recorder's list read out, for tests and
-// fuzz targets alike.
+// The history's rules, written once for every test, generator and fuzz target: which
+// texts are never recorded, and a plain reference model of the list they leave.
 #pragma once
 
-#include <strings.h>
+#include <asciicase.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
-#include "historyRecorder.h"
+// The two texts the history never records, compared without regard to letter case.
+inline bool isExcludedText(const std::string& text) {
+    return sim::ascii::equal_ignoring_case(text, "(TORVEL)") ||
+           sim::ascii::equal_ignoring_case(text, "(C:TO)");
+}
 
+// Distinct texts, most recent first, at most `capacity`; an excluded text changes nothing.
 struct HistoryModel {
     std::vector<std::string> texts;  // most recent first
     std::size_t capacity = 1000;
+    std::size_t dropped = 0;  // texts pushed out at the tail so far
 
     void record(const std::string& text) {
-        if (strcasecmp(text.c_str(), "(C:TO)") == 0 || strcasecmp(text.c_str(), "(TORVEL)") == 0) {
+        if (isExcludedText(text)) {
             return;
         }
         texts.erase(std::remove(texts.begin(), texts.end(), text), texts.end());
         texts.insert(texts.begin(), text);
         if (texts.size() > capacity) {
             texts.pop_back();
+            ++dropped;
         }
     }
+    void clear() { texts.clear(); }
 };
-
-inline std::vector<std::string> listOf(CHistoryRecorder& recorder) {
-    std::vector<std::string> texts;
-    CStringList& entries = recorder.entries();
-    for (POSITION position = entries.GetHeadPosition(); position != nullptr;) {
-        texts.emplace_back(static_cast<LPCTSTR>(entries.GetNext(position)));
-    }
-    return texts;
-}

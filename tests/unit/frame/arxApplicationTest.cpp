@@ -119,6 +119,21 @@ TEST_F(DispatchTest, AResultSetByAHandlerIsAnsweredAndResetForTheNextMessage) {
     EXPECT_EQ(app.dispatchMessage(99, &packet), AcRx::kRetOK);
 }
 
+// The module's own handlers for the messages it does not act on: nothing reaches the host.
+TEST_F(DispatchTest, TheRealHandlersOfTheQuietMessagesDoNothingAndAnswerOK) {
+    CArxApplication real;
+    for (int msg : {AcRx::kNullMsg, AcRx::kUnloadDwgMsg, AcRx::kCfgMsg, AcRx::kEndMsg,
+                    AcRx::kQuitMsg, AcRx::kSaveMsg, AcRx::kDependencyMsg, AcRx::kNoDependencyMsg,
+                    AcRx::kOleUnloadAppMsg, AcRx::kPreQuitMsg}) {
+        EXPECT_EQ(real.dispatchMessage(msg, &packet), AcRx::kRetOK) << "message " << msg;
+        EXPECT_EQ(real.message(), msg);
+    }
+    EXPECT_TRUE(sim::call_log().empty());
+    EXPECT_TRUE(sim::host::transcript().empty());
+    EXPECT_EQ(real.functionCount(), 0);
+    EXPECT_STREQ(real.groupName(), "");
+}
+
 TEST_F(DispatchTest, NewApplicationStartsEmpty) {
     CArxApplication fresh;
     EXPECT_EQ(fresh.functionCount(), 0);

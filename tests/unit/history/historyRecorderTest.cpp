@@ -18,6 +18,15 @@ TEST_F(HistoryRecorderTest, NewRecorderIsEmptyWithRoomForAThousand) {
     EXPECT_EQ(recorder.maxEntries(), 1000);
 }
 
+TEST_F(HistoryRecorderTest, NodesAreAllocatedTenAtATime) {
+    for (int i = 0; i < 10; ++i) {
+        recorder.addEntry(("TEXT" + std::to_string(i)).c_str());
+    }
+    EXPECT_EQ(sim::mfc::block_count(recorder.entries()), 1);
+    recorder.addEntry("ELEVENTH");
+    EXPECT_EQ(sim::mfc::block_count(recorder.entries()), 2);
+}
+
 TEST_F(HistoryRecorderTest, ReportsTheEditorReactorClassAsItsOwn) {
     ASSERT_NE(recorder.isA(), nullptr);
     EXPECT_EQ(recorder.isA(), acrxClassDictionary->at("AcEditorReactor"));
