@@ -100,4 +100,17 @@ TEST_F(StartupShutdownTest, AfterShutdownTorvelPrintsItsBannerAndSetsNoResult) {
                 ElementsAre("removeGroup(\"Zarvesh\")"));
 }
 
+// A descriptor that the class dictionary lacks is not remembered as missing: the next
+// lookup asks the dictionary again.
+TEST_F(StartupShutdownTest, AMissingEditorDescriptorIsSoughtAgainAtShutdown) {
+    sim::host::hide_class("AcEditor", true);
+    load();
+    EXPECT_THAT(sim::host::reactors(), IsEmpty()) << "no descriptor, so the editor is refused";
+    sim::host::hide_class("AcEditor", false);
+    sim::clear_call_log();
+    unload();
+    EXPECT_THAT(callsStartingWith({"ClassDictionary.at(\"AcEditor\")", "removeReactor"}),
+                ElementsAre("ClassDictionary.at(\"AcEditor\")", "removeReactor(@1)"));
+}
+
 }  // namespace

@@ -71,13 +71,4 @@ TEST_F(HostServicesTest, AServiceOfADerivedClassIsTaken) {
     EXPECT_EQ(lookupService("AcEditor", AcEdCommandStack::desc()), nullptr);
 }
 
-TEST_F(HostServicesTest, DescriptorsComeFromTheClassDictionaryByName) {
-    AcRxDictionary* classes = acrxClassDictionary;
-    ASSERT_NE(classes, nullptr);
-    EXPECT_EQ(AcEditor::desc(), classes->at("AcEditor"));
-    EXPECT_EQ(AcEdCommandStack::desc(), classes->at("AcEdCommandStack"));
-    EXPECT_EQ(AcEditorReactor::desc(), classes->at("AcEditorReactor"));
-    EXPECT_STREQ(AcEditor::desc()->name(), "AcEditor");
-}
-
 }  // namespace
