@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever of the build and test tools this machine lacks.
-# With --windows, also the MinGW-w64 cross compiler for the 32-bit Windows build.
+# Usage: scripts/install-deps.sh [--windows | --windows-test]
+#   --windows       also the MinGW-w64 cross compiler for the 32-bit Windows build;
+#   --windows-test  also what runs that build's tests: Wine (32-bit, which needs the i386
+#                   architecture) and GoogleTest's sources to build with the cross compiler.
 set -euo pipefail
 
 packages=(
@@ -9,8 +12,35 @@ packages=(
   libreadline-dev libncurses-dev
   tmux valgrind clang-format file
 )
-if [ "${1:-}" = "--windows" ]; then
-  packages+=(g++-mingw-w64-i686)
+foreign_architecture=""
+case "${1:-}" in
+  "") ;;
+  --windows)
+    packages+=(g++-mingw-w64-i686)
+    ;;
+  --windows-test)
+    packages+=(g++-mingw-w64-i686 googletest wine wine32:i386)
+    foreign_architecture=i386
+    ;;
+  *)
+    echo "usage: $0 [--windows | --windows-test]" >&2
+    exit 2
+    ;;
+esac
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+  sudo_cmd=(sudo)
+fi
+
+updated=false
+if [ -n "$foreign_architecture" ] &&
+  ! dpkg --print-foreign-architectures | grep -qx "$foreign_architecture"; then
+  echo "adding the $foreign_architecture architecture"
+  "${sudo_cmd[@]}" dpkg --add-architecture "$foreign_architecture"
+  # The new architecture's package lists are needed before anything of it installs.
+  "${sudo_cmd[@]}" apt-get update -q
+  updated=true
 fi
 
 missing=()
@@ -22,10 +52,8 @@ done
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "installing: ${missing[*]}"
-  sudo_cmd=()
-  if [ "$(id -u)" -ne 0 ]; then
-    sudo_cmd=(sudo)
+  if [ "$updated" = false ]; then
+    "${sudo_cmd[@]}" apt-get update -q
   fi
-  "${sudo_cmd[@]}" apt-get update -q
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q "${missing[@]}"
 fi
