@@ -1,0 +1,323 @@
+// The LISP evaluator against a host that keeps what it was asked: each program's forms are
+// evaluated in turn, as lines at the prompt are, and each form's value or error is what the
+// prompt would show.
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "lispCases.h"
+#include "lispEvaluator.h"
+#include "lispReader.h"
+
+namespace cadhost::lisp {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+using testing::labelOf;
+
+// A host with two applications loaded, TORVEL.ARX and SAMPLE.ARX, and SAMPLE.ARX's file
+// beside it. It keeps every request, in order, as "print TEXT", "feed TEXT", "call NAME",
+// "load PATH" or "unload NAME".
+class FakeLispHost : public LispHost {
+  public:
+    std::vector<std::string> requests;
+    std::vector<std::string> loaded = {"TORVEL.ARX", "SAMPLE.ARX"};
+    // The applications' LISP functions, by name in capitals, and what each gives.
+    std::map<std::string, Value> functions = {{"TORVEL", Value::ofString("LINE")},
+                                              {"SAMPLE-NOTHING", Value::nothing()}};
+
+    void print(const std::string& text) override { requests.push_back("print " + text); }
+    void feedCommandLine(const std::string& text) override { requests.push_back("feed " + text); }
+    bool applicationDefines(const std::string& name) override { return functions.count(name) != 0; }
+    bool callApplicationFunction(const std::string& name, Value& result) override {
+        requests.push_back("call " + name);
+        auto found = functions.find(name);
+        if (found == functions.end()) {
+            return false;
+        }
+        result = found->second;
+        return true;
+    }
+    bool loadApplication(const std::string& path, std::string& why) override {
+        requests.push_back("load " + path);
+        if (path != "SAMPLE.ARX") {
+            why = "cannot open " + path;
+            return false;
+        }
+        loaded.push_back(path);
+        return true;
+    }
+    bool unloadApplication(const std::string& name, std::string& why) override {
+        requests.push_back("unload " + name);
+        auto found = std::find(loaded.begin(), loaded.end(), name);
+        if (found == loaded.end()) {
+            why = name + " is not loaded";
+            return false;
+        }
+        loaded.erase(found);
+        return true;
+    }
+    std::vector<std::string> applicationNames() override { return loaded; }
+};
+
+class EvaluatorFixture {
+  protected:
+    // What the prompt shows for each form of the program, evaluated in turn: the printed
+    // value, or "; error: " and the message.
+    std::vector<std::string> run(const std::string& program) {
+        ReadResult read = readForms(program);
+        EXPECT_EQ(read.status, ReadResult::Status::kComplete) << program << ": " << read.error;
+        std::vector<std::string> shown;
+        for (const Value& form : read.forms) {
+            try {
+                shown.push_back(printed(evaluator.evaluate(form)));
+            } catch (const LispError& error) {
+                shown.push_back(std::string("; error: ") + error.what());
+            }
+        }
+        return shown;
+    }
+
+    FakeLispHost host;
+    Evaluator evaluator{host};
+};
+
+struct EvaluationCase {
+    const char* label;
+    std::string program;
+    std::vector<std::string> shown;     // for each form of the program
+    std::vector<std::string> requests;  // what the host was asked, in order
+};
+
+const EvaluationCase kEvaluationCases[] = {
+    // Atoms and quote.
+    {"AtomsAreTheirOwnValues", R"(42 "a" t)", {"42", "\"a\"", "T"}, {}},
+    {"AnUnsetVariableIsNil", "x", {"nil"}, {}},
+    {"QuoteGivesItsFormUnevaluated", "'(princ \"a\") (quote x)", {"(PRINC \"a\")", "X"}, {}},
+    {"QuoteTakesOneArgument",
+     "(quote) (quote a b)",
+     {"; error: too few arguments", "; error: too many arguments"},
+     {}},
+    {"NamesInAnyCase", "(SETQ Abc 1) abc (DeFun F () 2) (f)", {"1", "1", "F", "2"}, {}},
+
+    // setq.
+    {"SetqSetsPairsInOrderAndGivesTheLastValue",
+     "(setq a \"x\" b (strcat a a)) a b",
+     {"\"xx\"", "\"x\"", "\"xx\""},
+     {}},
+    {"SetqWithoutItsValue",
+     "(setq a) (setq a 1 b) a",
+     {"; error: too few arguments", "; error: too few arguments", "nil"},
+     {}},
+    {"SetqNeedsANameThatIsNotT",
+     "(setq t 1) (setq 1 2) (setq \"a\" 2)",
+     {"; error: bad argument type: symbolp T", "; error: bad argument type: symbolp 1",
+      "; error: bad argument type: symbolp \"a\""},
+     {}},
+
+    // defun and calls of what LISP defined.
+    {"DefunGivesTheNameAndTheCallItsLastForm",
+     "(defun f (x) (princ x) (strcat x \"!\")) (f \"a\")",
+     {"F", "\"a!\""},
+     {"print a"}},
+    {"AFunctionWithoutParametersOrBody",
+     "(defun f nil) (f) (defun g ()) (g)",
+     {"F", "nil", "G", "nil"},
+     {}},
+    {"ParametersGetTheirValuesBack",
+     "(setq x \"outer\") (defun f (x) x) (f \"in\") x",
+     {"\"outer\"", "F", "\"in\"", "\"outer\""},
+     {}},
+    {"LocalsStartAsNilAndGetTheirValuesBack",
+     "(setq y \"outer\") (defun f (a / y) (princ y) (setq y a)) (f 1) y",
+     {"\"outer\"", "F", "1", "\"outer\""},
+     {"print nil"}},
+    {"ANameBoundTwiceInOneCallGetsItsFormerValueBack",
+     "(setq x \"outer\") (defun f (x / x) x) (f 1) x",
+     {"\"outer\"", "F", "nil", "\"outer\""},
+     {}},
+    {"AParameterUnsetBeforeTheCallIsUnsetAfterIt",
+     "(defun f (x) x) (f 1) x",
+     {"F", "1", "nil"},
+     {}},
+    {"ParametersGetTheirValuesBackAfterAnError",
+     "(setq x \"outer\") (defun f (x) (strcat x)) (f 1) x",
+     {"\"outer\"", "F", "; error: bad argument type: stringp 1", "\"outer\""},
+     {}},
+    {"ASetqInsideACallSetsTheParameterOnly",
+     "(setq x 1) (defun f (x) (setq x 2) (setq z 3)) (f 0) x z",
+     {"1", "F", "3", "1", "3"},
+     {}},
+    {"ArgumentsAreEvaluatedBeforeTheCallInOrder",
+     "(defun f (a b) b) (f (princ \"1\") (princ \"2\"))",
+     {"F", "\"2\""},
+     {"print 1", "print 2"}},
+    {"TooFewOrTooManyArguments",
+     "(defun f (a b) a) (f 1) (f 1 2 3)",
+     {"F", "; error: too few arguments", "; error: too many arguments"},
+     {}},
+    {"DefunNeedsANameAndAList",
+     "(defun) (defun f) (defun \"f\" ()) (defun f x 1)",
+     {"; error: too few arguments", "; error: too few arguments",
+      "; error: bad argument type: symbolp \"f\"", "; error: bad argument type: listp X"},
+     {}},
+    {"ParametersNeedNames",
+     "(defun f (t) 1) (defun g (1) 1) (f)",
+     {"; error: bad argument type: symbolp T", "; error: bad argument type: symbolp 1",
+      "; error: no function definition: F"},
+     {}},
+    {"AFunctionThatDefinesItselfAnewWhileItRuns",
+     "(defun f () (defun f () 2) 1) (f) (f)",
+     {"F", "1", "2"},
+     {}},
+    {"EndlessRecursionStopsAndTheNextLineRuns",
+     "(defun f () (f)) (f) (defun g (n) (progn (progn n))) (g 5)",
+     {"F", "; error: too deep recursion", "G", "5"},
+     {}},
+    {"LispDefinesOverOrdinaryBuiltins",
+     "(defun strcat (a) \"mine\") (strcat \"x\")",
+     {"STRCAT", "\"mine\""},
+     {}},
+    {"LispDefinesNotOverSpecialForms", "(defun quote (a) \"mine\") (quote x)", {"QUOTE", "X"}, {}},
+    {"LispDefinesOverApplicationFunctions",
+     "(defun torvel () \"lisp\") (torvel)",
+     {"TORVEL", "\"lisp\""},
+     {}},
+
+    // progn, princ, strcat.
+    {"PrognGivesItsLastForm", "(progn (setq a 1) (setq b 2)) (progn)", {"2", "nil"}, {}},
+    {"PrincWritesAsItIsAndGivesItsArgument",
+     "(princ \"a\\nb\") (princ 12) (princ '(a \"b\"))",
+     {"\"a\\nb\"", "12", "(A \"b\")"},
+     {"print a\nb", "print 12", "print (A \"b\")"}},
+    {"PrincWithoutArgumentsWritesNothingAndShowsNothing",
+     "(princ) (princ 1 2)",
+     {"", "; error: too many arguments"},
+     {}},
+    {"StrcatJoinsStrings", "(strcat) (strcat \"a\" \"\" \"bc\")", {"\"\"", "\"abc\""}, {}},
+    {"StrcatTakesOnlyStrings",
+     "(strcat \"a\" 1) (strcat nil)",
+     {"; error: bad argument type: stringp 1", "; error: bad argument type: stringp nil"},
+     {}},
+
+    // command.
+    {"CommandFeedsStringsAndIntegersAndSkipsNil",
+     "(command \"LINE\" 5 nil (strcat \"(pr\" \"inc)\")) (command)",
+     {"nil", "nil"},
+     {"feed LINE", "feed 5", "feed (princ)"}},
+    {"CommandStopsAtAnArgumentItCannotFeed",
+     "(command \"A\" 'b \"C\")",
+     {"; error: bad argument type: stringp B"},
+     {"feed A"}},
+    {"CommandRunsARecalledText", "(command (torvel))", {"nil"}, {"call TORVEL", "feed LINE"}},
+
+    // Functions of the applications and unknown functions.
+    {"AnApplicationFunctionGivesItsResult",
+     "(torvel) (sample-nothing)",
+     {"\"LINE\"", ""},
+     {"call TORVEL", "call SAMPLE-NOTHING"}},
+    {"AnApplicationFunctionsArgumentsAreEvaluatedAndIgnored",
+     "(torvel (princ \"x\") 2)",
+     {"\"LINE\""},
+     {"print x", "call TORVEL"}},
+    {"AnUnknownFunctionEvaluatesNoArgument",
+     "(nosuch (princ \"x\"))",
+     {"; error: no function definition: NOSUCH"},
+     {}},
+    {"AHeadThatNamesNoFunction",
+     "(1 2) (\"a\") ((quote f))",
+     {"; error: bad function: 1", "; error: bad function: \"a\"",
+      "; error: bad function: (QUOTE F)"},
+     {}},
+
+    // Applications.
+    {"ArxlistsTheLoadedApplications",
+     "(arx) (arx 1)",
+     {"(\"TORVEL.ARX\" \"SAMPLE.ARX\")", "; error: too many arguments"},
+     {}},
+    {"ArxunloadGivesItsArgument",
+     "(arxunload \"SAMPLE.ARX\") (arx)",
+     {"\"SAMPLE.ARX\"", "(\"TORVEL.ARX\")"},
+     {"unload SAMPLE.ARX"}},
+    {"ArxGivesNilWithNothingLoaded",
+     "(arxunload \"TORVEL.ARX\") (arxunload \"SAMPLE.ARX\") (arx)",
+     {"\"TORVEL.ARX\"", "\"SAMPLE.ARX\"", "nil"},
+     {"unload TORVEL.ARX", "unload SAMPLE.ARX"}},
+    {"ArxloadGivesItsArgument",
+     "(arxunload \"SAMPLE.ARX\") (arxload \"SAMPLE.ARX\")",
+     {"\"SAMPLE.ARX\"", "\"SAMPLE.ARX\""},
+     {"unload SAMPLE.ARX", "load SAMPLE.ARX"}},
+    {"AFailureIsAnErrorWithTheHostsReason",
+     "(arxload \"NOPE.ARX\") (arxunload \"NOPE.ARX\")",
+     {"; error: arxload failed: cannot open NOPE.ARX",
+      "; error: arxunload failed: NOPE.ARX is not loaded"},
+     {"load NOPE.ARX", "unload NOPE.ARX"}},
+    {"AFailureGivesTheSecondArgumentWhenThereIsOne",
+     "(arxload \"NOPE.ARX\" 'failed) (arxunload \"NOPE.ARX\" nil)",
+     {"FAILED", "nil"},
+     {"load NOPE.ARX", "unload NOPE.ARX"}},
+    {"ArxloadAndArxunloadTakeOneStringAndAtMostTwoArguments",
+     "(arxload) (arxload 1) (arxunload 'a) (arxunload \"a\" 1 2)",
+     {"; error: too few arguments", "; error: bad argument type: stringp 1",
+      "; error: bad argument type: stringp A", "; error: too many arguments"},
+     {}},
+};
+
+class EvaluationTest : public EvaluatorFixture, public ::testing::TestWithParam<EvaluationCase> {};
+
+TEST_P(EvaluationTest, ShowsEachFormsValueAndAsksTheHost) {
+    const EvaluationCase& c = GetParam();
+    EXPECT_THAT(run(c.program), ElementsAreArray(c.shown));
+    EXPECT_THAT(host.requests, ElementsAreArray(c.requests));
+}
+
+INSTANTIATE_TEST_SUITE_P(Evaluator, EvaluationTest, ::testing::ValuesIn(kEvaluationCases),
+                         labelOf<EvaluationCase>);
+
+// --- What the session asks of the evaluator besides evaluation -----------------------
+
+class EvaluatorTest : public EvaluatorFixture, public ::testing::Test {};
+
+TEST_F(EvaluatorTest, DefinedNamesInCapitalsInOrderAndFoundInAnyCase) {
+    run("(defun to () 1) (defun c:to () 2) (defun Alpha () 3)");
+    EXPECT_THAT(evaluator.definedNames(), ElementsAre("ALPHA", "C:TO", "TO"));
+    EXPECT_TRUE(evaluator.defines("c:To"));
+    EXPECT_TRUE(evaluator.defines("ALPHA"));
+    EXPECT_FALSE(evaluator.defines("strcat")) << "a built-in is not defined by LISP";
+    EXPECT_FALSE(evaluator.defines("torvel")) << "nor is an application's function";
+}
+
+// (progn (progn ... 1)), the forms nested as deep as asked.
+std::string nestedProgn(int depth) {
+    std::string program;
+    for (int i = 0; i < depth; ++i) {
+        program += "(progn ";
+    }
+    return program + "1" + std::string(depth, ')');
+}
+
+TEST_F(EvaluatorTest, AnEvaluationTooDeepLeavesTheDepthAsItWas) {
+    int deepest = 0;
+    while (deepest < 100000 && run(nestedProgn(deepest + 1)) == std::vector<std::string>{"1"}) {
+        ++deepest;
+    }
+    ASSERT_GE(deepest, 100) << "deep enough for what a session needs";
+    EXPECT_THAT(run(nestedProgn(deepest + 1)), ElementsAre("; error: too deep recursion"));
+    EXPECT_THAT(run(nestedProgn(deepest)), ElementsAre("1"));
+}
+
+TEST_F(EvaluatorTest, ClearForgetsFunctionsAndVariables) {
+    run("(defun f () 1) (setq v 2)");
+    evaluator.clear();
+    EXPECT_THAT(evaluator.definedNames(), IsEmpty());
+    EXPECT_THAT(run("v (f)"), ElementsAre("nil", "; error: no function definition: F"));
+}
+
+}  // namespace
+}  // namespace cadhost::lisp

@@ -1,0 +1,146 @@
+// The LISP reader: which forms a text holds, and where a text is unfinished or no LISP.
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "lispCases.h"
+#include "lispReader.h"
+
+namespace cadhost::lisp {
+namespace {
+
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+using testing::labelOf;
+using testing::printedForms;
+
+// --- Texts that read whole ------------------------------------------------------------
+
+struct FormsCase {
+    const char* label;
+    std::string text;
+    std::vector<std::string> forms;  // as printed
+};
+
+const FormsCase kFormsCases[] = {
+    {"NothingAtAll", "", {}},
+    {"OnlyBlanksAndAComment", " \t\r\n ; (not a form\n", {}},
+    {"AnInteger", "42", {"42"}},
+    {"ANegativeInteger", "-7", {"-7"}},
+    {"APlusSignIsDropped", "+7", {"7"}},
+    {"LeadingZeros", "007", {"7"}},
+    {"TheLargestInteger", "2147483647", {"2147483647"}},
+    {"TheSmallestInteger", "-2147483648", {"-2147483648"}},
+    {"SignsAloneAreSymbols", "+ -", {"+", "-"}},
+    {"DigitsThenLettersAreASymbol", "1a", {"1A"}},
+    {"SymbolsInCapitals", "abc C:To", {"ABC", "C:TO"}},
+    {"NilInAnyCaseIsNil", "nil NiL", {"nil", "nil"}},
+    {"TheEmptyListIsNil", "() ( )", {"nil", "nil"}},
+    {"NestedLists", "(a (b c) \"d\" 1)", {"(A (B C) \"d\" 1)"}},
+    {"AQuoteWrapsTheNextForm", "'a '(a b)", {"(QUOTE A)", "(QUOTE (A B))"}},
+    {"QuotesNest", "''a", {"(QUOTE (QUOTE A))"}},
+    {"BlanksMayFollowAQuote", "' \n a", {"(QUOTE A)"}},
+    {"FormsSideBySide", "(a)(b)c", {"(A)", "(B)", "C"}},
+    {"AStringEndsASymbol", "a\"b\"", {"A", "\"b\""}},
+    {"AParenEndsASymbol", "(a)b", {"(A)", "B"}},
+    {"ACommentEndsASymbolAndItsLine", "a;x\nb", {"A", "B"}},
+    {"ACommentInsideAList", "(a ; b)\n c)", {"(A C)"}},
+    {"EveryBlankSeparates", "a\tb\rc\fd\ve\nf", {"A", "B", "C", "D", "E", "F"}},
+    {"StringEscapes", R"("\n\t\r\e\"\\")", {R"("\n\t\r\e\"\\")"}},
+    {"AnUnknownEscapeIsTheCharacter", R"("\q\8")", {R"("q8")"}},
+    {"OctalEscapesTakeThreeDigitsAtMost", R"("\101\1012\7")", {R"("AA2\007")"}},
+    {"ACommentOrParenInAStringIsText", R"("a;(b")", {R"("a;(b")"}},
+    {"ALineBreakInAString", "\"a\nb\"", {R"("a\nb")"}},
+    {"CodePageBytesPassThrough", "\"\xb0\xa1 \xc7\xd1\"", {"\"\xb0\xa1 \xc7\xd1\""}},
+};
+
+class ReadFormsTest : public ::testing::TestWithParam<FormsCase> {};
+
+TEST_P(ReadFormsTest, ReadsEveryForm) {
+    const FormsCase& c = GetParam();
+    ReadResult read = readForms(c.text);
+    ASSERT_EQ(read.status, ReadResult::Status::kComplete) << read.error;
+    EXPECT_EQ(read.error, "");
+    EXPECT_THAT(printedForms(read.forms), ElementsAreArray(c.forms));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, ReadFormsTest, ::testing::ValuesIn(kFormsCases),
+                         labelOf<FormsCase>);
+
+// --- Texts that stop the reader -------------------------------------------------------
+
+struct StopCase {
+    const char* label;
+    std::string text;
+    ReadResult::Status status;
+    const char* error;
+};
+
+constexpr auto kIncomplete = ReadResult::Status::kIncomplete;
+constexpr auto kError = ReadResult::Status::kError;
+
+std::string nested(int depth) {
+    return std::string(depth, '(') + std::string(depth, ')');
+}
+
+const StopCase kStopCases[] = {
+    // Unfinished: more lines may finish the form.
+    {"AnOpenList", "(", kIncomplete, "malformed list on input"},
+    {"AnInnerListClosedOnly", "(a (b)", kIncomplete, "malformed list on input"},
+    {"ACommentHidesTheClosingParen", "(a ; )", kIncomplete, "malformed list on input"},
+    {"AQuoteAtTheEnd", "(a '", kIncomplete, "malformed list on input"},
+    {"AQuoteAlone", "'", kIncomplete, "malformed list on input"},
+    {"AnOpenString", "\"abc", kIncomplete, "malformed string on input"},
+    {"AnOpenStringInAList", "(princ \"abc)", kIncomplete, "malformed string on input"},
+    {"AnEscapeAtTheEnd", "\"abc\\", kIncomplete, "malformed string on input"},
+    {"AnEscapedQuoteDoesNotClose", "\"abc\\\"", kIncomplete, "malformed string on input"},
+    {"CompleteFormsBeforeAnOpenOne", "a (b) (c", kIncomplete, "malformed list on input"},
+    // No LISP, wherever the fault stands; nothing read before it is kept.
+    {"AnExtraParenFirst", ")", kError, "extra right paren on input"},
+    {"AnExtraParenAfterAList", "(a))", kError, "extra right paren on input"},
+    {"AnExtraParenAfterAnAtom", "a b )", kError, "extra right paren on input"},
+    {"AnExtraParenBeforeAnOpenList", ") (", kError, "extra right paren on input"},
+    {"AnIntegerOneTooLarge", "2147483648", kError, "integer out of range: 2147483648"},
+    {"AnIntegerOneTooSmallInAList", "(a -2147483649)", kError, "integer out of range: -2147483649"},
+    {"AnIntegerBeyondSixtyFourBits", "99999999999999999999", kError,
+     "integer out of range: 99999999999999999999"},
+    {"AnIntegerOutOfRangeInAnOpenList", "(1 2147483648", kError,
+     "integer out of range: 2147483648"},
+    {"ListsNestedTooDeep", nested(100000), kError, "expression nested too deep on input"},
+    {"QuotesNestedTooDeep", std::string(100000, '\'') + "a", kError,
+     "expression nested too deep on input"},
+};
+
+class ReadStopsTest : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(ReadStopsTest, GivesTheMessageAndNoForms) {
+    const StopCase& c = GetParam();
+    ReadResult read = readForms(c.text);
+    EXPECT_EQ(read.status, c.status);
+    EXPECT_EQ(read.error, c.error);
+    EXPECT_THAT(read.forms, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, ReadStopsTest, ::testing::ValuesIn(kStopCases), labelOf<StopCase>);
+
+TEST(ReaderDepthTest, AsDeepAsAPersonWritesReads) {
+    ReadResult lists = readForms(nested(100));
+    EXPECT_EQ(lists.status, ReadResult::Status::kComplete) << lists.error;
+    ReadResult quotes = readForms(std::string(100, '\'') + "a");
+    EXPECT_EQ(quotes.status, ReadResult::Status::kComplete) << quotes.error;
+}
+
+TEST(ReaderDepthTest, FormsSideBySideDoNotAddUpToDepth) {
+    std::string text;
+    for (int i = 0; i < 600; ++i) {
+        text += "(a)";
+    }
+    ReadResult read = readForms(text);
+    EXPECT_EQ(read.status, ReadResult::Status::kComplete) << read.error;
+    EXPECT_EQ(read.forms.size(), 600u);
+}
+
+}  // namespace
+}  // namespace cadhost::lisp
