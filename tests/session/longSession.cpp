@@ -1,12 +1,12 @@
 // Writes a long session script together with the transcript that cadhost must give for
-// it, worked out from a model of the module's history: distinct texts, the most recent
-// first, at most 1000, never "(torvel)" or "(C:TO)". The module's own texts, the
+// it, worked out from the tests' model of the module's history. The module's own texts, the
 // announcement and the recall banner, are taken from the module itself; the transcript's
 // layout and the picker's list are written by cadhost's own writer.
 //
 // Usage: session_long_generator TORVEL.ARX LINES SCRIPT TRANSCRIPT
 // The session runs with --raw and with a start-up file that defines C:TO silently.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -17,6 +17,7 @@
 #include <pickersim.h>
 
 #include "console.h"
+#include "historyModel.h"
 #include "lispValue.h"
 #include "pickerAnswer.h"
 #include "session.h"
@@ -25,36 +26,10 @@
 namespace {
 
 using cadhost::Console;
-using cadhost::equal_ignoring_case;
 using cadhost::kCommandPrompt;
 using cadhost::kPickerPrompt;
 using cadhost::lower;
 using cadhost::upper;
-
-constexpr std::size_t kCapacity = 1000;
-
-// The module's history as the session should leave it.
-class History {
-  public:
-    void record(const std::string& text) {
-        if (equal_ignoring_case(text, "(C:TO)") || equal_ignoring_case(text, "(TORVEL)")) {
-            return;
-        }
-        mTexts.erase(std::remove(mTexts.begin(), mTexts.end(), text), mTexts.end());
-        if (mTexts.size() >= kCapacity) {
-            mTexts.pop_back();
-            ++mDropped;
-        }
-        mTexts.insert(mTexts.begin(), text);
-    }
-    void clear() { mTexts.clear(); }
-    const std::vector<std::string>& texts() const { return mTexts; }
-    long dropped() const { return mDropped; }
-
-  private:
-    std::vector<std::string> mTexts;
-    long mDropped = 0;
-};
 
 std::string quoted(const std::string& text) {
     return cadhost::lisp::printed(cadhost::lisp::Value::ofString(text));
@@ -112,14 +87,15 @@ class SessionModel {
             } else {
                 recallAndRun();
             }
-            mLongest = std::max(mLongest, mHistory.texts().size());
+            mLongest = std::max(mLongest, mHistory.texts.size());
         }
         mTranscript.endLine();
     }
 
     const std::vector<std::string>& script() const { return mScript; }
     std::size_t longest() const { return mLongest; }
-    long dropped() const { return mHistory.dropped(); }
+    std::size_t dropped() const { return mHistory.dropped; }
+    std::size_t capacity() const { return mHistory.capacity; }
 
   private:
     void type(const std::string& line) {
@@ -179,7 +155,7 @@ class SessionModel {
     // The picker's part of a recall: the list, the answer line and what it chose.
     std::string pick() {
         mTranscript.print(mBanner);
-        const std::vector<std::string>& texts = mHistory.texts();
+        const std::vector<std::string>& texts = mHistory.texts;
         cadhost::listPickerTexts(mTranscript, texts);
         std::string answer = "#cancel";
         std::string chosen;
@@ -241,7 +217,7 @@ class SessionModel {
     std::string mAnnouncement;
     std::string mBanner;
     Random mRandom;
-    History mHistory;
+    HistoryModel mHistory;
     Console& mTranscript;
     std::vector<std::string> mScript;
     bool mLoaded = true;
@@ -298,7 +274,7 @@ int main(int argc, char** argv) {
     written = std::fclose(transcript) == 0 && written;
     // The session must show the history full and dropping its oldest texts, or it tests
     // less than it claims.
-    if (model.longest() < kCapacity || model.dropped() == 0) {
+    if (model.longest() < model.capacity() || model.dropped() == 0) {
         std::fprintf(stderr, "session_long_generator: the history never filled (%zu texts)\n",
                      model.longest());
         return 1;
