@@ -8,6 +8,7 @@ constexpr std::int32_t kHistoryCapacity = 1000;
 }  // namespace
 
 CHistoryRecorder* gRecorder = nullptr;
+AcEditor* gRecorderEditor = nullptr;
 
 bool isExcludedText(const char* text) {
     return strcasecmp(text, "(C:TO)") == 0 || strcasecmp(text, "(TORVEL)") == 0;

@@ -34,3 +34,7 @@ class CHistoryRecorder : public AcEditorReactor {
 
 // The live recorder; none before start-up, after a failed creation and after shut-down.
 extern CHistoryRecorder* gRecorder;
+// The editor that the live recorder was attached to, so that shut-down can detach it there
+// even when the registry no longer offers that editor; none while the recorder is
+// unattached.
+extern AcEditor* gRecorderEditor;

@@ -17,12 +17,18 @@ void CArxApplication::onInitApp() {
     loadSettings("ZUV_DCL");
     announceStartup(acedPrompt);
     registerCommands();
+    // A second start-up of the same instance keeps the recorder it has: replacing it would
+    // leave the first one attached to the editor after the module is gone.
+    if (gRecorder != nullptr) {
+        return;
+    }
     gRecorder = new (std::nothrow) CHistoryRecorder;
     if (gRecorder == nullptr) {
         return;
     }
     if (AcEditor* editor = lookupEditor(); editor != nullptr) {
         editor->addReactor(gRecorder);
+        gRecorderEditor = editor;
     }
 }
 
@@ -31,6 +37,13 @@ void CArxApplication::onUnloadApp() {
     if (editor != nullptr && gRecorder != nullptr) {
         editor->removeReactor(gRecorder);
     }
+    // The editor that holds the recorder may no longer be the one under the registry's key,
+    // or be missing there: the recorder is detached from it all the same, since a reactor
+    // left in its list would be called after it is destroyed.
+    if (gRecorderEditor != nullptr && gRecorderEditor != editor && gRecorder != nullptr) {
+        gRecorderEditor->removeReactor(gRecorder);
+    }
+    gRecorderEditor = nullptr;
     if (gRecorder != nullptr) {
         delete gRecorder;
         gRecorder = nullptr;

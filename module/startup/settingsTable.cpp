@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
+
 CSettingsTable gSettings{};
 
 namespace {
@@ -100,6 +102,13 @@ int CSettingsTable::loadSettings(const char* base) {
     }
     char path[kPathSize];
     std::snprintf(path, sizeof path, "%s.CFG", base);
+    // Only a regular file is read: a FIFO without a writer would block the start-up for
+    // ever in the opening, and a device such as /dev/zero would never end. Anything else is
+    // taken as a file that cannot be opened.
+    struct stat info;
+    if (stat(path, &info) == 0 && !S_ISREG(info.st_mode)) {
+        return RTERROR;
+    }
     std::FILE* file = std::fopen(path, "r");
     if (file == nullptr) {
         return RTERROR;

@@ -1,7 +1,8 @@
 # Fails unless the module's dynamic symbol table defines exactly the host's entries and the
 # library entry that the loader calls. A Windows module (WINDOWS true, read with OBJDUMP)
 # exports exactly the host's entries, since Windows calls the library entry itself, and
-# imports from no test-only library.
+# imports only what an installation has, from no test-only library.
+cmake_policy(VERSION 3.25)
 if(WINDOWS)
   execute_process(COMMAND ${OBJDUMP} -p ${MODULE}
     OUTPUT_VARIABLE headers RESULT_VARIABLE status)
@@ -10,38 +11,19 @@ if(WINDOWS)
   endif()
   string(REGEX MATCHALL "[^\n]+" lines "${headers}")
   set(names "")
-  set(libraries "")
   set(in_exports FALSE)
   foreach(line IN LISTS lines)
     if(line MATCHES "\\[Ordinal/Name Pointer\\] Table")
       set(in_exports TRUE)
     elseif(in_exports AND line MATCHES "^[ \t]*\\[ *[0-9]+\\] (.+)$")
       list(APPEND names "${CMAKE_MATCH_1}")
-    elseif(in_exports)
+    else()
       set(in_exports FALSE)
-    endif()
-    if(line MATCHES "DLL Name: (.+)$")
-      string(TOLOWER "${CMAKE_MATCH_1}" library)
-      list(APPEND libraries "${library}")
     endif()
   endforeach()
   set(expected _SetacrxPtp acrxEntryPoint acrxGetApiVersion)
-  # Only what a host's installation has: Windows, the C run time, the shared GCC run time,
-  # the host run time, MFC and the picker library; the run-time seam's library, when the
-  # seam is linked, ships with the platform.
-  set(installed kernel32.dll user32.dll msvcrt.dll libgcc_s_dw2-1.dll libstdc++-6.dll
-    libwinpthread-1.dll acrx.dll mfc42.dll qamappdlg.dll crt.dll)
-  set(foreign "")
-  foreach(library IN LISTS libraries)
-    if(NOT library IN_LIST installed)
-      list(APPEND foreign "${library}")
-    endif()
-  endforeach()
-  if(foreign)
-    message(FATAL_ERROR "the module imports from libraries no installation has: [${foreign}]"
-      " (it imports [${libraries}])")
-  endif()
-  message(STATUS "imports: ${libraries}")
+  include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/windows-installation.cmake)
+  torvel_check_windows_imports(${OBJDUMP} ${MODULE})
 else()
   execute_process(COMMAND ${NM} -D --defined-only ${MODULE}
     OUTPUT_VARIABLE symbols RESULT_VARIABLE status)

@@ -3,27 +3,61 @@
 # the platform's run-time seam. A new malloc, strdup or fread in the module's code, or a
 # fortified variant of a wrapped function, shows up here.
 cmake_policy(SET CMP0057 NEW)
-execute_process(COMMAND ${NM} -D --undefined-only ${MODULE}
-  OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "nm failed on ${MODULE}")
-endif()
 
-# What the module may take from the C library directly: texts, formatting, scanning, and
-# closing the settings file it opened through the seam.
+# What the module may take from the C library directly: texts, formatting, scanning,
+# asking whether the settings file is a regular one, and closing it.
 set(allowed
   strlen strcmp strcpy strncpy strcasecmp memcpy memmove memset memchr
   snprintf vsnprintf sprintf sscanf __isoc99_sscanf __isoc23_sscanf
-  fclose __stack_chk_fail __cxa_atexit __cxa_finalize
+  stat fclose __stack_chk_fail __cxa_atexit __cxa_finalize
   __gmon_start__ _ITM_deregisterTMCloneTable _ITM_registerTMCloneTable)
 # The seam's side of the door, each the wrapped name of a C library function.
 set(seam __wrap_malloc __wrap_realloc __wrap_free __wrap_fopen __wrap_fgets)
 
-string(REGEX MATCHALL "[^\n]+" lines "${symbols}")
+# The undefined names, each a C library import written as name@GLIBC_version.
+if(WINDOWS)
+  # A Windows module (read with OBJDUMP) imports from msvcrt.dll, where strcasecmp is
+  # _stricmp; MinGW-w64 links its start-up code and its printf family into every DLL, and
+  # what they take from msvcrt.dll is allowed too (their realloc, free and malloc go
+  # through the seam like the module's own).
+  list(APPEND allowed _stricmp strncmp strchr
+    __mb_cur_max _amsg_exit _errno _initterm _iob _lock _unlock abort atoi calloc fputc fwrite
+    localeconv setlocale strerror vfprintf wcslen)
+  execute_process(COMMAND ${OBJDUMP} -p ${MODULE} OUTPUT_VARIABLE headers RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "objdump failed on ${MODULE}")
+  endif()
+  string(REGEX MATCHALL "[^\n]+" lines "${headers}")
+  set(library "")
+  set(names "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "DLL Name: (.+)$")
+      string(TOLOWER "${CMAKE_MATCH_1}" library)
+    elseif(line MATCHES "^\t[0-9a-f]+\t +[0-9]+ +([^ ]+)$")
+      if(library STREQUAL "msvcrt.dll")
+        list(APPEND names "${CMAKE_MATCH_1}@GLIBC_")
+      else()
+        list(APPEND names "${CMAKE_MATCH_1}")
+      endif()
+    endif()
+  endforeach()
+else()
+  execute_process(COMMAND ${NM} -D --undefined-only ${MODULE}
+    OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "nm failed on ${MODULE}")
+  endif()
+  string(REGEX MATCHALL "[^\n]+" lines "${symbols}")
+  set(names "")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^ *[A-Za-z] " "" name "${line}")
+    list(APPEND names "${name}")
+  endforeach()
+endif()
+
 set(unexpected "")
 set(seen "")
-foreach(line IN LISTS lines)
-  string(REGEX REPLACE "^ *[A-Za-z] " "" name "${line}")
+foreach(name IN LISTS names)
   # A C library import carries its version: strlen@GLIBC_2.2.5.
   if(name MATCHES "^([^@]+)@+GLIBC_")
     set(function "${CMAKE_MATCH_1}")

@@ -10,7 +10,7 @@
 #include <vector>
 
 // The two texts the history never records, compared without regard to letter case.
-inline bool isExcludedText(const std::string& text) {
+inline bool excludedFromHistory(const std::string& text) {
     return sim::ascii::equal_ignoring_case(text, "(TORVEL)") ||
            sim::ascii::equal_ignoring_case(text, "(C:TO)");
 }
@@ -22,7 +22,7 @@ struct HistoryModel {
     std::size_t dropped = 0;  // texts pushed out at the tail so far
 
     void record(const std::string& text) {
-        if (isExcludedText(text)) {
+        if (excludedFromHistory(text)) {
             return;
         }
         texts.erase(std::remove(texts.begin(), texts.end(), text), texts.end());

@@ -43,7 +43,7 @@ inline std::string historyProblem(CHistoryRecorder& recorder) {
         return "a text is recorded twice";
     }
     for (const std::string& text : forward) {
-        if (isExcludedText(text)) {
+        if (excludedFromHistory(text)) {
             return "excluded text " + text + " recorded";
         }
     }

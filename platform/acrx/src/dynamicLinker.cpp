@@ -109,6 +109,14 @@ bool load_application(const std::string& path, std::string* why) {
     if (module == nullptr) {
         return fail("cannot load " + path + ": " + sim::win32::last_error_text());
     }
+    // The same library under another name (a link, another path) is the same application,
+    // as the loader hands back the same module: it gets no second start-up.
+    for (auto& loaded : state().applications) {
+        if (loaded->module == module) {
+            FreeLibrary(module);
+            return fail(name + " is already loaded as " + loaded->name);
+        }
+    }
     auto entry = sim::win32::proc_as<AcRxEntryPointProc>(GetProcAddress(module, "acrxEntryPoint"));
     if (entry == nullptr) {
         FreeLibrary(module);

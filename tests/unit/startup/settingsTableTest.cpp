@@ -7,10 +7,17 @@
 #include <adslib.h>
 
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "platformFixture.h"
 #include "portability.h"
@@ -283,6 +290,27 @@ TEST_F(SettingsFileTest, NoFileLeavesTheRecordsAndResetsTheCount) {
     EXPECT_THAT(filledRecords(*table), ElementsAre(Setting{"kept", 1, 2}));
     EXPECT_EQ(table->mCount, 0);
     EXPECT_EQ(sim::host::transcript(), "");
+}
+
+// What stands under the file's name but is no regular file is not read: a FIFO without a
+// writer would block the opening for ever, a device would never end.
+TEST_F(SettingsFileTest, OnlyARegularFileIsRead) {
+    table->addSetting("kept", 1, 2);
+    std::vector<std::pair<std::string, std::function<int(const char*)>>> others = {
+        {"a folder", [](const char* path) { return std::filesystem::create_directory(path) ? 0 : -1; }},
+#if !defined(_WIN32)
+        {"a FIFO without a writer", [](const char* path) { return mkfifo(path, 0600); }},
+        {"a link to /dev/zero", [](const char* path) { return symlink("/dev/zero", path); }},
+#endif
+    };
+    for (const auto& [what, make] : others) {
+        ASSERT_EQ(make("ZUV_DCL.CFG"), 0) << what;
+        EXPECT_EQ(table->loadSettings("ZUV_DCL"), RTERROR) << what;
+        EXPECT_THAT(filledRecords(*table), ElementsAre(Setting{"kept", 1, 2})) << what;
+        std::filesystem::remove("ZUV_DCL.CFG");
+    }
+    directory.write("ZUV_DCL.CFG", "A = 1,2\n");
+    EXPECT_EQ(table->loadSettings("ZUV_DCL"), RTNORM) << "a regular file is read";
 }
 
 TEST_F(SettingsFileTest, BaseNameTakesCfgAndIsLookedForInTheCurrentDirectory) {

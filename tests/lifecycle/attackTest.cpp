@@ -1,0 +1,84 @@
+// Faults found by attacking the loaded module from the host's side: each case is a way in
+// which a host could leave the module's recorder in the editor after the module is gone,
+// or hand it garbage to record.
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+#include "moduleHarness.h"
+#include "portability.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using Kind = sim::host::LispResult::Kind;
+
+class AttackTest : public ModuleTest {};
+
+TEST_F(AttackTest, ASecondStartUpKeepsTheOneRecorderAndUnloadLeavesNoReactor) {
+    sim::host::Application& torvel = load();
+    sim::host::fire_command_will_start("LINE");
+    EXPECT_EQ(sim::host::send_message(torvel, AcRx::kInitAppMsg), AcRx::kRetOK);
+    EXPECT_EQ(sim::host::reactors().size(), 1u);
+    sim::host::fire_command_will_start("CIRCLE");
+    callTorvel();
+    EXPECT_THAT(lastPickerItems(), ElementsAre("CIRCLE", "LINE")) << "the same history goes on";
+    unload();
+    EXPECT_THAT(sim::host::reactors(), IsEmpty());
+    sim::host::fire_command_will_start("ZOOM");  // would call into the unloaded module
+}
+
+TEST_F(AttackTest, TheSameLibraryUnderAnotherNameIsTheSameApplication) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows loads a library by its path: no link gives the same module";
+#endif
+    TemporaryDirectory directory;
+    std::filesystem::path alias = std::filesystem::path(directory.path()) / "ALIAS.ARX";
+    std::filesystem::create_symlink(TORVEL_ARX_PATH, alias);
+    load();
+    std::string why;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_FALSE(sim::host::load_application(alias.string(), &why));
+        EXPECT_EQ(why, "ALIAS.ARX is already loaded as TORVEL.ARX");
+    }
+    EXPECT_EQ(sim::host::applications().size(), 1u);
+    EXPECT_EQ(sim::host::reactors().size(), 1u);
+    EXPECT_FALSE(sim::host::unload_application("ALIAS", &why));
+    unload();
+    EXPECT_THAT(sim::host::reactors(), IsEmpty());
+    sim::host::fire_command_will_start("LINE");
+}
+
+// Missing at shut-down, or replaced by an object the module refuses: the recorder is still
+// in the editor's list and must come out of it before it is destroyed.
+TEST_F(AttackTest, AnEditorGoneFromTheRegistryAtShutDownStillLosesTheRecorder) {
+    for (AcRxObject* replacement :
+         {static_cast<AcRxObject*>(nullptr), sim::host::foreign_object()}) {
+        load();
+        ASSERT_EQ(sim::host::reactors().size(), 1u);
+        sim::host::replace_service("AcEditor", replacement);
+        unload();
+        EXPECT_THAT(sim::host::reactors(), IsEmpty());
+        sim::host::fire_command_will_start("LINE");  // would reach the destroyed recorder
+        sim::host::reset();
+        sim::record_calls(true);
+        sim::picker::record_calls(true);
+    }
+}
+
+// The stack under the choice buffer holds the text of an earlier call; a picker that
+// answers 1 without writing must not bring it back.
+TEST_F(AttackTest, APickerThatAnswersOneWithoutWritingGivesNil) {
+    load();
+    sim::host::fire_command_will_start("LINE");
+    sim::picker::script_answer(1, "LEFT ON THE STACK");
+    EXPECT_EQ(callTorvel().text, "LEFT ON THE STACK");
+    sim::picker::script_answer_without_text(1);
+    sim::host::LispResult result = callTorvel();
+    EXPECT_EQ(result.kind, Kind::kNil);
+    callTorvel();
+    EXPECT_THAT(lastPickerItems(), ElementsAre("LEFT ON THE STACK", "LINE"));
+}
+
+}  // namespace
