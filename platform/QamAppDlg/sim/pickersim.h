@@ -33,7 +33,6 @@ QAM_API void script_cancel();
 QAM_API void script_answer(int result, const std::string& text);
 QAM_API void script_answer_without_text(int result);
 QAM_API void script_throw(const std::string& what);
-QAM_API std::size_t scripted_answers_left();
 
 // One call of the picker as the library saw it.
 struct Call {

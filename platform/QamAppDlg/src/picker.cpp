@@ -101,9 +101,6 @@ void script_answer_without_text(int result) {
 void script_throw(const std::string& what) {
     push(Scripted::kThrow, 0, Answer{}, what);
 }
-std::size_t scripted_answers_left() {
-    return state().script.size();
-}
 
 void record_calls(bool on) {
     state().recording = on;

@@ -81,7 +81,6 @@ ACRX_API LispResult invoke_lisp_function(const LispDefinition& definition);
 // The function code that acedGetFunCode gives from now on.
 ACRX_API void set_function_code(int code);
 ACRX_API LispResult lisp_result();
-ACRX_API void clear_lisp_result();
 
 // --- Command line ---------------------------------------------------------------------
 // Everything the applications printed, bytes as they sent them.
@@ -101,7 +100,6 @@ ACRX_API const Command* find_command(const std::string& name);
 
 // --- Failures -------------------------------------------------------------------------
 ACRX_API void fail_defun_name(const std::string& name);
-ACRX_API void fail_defun_code(int code);
 ACRX_API void fail_regfunc_code(int code);
 // Keeps the object under the key in place of the host's own; none empties the key.
 ACRX_API void replace_service(const std::string& key, AcRxObject* object);

@@ -31,7 +31,7 @@ extern "C" {
 int acedDefun(const char* name, int funcNumber) {
     SIM_LOG_CALL("acedDefun(" + quote(name) + ", " + std::to_string(funcNumber) + ")");
     auto& s = state();
-    if (s.failingDefunNames.count(name) != 0 || s.failingDefunCodes.count(funcNumber) != 0) {
+    if (s.failingDefunNames.count(name) != 0) {
         return RTERROR;
     }
     std::string key = sim::host::detail::upper(name);
@@ -180,9 +180,6 @@ void set_output_sink(std::function<void(const std::string&)> sink) {
 
 void fail_defun_name(const std::string& name) {
     state().failingDefunNames.insert(name);
-}
-void fail_defun_code(int code) {
-    state().failingDefunCodes.insert(code);
 }
 void fail_regfunc_code(int code) {
     state().failingRegFuncCodes.insert(code);

@@ -43,7 +43,6 @@ void reset() {
     s.reactors.clear();
     s.commands.clear();
     s.failingDefunNames.clear();
-    s.failingDefunCodes.clear();
     s.failingRegFuncCodes.clear();
     s.uiInits = 0;
     sim::clear_call_log();

@@ -34,7 +34,6 @@ struct HostState {
     std::vector<Command> commands;
 
     std::set<std::string> failingDefunNames;
-    std::set<int> failingDefunCodes;
     std::set<int> failingRegFuncCodes;
     int uiInits = 0;
 };

@@ -27,9 +27,6 @@ inline std::string last_error_text() {
     return "Windows error " + std::to_string(GetLastError());
 }
 inline void notify_thread(HMODULE, bool) {}
-inline int load_count(HMODULE module) {
-    return module != nullptr ? 1 : 0;
-}
 #else
 #define SIMWIN32_API __attribute__((visibility("default")))
 // Why the last LoadLibraryA or GetProcAddress failed, in words.
@@ -37,8 +34,6 @@ SIMWIN32_API std::string last_error_text();
 // Delivers a thread attach or detach to a loaded library, as Windows does when a thread
 // of the process starts or ends.
 SIMWIN32_API void notify_thread(HMODULE module, bool attach);
-// How many times the named library is loaded now (0 when not at all).
-SIMWIN32_API int load_count(HMODULE module);
 #endif
 
 }  // namespace sim::win32

@@ -126,9 +126,5 @@ void notify_thread(HMODULE module, bool attach) {
     }
 }
 
-int load_count(HMODULE module) {
-    auto found = state().modules.find(module);
-    return found == state().modules.end() ? 0 : found->second.count;
-}
 
 }  // namespace sim::win32
