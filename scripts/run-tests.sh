@@ -40,6 +40,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # would wait on it for as long as they run. Stopped at the end, also when a step fails.
 stop_wine() { wineserver -k 2>/dev/null || true; }
 trap stop_wine EXIT
+mkdir -p "$WINEPREFIX"
 wineserver -p
 wine cmd /c exit </dev/null >/dev/null 2>&1
 ctest --preset "$preset"

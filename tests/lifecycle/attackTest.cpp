@@ -30,12 +30,9 @@ TEST_F(AttackTest, ASecondStartUpKeepsTheOneRecorderAndUnloadLeavesNoReactor) {
 }
 
 TEST_F(AttackTest, TheSameLibraryUnderAnotherNameIsTheSameApplication) {
-#if defined(_WIN32)
-    GTEST_SKIP() << "Windows loads a library by its path: no link gives the same module";
-#endif
     TemporaryDirectory directory;
     std::filesystem::path alias = std::filesystem::path(directory.path()) / "ALIAS.ARX";
-    std::filesystem::create_symlink(TORVEL_ARX_PATH, alias);
+    linkUnderAnotherName(TORVEL_ARX_PATH, alias.string());
     load();
     std::string why;
     for (int attempt = 0; attempt < 2; ++attempt) {

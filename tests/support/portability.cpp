@@ -72,6 +72,10 @@ std::string toCodePage949(const std::string& utf8) {
     return bytes;
 }
 
+void linkUnderAnotherName(const std::string& target, const std::string& alias) {
+    std::filesystem::create_hard_link(target, alias);
+}
+
 namespace {
 
 DWORD WINAPI endAtOnce(LPVOID) {
@@ -138,6 +142,10 @@ std::string toCodePage949(const std::string& utf8) {
     }
     out.resize(out.size() - outLeft);
     return out;
+}
+
+void linkUnderAnotherName(const std::string& target, const std::string& alias) {
+    std::filesystem::create_symlink(target, alias);
 }
 
 void runThreadWhileLoaded(HMODULE library) {
