@@ -1,15 +1,19 @@
-// What the LISP tests of cadhost share: the names of table cases, and forms written out.
+// What the tests of cadhost's parts share: the names of table cases, forms written out, and
+// a terminal in memory for the console to write to.
 #pragma once
 
+#include <stdio.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "lispReader.h"
 #include "lispValue.h"
 
-namespace cadhost::lisp::testing {
+namespace cadhost::testing {
 
 // A table case's label, as the name of its test.
 template <typename Case>
@@ -17,13 +21,36 @@ std::string labelOf(const ::testing::TestParamInfo<Case>& test) {
     return test.param.label;
 }
 
-// Every form of a text that reads whole, each as a LISP prompt prints it.
-inline std::vector<std::string> printedForms(const std::vector<Value>& forms) {
+// Each form as a LISP prompt prints it.
+inline std::vector<std::string> printedForms(const std::vector<lisp::Value>& forms) {
     std::vector<std::string> printedForms;
-    for (const Value& form : forms) {
-        printedForms.push_back(printed(form));
+    for (const lisp::Value& form : forms) {
+        printedForms.push_back(lisp::printed(form));
     }
     return printedForms;
 }
 
-}  // namespace cadhost::lisp::testing
+// A terminal in memory, which keeps what a console writes to it.
+class MemoryTerminal {
+  public:
+    MemoryTerminal() : mFile(open_memstream(&mBuffer, &mSize)) {}
+    ~MemoryTerminal() {
+        std::fclose(mFile);
+        std::free(mBuffer);
+    }
+    MemoryTerminal(const MemoryTerminal&) = delete;
+    MemoryTerminal& operator=(const MemoryTerminal&) = delete;
+
+    std::FILE* file() { return mFile; }
+    std::string written() {
+        std::fflush(mFile);
+        return std::string(mBuffer, mSize);
+    }
+
+  private:
+    char* mBuffer = nullptr;
+    std::size_t mSize = 0;
+    std::FILE* mFile;
+};
+
+}  // namespace cadhost::testing

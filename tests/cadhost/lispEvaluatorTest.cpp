@@ -9,17 +9,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "lispCases.h"
+#include "cadhostTesting.h"
 #include "lispEvaluator.h"
 #include "lispReader.h"
 
 namespace cadhost::lisp {
 namespace {
 
+using cadhost::testing::labelOf;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
-using testing::labelOf;
 
 // A host with two applications loaded, TORVEL.ARX and SAMPLE.ARX, and SAMPLE.ARX's file
 // beside it. It keeps every request, in order, as "print TEXT", "feed TEXT", "call NAME",

@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "lispCases.h"
+#include "cadhostTesting.h"
 #include "lispReader.h"
 #include "lispValue.h"
 
 namespace cadhost::lisp {
 namespace {
 
-using testing::labelOf;
+using cadhost::testing::labelOf;
 
 struct PrintCase {
     const char* label;

@@ -5,16 +5,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "lispCases.h"
+#include "cadhostTesting.h"
 #include "lispReader.h"
 
 namespace cadhost::lisp {
 namespace {
 
+using cadhost::testing::labelOf;
+using cadhost::testing::printedForms;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
-using testing::labelOf;
-using testing::printedForms;
 
 // --- Texts that read whole ------------------------------------------------------------
 
