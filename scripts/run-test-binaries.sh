@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Runs every GoogleTest binary of a build on its own, in one process, shuffled and
+# repeated, so that a test that passes only in a fresh process fails here.
+# Usage: scripts/run-test-binaries.sh [build folder] [repeats]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build="${1:-build/default}"
+repeats="${2:-3}"
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+status=0
+found=0
+for binary in "$build"/bin/*_tests; do
+  [ -x "$binary" ] || continue
+  found=$((found + 1))
+  # The tests open files relative to where CTest would start them: the binary's folder.
+  if (cd "$(dirname "$binary")" && "./$(basename "$binary")" --gtest_shuffle \
+        --gtest_repeat="$repeats" --gtest_brief=1 >"$logs/$(basename "$binary").log" 2>&1); then
+    echo "passed: $binary (shuffled, $repeats rounds)"
+  else
+    echo "FAILED: $binary (shuffled, $repeats rounds); its output:"
+    tail -n 40 "$logs/$(basename "$binary").log"
+    status=1
+  fi
+done
+if [ "$found" -eq 0 ]; then
+  echo "no test binary in $build/bin"
+  exit 1
+fi
+exit $status
