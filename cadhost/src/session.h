@@ -61,7 +61,7 @@ class Session : private lisp::LispHost {
     void runLine(const std::string& line);
     void runText(const std::string& text, bool fromInput);
     void evaluateLine(const std::string& firstLine, const std::vector<lisp::Value>& forms);
-    void runCommand(const std::string& name);
+    void runCommand(const std::string& typed);
     void loadStartupLisp();
     sim::picker::Answer answerPicker(const std::vector<std::string>& texts);
     void fail();
