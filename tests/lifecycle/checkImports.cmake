@@ -17,10 +17,10 @@ set(seam __wrap_malloc __wrap_realloc __wrap_free __wrap_fopen __wrap_fgets)
 # The undefined names, each a C library import written as name@GLIBC_version.
 if(WINDOWS)
   # A Windows module (read with OBJDUMP) imports from msvcrt.dll, where strcasecmp is
-  # _stricmp; MinGW-w64 links its start-up code and its printf family into every DLL, and
+  # _stricmp and stat is _stat; MinGW-w64 links its start-up code and its printf family into every DLL, and
   # what they take from msvcrt.dll is allowed too (their realloc, free and malloc go
   # through the seam like the module's own).
-  list(APPEND allowed _stricmp strncmp strchr
+  list(APPEND allowed _stricmp _stat strncmp strchr
     __mb_cur_max _amsg_exit _errno _initterm _iob _lock _unlock abort atoi calloc fputc fwrite
     localeconv setlocale strerror vfprintf wcslen)
   execute_process(COMMAND ${OBJDUMP} -p ${MODULE} OUTPUT_VARIABLE headers RESULT_VARIABLE status)
