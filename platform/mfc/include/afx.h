@@ -76,8 +76,10 @@ class AFX_API CString {
   private:
     void assign(LPCTSTR text, int length);
 
-    char* mText;
+    // The length first: a list node keeps it beside its link, where a walk that compares
+    // lengths reads it.
     int mLength;
+    char* mText;
 };
 
 AFX_API bool operator==(const CString& left, LPCTSTR right);

@@ -12,10 +12,10 @@ class AFX_API CStringList : public CObject {
     int GetCount() const { return mCount; }
     BOOL IsEmpty() const { return mCount == 0; }
 
-    CString& GetHead();
-    const CString& GetHead() const;
-    CString& GetTail();
-    const CString& GetTail() const;
+    CString& GetHead() { return mHead->data; }
+    const CString& GetHead() const { return mHead->data; }
+    CString& GetTail() { return mTail->data; }
+    const CString& GetTail() const { return mTail->data; }
 
     // Each of these allocates a node and copies the text; on a failed allocation they
     // throw CMemoryException* and leave the list as it was.
@@ -29,14 +29,18 @@ class AFX_API CStringList : public CObject {
     void RemoveAt(POSITION position);
     void RemoveAll();
 
-    POSITION GetHeadPosition() const;
-    POSITION GetTailPosition() const;
-    CString& GetNext(POSITION& position);
-    const CString& GetNext(POSITION& position) const;
-    CString& GetPrev(POSITION& position);
-    const CString& GetPrev(POSITION& position) const;
-    CString& GetAt(POSITION position);
-    const CString& GetAt(POSITION position) const;
+    // The accessors are inline, as MFC's are, so that a walk over the list costs no call
+    // per node.
+    POSITION GetHeadPosition() const { return reinterpret_cast<POSITION>(mHead); }
+    POSITION GetTailPosition() const { return reinterpret_cast<POSITION>(mTail); }
+    CString& GetNext(POSITION& position) { return step(position, &CNode::pNext)->data; }
+    const CString& GetNext(POSITION& position) const { return step(position, &CNode::pNext)->data; }
+    CString& GetPrev(POSITION& position) { return step(position, &CNode::pPrev)->data; }
+    const CString& GetPrev(POSITION& position) const { return step(position, &CNode::pPrev)->data; }
+    CString& GetAt(POSITION position) { return reinterpret_cast<CNode*>(position)->data; }
+    const CString& GetAt(POSITION position) const {
+        return reinterpret_cast<CNode*>(position)->data;
+    }
     void SetAt(POSITION position, LPCTSTR text);
 
     // The first node after startAfter (or from the head) whose text equals text byte for
@@ -46,8 +50,21 @@ class AFX_API CStringList : public CObject {
     POSITION FindIndex(int index) const;
 
   protected:
-    struct CNode;
+    // The link that a walk follows comes first and the text's length right after it, so
+    // that a pass comparing lengths reads one cache line per node.
+    struct CNode {
+        CNode* pNext;
+        CString data;
+        CNode* pPrev;
+    };
     struct CPlex;
+
+    // The node at position; position moves on along the given link.
+    static CNode* step(POSITION& position, CNode* CNode::*link) {
+        auto* node = reinterpret_cast<CNode*>(position);
+        position = reinterpret_cast<POSITION>(node->*link);
+        return node;
+    }
 
     CNode* newNode(CNode* prev, CNode* next, LPCTSTR text);
     void freeNode(CNode* node);

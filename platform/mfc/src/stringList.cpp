@@ -5,17 +5,20 @@
 
 #include "mfcsim.h"
 
-struct CStringList::CNode {
-    CNode* pNext;
-    CNode* pPrev;
-    CString data;
-};
+namespace {
+// Where a block's nodes start: 16 bytes in, as malloc aligns blocks to 16, so that no node
+// has its link and length in two cache lines.
+constexpr std::size_t kNodesOffset = 16;
+}  // namespace
 
 // One block of nodes, allocated at once; the nodes follow the header.
 struct CStringList::CPlex {
     CPlex* pNext;
-    CNode* nodes() { return reinterpret_cast<CNode*>(this + 1); }
+    CNode* nodes() {
+        return reinterpret_cast<CNode*>(reinterpret_cast<char*>(this) + kNodesOffset);
+    }
 };
+static_assert(sizeof(void*) <= kNodesOffset, "the header holds the chain's link");
 
 CStringList::CStringList(int nBlockSize)
     : mHead(nullptr),
@@ -29,24 +32,11 @@ CStringList::~CStringList() {
     RemoveAll();
 }
 
-CString& CStringList::GetHead() {
-    return mHead->data;
-}
-const CString& CStringList::GetHead() const {
-    return mHead->data;
-}
-CString& CStringList::GetTail() {
-    return mTail->data;
-}
-const CString& CStringList::GetTail() const {
-    return mTail->data;
-}
-
 // Takes a node from the free list, allocating a new block when it is empty, and copies
 // the text into it. Throws before anything changes when either allocation fails.
 CStringList::CNode* CStringList::newNode(CNode* prev, CNode* next, LPCTSTR text) {
     if (mFreeNodes == nullptr) {
-        std::size_t size = sizeof(CPlex) + sizeof(CNode) * static_cast<std::size_t>(mBlockSize);
+        std::size_t size = kNodesOffset + sizeof(CNode) * static_cast<std::size_t>(mBlockSize);
         auto* block = static_cast<CPlex*>(std::malloc(size));
         if (block == nullptr) {
             AfxThrowMemoryException();
@@ -183,45 +173,6 @@ void CStringList::RemoveAll() {
     mTail = nullptr;
     mCount = 0;
     freeBlocks();
-}
-
-POSITION CStringList::GetHeadPosition() const {
-    return reinterpret_cast<POSITION>(mHead);
-}
-POSITION CStringList::GetTailPosition() const {
-    return reinterpret_cast<POSITION>(mTail);
-}
-
-CString& CStringList::GetNext(POSITION& position) {
-    auto* node = reinterpret_cast<CNode*>(position);
-    position = reinterpret_cast<POSITION>(node->pNext);
-    return node->data;
-}
-
-const CString& CStringList::GetNext(POSITION& position) const {
-    auto* node = reinterpret_cast<CNode*>(position);
-    position = reinterpret_cast<POSITION>(node->pNext);
-    return node->data;
-}
-
-CString& CStringList::GetPrev(POSITION& position) {
-    auto* node = reinterpret_cast<CNode*>(position);
-    position = reinterpret_cast<POSITION>(node->pPrev);
-    return node->data;
-}
-
-const CString& CStringList::GetPrev(POSITION& position) const {
-    auto* node = reinterpret_cast<CNode*>(position);
-    position = reinterpret_cast<POSITION>(node->pPrev);
-    return node->data;
-}
-
-CString& CStringList::GetAt(POSITION position) {
-    return reinterpret_cast<CNode*>(position)->data;
-}
-
-const CString& CStringList::GetAt(POSITION position) const {
-    return reinterpret_cast<CNode*>(position)->data;
 }
 
 void CStringList::SetAt(POSITION position, LPCTSTR text) {
