@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every GoogleTest binary of a build on its own, in one process, shuffled and
-# repeated, so that a test that passes only in a fresh process fails here.
+# repeated, so that a test that passes only in a fresh process fails here. A Windows
+# build's binaries (*_tests.exe) run under Wine; start it first, as run-tests.sh does.
 # Usage: scripts/run-test-binaries.sh [build folder] [repeats]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,12 +12,17 @@ logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 status=0
 found=0
-for binary in "$build"/bin/*_tests; do
-  [ -x "$binary" ] || continue
+for binary in "$build"/bin/*_tests "$build"/bin/*_tests.exe; do
+  [ -f "$binary" ] || continue
   found=$((found + 1))
+  # A Windows build's programs run under Wine, with the caller's WINEPREFIX.
+  runner=()
+  case "$binary" in
+    *.exe) runner=(wine) ;;
+  esac
   # The tests open files relative to where CTest would start them: the binary's folder.
-  if (cd "$(dirname "$binary")" && "./$(basename "$binary")" --gtest_shuffle \
-        --gtest_repeat="$repeats" --gtest_brief=1 >"$logs/$(basename "$binary").log" 2>&1); then
+  if (cd "$(dirname "$binary")" && "${runner[@]}" "./$(basename "$binary")" --gtest_shuffle \
+        --gtest_repeat="$repeats" --gtest_brief=1 </dev/null >"$logs/$(basename "$binary").log" 2>&1); then
     echo "passed: $binary (shuffled, $repeats rounds)"
   else
     echo "FAILED: $binary (shuffled, $repeats rounds); its output:"

@@ -44,3 +44,5 @@ mkdir -p "$WINEPREFIX"
 wineserver -p
 wine cmd /c exit </dev/null >/dev/null 2>&1
 ctest --preset "$preset"
+# Each test program alone, shuffled and repeated, as CTest (one test per process) cannot.
+bash scripts/run-test-binaries.sh "build/$preset" 3
