@@ -272,7 +272,8 @@ TEST_P(SettingsFileCaseTest, LoadsTheSettingLines) {
 
     EXPECT_EQ(filledRecords(*table), c.expected);
     EXPECT_EQ(table->mCount, static_cast<std::int32_t>(c.expected.size()));
-    EXPECT_FALSE(isFileOpenInThisProcess(directory.path() + "/ZUV_DCL.CFG")) << "the file is closed";
+    EXPECT_FALSE(isFileOpenInThisProcess(directory.path() + "/ZUV_DCL.CFG"))
+        << "the file is closed";
     EXPECT_EQ(sim::host::transcript(), "") << "reading prints nothing";
 }
 
@@ -370,7 +371,8 @@ TEST_F(SettingsFileTest, ReadErrorEndsTheReadingLikeTheEndOfTheFile) {
 
     EXPECT_THAT(filledRecords(*table), ElementsAre(Setting{"A", 1, 1}, Setting{"B", 2, 2}));
     EXPECT_EQ(table->mCount, 2);
-    EXPECT_FALSE(isFileOpenInThisProcess(directory.path() + "/ZUV_DCL.CFG")) << "the file is closed";
+    EXPECT_FALSE(isFileOpenInThisProcess(directory.path() + "/ZUV_DCL.CFG"))
+        << "the file is closed";
 }
 
 TEST_F(SettingsFileTest, ReadErrorAtOnceStoresNothing) {
