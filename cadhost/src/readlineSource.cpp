@@ -78,6 +78,9 @@ char** complete(const char* text, int start, int) {
 ReadlineSource::ReadlineSource(NameProvider names) {
     gNames = std::move(names);
     rl_readline_name = "cadhost";
+    // Readline would export LINES and COLUMNS, and curses trusts them over the terminal's
+    // own size, so the picker would draw at the size the terminal had at start-up.
+    rl_change_environment = 0;
     rl_attempted_completion_function = complete;
     rl_basic_word_break_characters = const_cast<char*>(" \t\n\"'();");
     using_history();

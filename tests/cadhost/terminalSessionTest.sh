@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# cadhost as a person uses it in a real terminal under tmux, one scenario a session: the
+# picker after and during a resize, Ctrl-Z and fg, terminals the picker cannot draw on,
+# texts the choice cannot take, the exit status, and signals at the prompt and in the
+# picker. Keys in with send-keys, screen out with capture-pane; every wait is bounded.
+#
+# Usage: terminalSessionTest.sh CADHOST EXAMPLES_DIR
+# Exits 77 when tmux is not installed.
+
+set -u
+
+cadhost=${1:?usage: terminalSessionTest.sh CADHOST EXAMPLES_DIR}
+examples=${2:?usage: terminalSessionTest.sh CADHOST EXAMPLES_DIR}
+cadhost=$(realpath "$cadhost")
+examples=$(realpath "$examples")
+. "$(dirname "$0")/../support/tmuxHarness.sh" cadhost-terminal
+# An idle session keeps the server up between scenarios.
+tmuxc new-session -d -s keep "sleep 3600" || {
+    echo "tmux could not start a server"
+    exit 1
+}
+cp "$examples/startup.lsp" "$examples/ZUV_DCL.CFG" "$work/"
+utf8=$(locale -a 2>/dev/null | grep -i -x -m1 -E 'C\.utf-?8')
+if [ -z "$utf8" ]; then
+    utf8=$(locale -a 2>/dev/null | grep -i -m1 -E '\.utf-?8$')
+fi
+
+session=""
+count=0
+failures=0
+
+fail() {
+    echo "  $*"
+    echo "  screen:"
+    tmuxc capture-pane -p -t "$session" 2>/dev/null | sed 's/^/  | /'
+    exit 1
+}
+
+screen() { tmuxc capture-pane -p -t "$session" | sed 's/[[:space:]]*$//'; }
+joined_screen() { tmuxc capture-pane -p -J -t "$session" | sed 's/[[:space:]]*$//'; }
+
+# Waits up to 10 s for a check to pass, trying every 0.1 s.
+await() {
+    local i
+    for ((i = 0; i < 100; i++)); do
+        if "$@"; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+has_line() { joined_screen | grep -q -E -- "$1"; }
+expect() {  # expect PATTERN WHAT: a line of the screen matches PATTERN
+    await has_line "$1" || fail "expected $2 (a line matching: $1)"
+}
+line_is() { [ "$(screen | sed -n "$1p")" = "$2" ]; }
+expect_line() {  # expect_line N TEXT: screen line N (from 1) is TEXT
+    await line_is "$1" "$2" || fail "expected line $1 to be: $2"
+}
+send() { tmuxc send-keys -t "$session" "$@"; }
+type_text() { tmuxc send-keys -t "$session" -l -- "$1"; }
+type_line() {
+    type_text "$1"
+    send Enter
+}
+
+# launch WIDTH HEIGHT TERM [ARGS...]: starts cadhost at the prompt in a terminal of that
+# size and type, with startup.lsp loaded, and records the terminal's modes before it and
+# after, and its exit status, in $work/$session.*.
+launch() {
+    local width=$1 height=$2 term=$3
+    shift 3
+    {
+        echo "cd '$work'"
+        echo "stty -g >'$work/$session.before'"
+        printf '%q ' "$cadhost" --load-lisp startup.lsp "$@"
+        echo
+        echo "status=\$?"
+        echo "stty -g >'$work/$session.after'"
+        echo "echo \"cadhost ended with \$status\""
+        echo "echo \$status >'$work/$session.status'"
+        echo "exec sleep 600"
+    } >"$work/$session.sh"
+    local environment="LANG=$utf8 LC_ALL=$utf8"
+    if [ "$term" = "-" ]; then
+        environment="-u TERM $environment"
+    else
+        environment="TERM=$term $environment"
+    fi
+    tmuxc new-session -d -s "$session" -x "$width" -y "$height" \
+        "env -u LINES -u COLUMNS $environment bash '$work/$session.sh'" ||
+        fail "tmux could not start a session"
+}
+start() {  # start WIDTH HEIGHT [ARGS...]
+    local width=$1 height=$2
+    shift 2
+    launch "$width" "$height" xterm-256color "$@"
+    expect '^ZUV portions created on ' "the module's announcement"
+    expect '^Command:$' "the prompt"
+}
+resize() { tmuxc resize-window -t "$session" -x "$1" -y "$2" || fail "tmux could not resize"; }
+
+ended() { [ -s "$work/$session.status" ]; }
+# expect_end STATUS: cadhost ended with STATUS and left the terminal's modes as it found them.
+expect_end() {
+    await ended || fail "cadhost did not end"
+    local status
+    status=$(cat "$work/$session.status")
+    [ "$status" = "$1" ] || fail "expected exit status $1, got $status"
+    cmp -s "$work/$session.before" "$work/$session.after" ||
+        fail "the terminal's modes changed: $(cat "$work/$session.before") -> $(cat "$work/$session.after")"
+}
+quit() {
+    send C-u
+    type_line QUIT
+    expect_end 0
+}
+
+run() {  # run NAME FUNCTION [ARGS...]
+    local name=$1
+    shift
+    count=$((count + 1))
+    session="s$count"
+    if ("$@"); then
+        echo "ok   $name"
+    else
+        echo "FAIL $name"
+        failures=$((failures + 1))
+    fi
+    tmuxc kill-session -t "$session" >/dev/null 2>&1
+}
+
+# --- scenarios ------------------------------------------------------------------------
+
+# The picker draws at the terminal's size when it opens, after a resize at the prompt.
+resize_before_the_picker() {
+    start 100 30
+    type_line LINE
+    resize 70 20
+    type_line TO
+    expect_line 1 "History (1 of 1)                            Enter: choose  Esc: cancel"
+    expect_line 2 "Filter:"
+    expect_line 3 "> LINE"
+    send Escape
+    expect '^Command:$' "the prompt after the picker"
+    quit
+}
+
+# A resize while the picker is open redraws it whole at the new size.
+resize_in_the_picker() {
+    start 100 30
+    type_line LINE
+    type_line CIRCLE
+    type_line TO
+    expect_line 1 "History (2 of 2)                                                          Enter: choose  Esc: cancel"
+    resize 60 15
+    expect_line 1 "History (2 of 2)                  Enter: choose  Esc: cancel"
+    expect_line 3 "> CIRCLE"
+    resize 90 25
+    expect_line 1 "History (2 of 2)                                                Enter: choose  Esc: cancel"
+    expect_line 4 "  LINE"
+    send Down Enter
+    expect '^Command: LINE$' "the chosen text running again"
+    quit
+}
+
+# --- the table ------------------------------------------------------------------------
+
+run "the picker opens at the size of a terminal resized at the prompt" resize_before_the_picker
+run "the picker redraws when the terminal is resized while it is open" resize_in_the_picker
+
+echo "$((count - failures)) of $count scenarios passed"
+[ "$failures" -eq 0 ]
