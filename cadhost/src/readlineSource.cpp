@@ -18,9 +18,73 @@ namespace cadhost {
 namespace {
 
 volatile std::sig_atomic_t gInterrupted = 0;
+// A stop or an ending signal that came while a line was read, to be acted on once the
+// terminal is back in the state it had before Readline prepared it.
+volatile std::sig_atomic_t gPendingSignal = 0;
 
 void onInterrupt(int) {
     gInterrupted = 1;
+}
+
+void onSignalWhileReading(int signal) {
+    gPendingSignal = signal;
+}
+
+// The signals that read() takes over while Readline holds the terminal: each would stop or
+// end the process with the terminal left raw and without echo.
+constexpr int kReadSignals[] = {SIGTSTP, SIGTERM, SIGHUP, SIGQUIT};
+constexpr std::size_t kReadSignalCount = sizeof kReadSignals / sizeof kReadSignals[0];
+
+class ReadSignals {
+  public:
+    ReadSignals() {
+        struct sigaction action = {};
+        action.sa_handler = onSignalWhileReading;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;  // no restart: the wait for input must end
+        for (std::size_t i = 0; i < kReadSignalCount; ++i) {
+            sigaction(kReadSignals[i], &action, &mSaved[i]);
+        }
+    }
+    ~ReadSignals() { restore(); }
+    ReadSignals(const ReadSignals&) = delete;
+    ReadSignals& operator=(const ReadSignals&) = delete;
+
+    void restore() {
+        for (std::size_t i = 0; i < kReadSignalCount; ++i) {
+            sigaction(kReadSignals[i], &mSaved[i], nullptr);
+        }
+    }
+
+  private:
+    struct sigaction mSaved[kReadSignalCount] = {};
+};
+
+// Acts on a signal that came while Readline held the terminal: the terminal is given back
+// first, then the signal takes its usual course. After a stop, Readline takes the terminal
+// again and shows the prompt with the line as it was.
+void deliverPendingSignal(ReadSignals& handlers) {
+    int signal = gPendingSignal;
+    gPendingSignal = 0;
+    rl_deprep_terminal();
+    if (signal == SIGTSTP) {
+        std::signal(SIGTSTP, SIG_DFL);
+        std::raise(SIGTSTP);
+        // Here the process goes on after fg.
+        struct sigaction action = {};
+        action.sa_handler = onSignalWhileReading;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGTSTP, &action, nullptr);
+        rl_prep_terminal(1);
+        std::fputs("\n", rl_outstream);
+        rl_forced_update_display();
+        return;
+    }
+    std::fputs("\n", rl_outstream);
+    std::fflush(rl_outstream);
+    handlers.restore();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
 }
 
 // What the line handler hands back to read(), since readline's callbacks take no context.
@@ -101,7 +165,9 @@ ReadlineSource::~ReadlineSource() {
 bool ReadlineSource::read(const std::string& prompt, std::string& line) {
     gPending = PendingLine{};
     gInterrupted = 0;
+    gPendingSignal = 0;
     mCancelled = false;
+    ReadSignals handlers;
     rl_callback_handler_install(prompt.c_str(), onLine);
     while (!gPending.done) {
         fd_set input;
@@ -109,7 +175,9 @@ bool ReadlineSource::read(const std::string& prompt, std::string& line) {
         FD_SET(fileno(rl_instream), &input);
         int ready = select(fileno(rl_instream) + 1, &input, nullptr, nullptr, nullptr);
         if (ready < 0) {
-            if (errno == EINTR && gInterrupted) {
+            if (errno == EINTR && gPendingSignal != 0) {
+                deliverPendingSignal(handlers);
+            } else if (errno == EINTR && gInterrupted) {
                 gInterrupted = 0;
                 rl_free_line_state();
                 rl_callback_sigcleanup();

@@ -55,6 +55,7 @@ has_line() { joined_screen | grep -q -E -- "$1"; }
 expect() {  # expect PATTERN WHAT: a line of the screen matches PATTERN
     await has_line "$1" || fail "expected $2 (a line matching: $1)"
 }
+last_line_is() { [ "$(screen | sed '/^$/d' | tail -n 1)" = "$1" ]; }
 line_is() { [ "$(screen | sed -n "$1p")" = "$2" ]; }
 expect_line() {  # expect_line N TEXT: screen line N (from 1) is TEXT
     await line_is "$1" "$2" || fail "expected line $1 to be: $2"
@@ -166,10 +167,43 @@ resize_in_the_picker() {
     quit
 }
 
+# Ctrl-Z at the prompt stops cadhost under a shell with job control; after fg the prompt
+# shows again with the line as it was, and Readline has the keys again.
+stop_and_continue() {
+    {
+        echo "cd '$work'"
+        echo "stty -g >'$work/$session.before'"
+        printf '%q ' "$cadhost" --load-lisp startup.lsp
+        echo
+        echo "status=\$?"
+        echo "stty -g >'$work/$session.after'"
+        echo "echo \$status >'$work/$session.status'"
+    } >"$work/$session.sh"
+    tmuxc new-session -d -s "$session" -x 80 -y 24 \
+        "env -u LINES -u COLUMNS TERM=xterm-256color LANG=$utf8 LC_ALL=$utf8 PS1='shell$ ' bash --norc --noprofile -i" ||
+        fail "tmux could not start a session"
+    expect '^shell\$' "the shell's prompt"
+    type_line "bash $work/$session.sh"
+    expect '^Command:$' "cadhost's prompt"
+    type_line LINE
+    type_text "(setq a"
+    send C-z
+    expect 'Stopped' "the shell telling that cadhost stopped"
+    type_line fg
+    await last_line_is "Command: (setq a" || fail "expected the prompt again with the line typed so far"
+    type_line " 5)"
+    expect '^5$' "the line finished after fg running"
+    send Up Up
+    await last_line_is "Command: LINE" || fail "expected Readline's history on the up arrow"
+    quit
+}
+
 # --- the table ------------------------------------------------------------------------
 
 run "the picker opens at the size of a terminal resized at the prompt" resize_before_the_picker
 run "the picker redraws when the terminal is resized while it is open" resize_in_the_picker
+
+run "Ctrl-Z and fg at the prompt give the prompt and the line back" stop_and_continue
 
 echo "$((count - failures)) of $count scenarios passed"
 [ "$failures" -eq 0 ]
