@@ -76,10 +76,8 @@ class AFX_API CString {
   private:
     void assign(LPCTSTR text, int length);
 
-    // The length first: a list node keeps it beside its link, where a walk that compares
-    // lengths reads it.
-    int mLength;
     char* mText;
+    int mLength;
 };
 
 AFX_API bool operator==(const CString& left, LPCTSTR right);

@@ -50,12 +50,10 @@ class AFX_API CStringList : public CObject {
     POSITION FindIndex(int index) const;
 
   protected:
-    // The link that a walk follows comes first and the text's length right after it, so
-    // that a pass comparing lengths reads one cache line per node.
     struct CNode {
         CNode* pNext;
-        CString data;
         CNode* pPrev;
+        CString data;
     };
     struct CPlex;
 

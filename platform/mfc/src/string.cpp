@@ -9,7 +9,7 @@ namespace {
 char gEmptyText[1] = {0};
 }
 
-CString::CString() : mLength(0), mText(gEmptyText) {}
+CString::CString() : mText(gEmptyText), mLength(0) {}
 
 CString::CString(const CString& other) : CString() {
     assign(other.mText, other.mLength);

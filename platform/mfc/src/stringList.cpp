@@ -5,20 +5,11 @@
 
 #include "mfcsim.h"
 
-namespace {
-// Where a block's nodes start: 16 bytes in, as malloc aligns blocks to 16, so that no node
-// has its link and length in two cache lines.
-constexpr std::size_t kNodesOffset = 16;
-}  // namespace
-
 // One block of nodes, allocated at once; the nodes follow the header.
 struct CStringList::CPlex {
     CPlex* pNext;
-    CNode* nodes() {
-        return reinterpret_cast<CNode*>(reinterpret_cast<char*>(this) + kNodesOffset);
-    }
+    CNode* nodes() { return reinterpret_cast<CNode*>(this + 1); }
 };
-static_assert(sizeof(void*) <= kNodesOffset, "the header holds the chain's link");
 
 CStringList::CStringList(int nBlockSize)
     : mHead(nullptr),
@@ -36,7 +27,7 @@ CStringList::~CStringList() {
 // the text into it. Throws before anything changes when either allocation fails.
 CStringList::CNode* CStringList::newNode(CNode* prev, CNode* next, LPCTSTR text) {
     if (mFreeNodes == nullptr) {
-        std::size_t size = kNodesOffset + sizeof(CNode) * static_cast<std::size_t>(mBlockSize);
+        std::size_t size = sizeof(CPlex) + sizeof(CNode) * static_cast<std::size_t>(mBlockSize);
         auto* block = static_cast<CPlex*>(std::malloc(size));
         if (block == nullptr) {
             AfxThrowMemoryException();
