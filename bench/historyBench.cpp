@@ -1,0 +1,313 @@
+// Recording one text, the operation the host runs at every command, measured for Torvel's
+// recorder and its peers on identical workloads: the same texts, the same history before
+// each step, the same texts recorded, warm and with the caches flushed before each step.
+#include "historyBench.h"
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "peers.h"
+#include "textSets.h"
+
+namespace bench {
+namespace {
+
+enum class Case { kNew, kHead, kMiddle, kTail, kExcluded };
+constexpr Case kCases[] = {Case::kNew, Case::kHead, Case::kMiddle, Case::kTail, Case::kExcluded};
+constexpr TextSet kSets[] = {TextSet::kRealistic, TextSet::kShort};
+constexpr std::size_t kSizes[] = {10, 100, 1000};
+
+const char* caseName(Case kind) {
+    switch (kind) {
+        case Case::kNew:
+            return "new";
+        case Case::kHead:
+            return "head";
+        case Case::kMiddle:
+            return "middle";
+        case Case::kTail:
+            return "tail";
+        case Case::kExcluded:
+            return "excluded";
+    }
+    return "?";
+}
+
+// A history of `size` texts and the texts to record into it, in a cycle that leaves the
+// history, after each step, in the state the case names again: a new text finds a history
+// without it, a middle text is always the one at the middle place, and so on.
+struct Workload {
+    std::vector<std::string> texts;
+    std::vector<const char*> fill;  // oldest first
+    std::vector<const char*> cycle;
+    // A new text makes a history below its capacity one longer, so each step's text is
+    // forgotten again, outside the time measured.
+    bool forgetEach = false;
+};
+
+// texts holds 2 * size distinct texts; the history is filled with the first size of them.
+Workload makeWorkload(TextSet set, std::size_t size, Case kind) {
+    Workload workload;
+    workload.texts = makeTexts(set, 2 * size);
+    const auto& texts = workload.texts;
+    for (std::size_t i = 0; i < size; ++i) {
+        workload.fill.push_back(texts[i].c_str());
+    }
+    // The history from the head: texts[size - 1], ..., texts[0].
+    auto atPlace = [&](std::size_t place) { return texts[size - 1 - place].c_str(); };
+    switch (kind) {
+        case Case::kNew:
+            if (size < kCapacity) {
+                for (std::size_t i = size; i < 2 * size; ++i) {
+                    workload.cycle.push_back(texts[i].c_str());
+                }
+                workload.forgetEach = true;
+                break;
+            }
+            // A full history always holds the last `size` texts recorded, and the next one
+            // was last recorded 2 * size steps ago.
+            for (std::size_t i = 0; i < 2 * size; ++i) {
+                workload.cycle.push_back(texts[(size + i) % (2 * size)].c_str());
+            }
+            break;
+        case Case::kHead:
+            workload.cycle.push_back(atPlace(0));
+            break;
+        case Case::kMiddle:
+        case Case::kTail: {
+            // Moving the text at place p to the head moves places 0..p-1 down by one, so the
+            // text at p is next the one that was at p-1; after p+1 steps the history is back.
+            std::size_t place = kind == Case::kMiddle ? size / 2 : size - 1;
+            for (std::size_t i = 0; i <= place; ++i) {
+                workload.cycle.push_back(atPlace(place - i));
+            }
+            break;
+        }
+        case Case::kExcluded:
+            for (const char* text : {"(torvel)", "(C:TO)", "(TORVEL)", "(c:to)"}) {
+                workload.cycle.push_back(text);
+            }
+            break;
+    }
+    return workload;
+}
+
+// Workloads live for the whole run; every design measured on one reads the same one.
+std::deque<Workload>& workloads() {
+    static std::deque<Workload> all;
+    return all;
+}
+
+// Evicts every cache level by writing a buffer twice the size of the largest cache.
+class CacheFlusher {
+  public:
+    CacheFlusher() {
+        std::size_t largest = 0;
+        for (const auto& cache : benchmark::CPUInfo::Get().caches) {
+            largest = std::max(largest, static_cast<std::size_t>(cache.size));
+        }
+        mBuffer.assign(std::max<std::size_t>(2 * largest, 64u << 20), 0);
+    }
+    void flush() {
+        for (std::size_t at = 0; at < mBuffer.size(); at += 64) {
+            mBuffer[at] = static_cast<char>(mBuffer[at] + 1);
+        }
+        benchmark::ClobberMemory();
+    }
+
+  private:
+    std::vector<char> mBuffer;
+};
+
+CacheFlusher& flusher() {
+    static CacheFlusher instance;
+    return instance;
+}
+
+template <typename Peer>
+void fill(Peer& peer, const Workload& workload) {
+    for (const char* text : workload.fill) {
+        peer.record(text);
+    }
+}
+
+// What reading the clock twice costs, taken off every step timed by hand.
+double clockCost() {
+    static const double cost = [] {
+        std::vector<double> samples;
+        for (int i = 0; i < 10001; ++i) {
+            auto start = std::chrono::steady_clock::now();
+            auto end = std::chrono::steady_clock::now();
+            samples.push_back(std::chrono::duration<double>(end - start).count());
+        }
+        std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
+        return samples[samples.size() / 2];
+    }();
+    return cost;
+}
+
+// Each step timed by hand, after flushing the caches when cold.
+template <typename Peer>
+void recordTimed(benchmark::State& state, const Workload& workload, bool cold) {
+    auto peer = std::make_unique<Peer>();
+    fill(*peer, workload);
+    const auto& cycle = workload.cycle;
+    const double cost = clockCost();
+    std::size_t next = 0;
+    for (auto _ : state) {
+        if (cold) {
+            flusher().flush();
+        }
+        auto start = std::chrono::steady_clock::now();
+        peer->record(cycle[next]);
+        auto end = std::chrono::steady_clock::now();
+        double seconds = std::chrono::duration<double>(end - start).count() - cost;
+        state.SetIterationTime(std::max(seconds, 0.0));
+        if (workload.forgetEach) {
+            peer->forgetNewest();
+        }
+        if (++next == cycle.size()) {
+            next = 0;
+        }
+    }
+}
+
+template <typename Peer>
+void recordWarm(benchmark::State& state, const Workload& workload) {
+    if (workload.forgetEach) {
+        recordTimed<Peer>(state, workload, false);
+        return;
+    }
+    auto peer = std::make_unique<Peer>();
+    fill(*peer, workload);
+    const auto& cycle = workload.cycle;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        peer->record(cycle[next]);
+        if (++next == cycle.size()) {
+            next = 0;
+        }
+    }
+}
+
+// Bytes the allocator holds for a full history, per entry: every block with its
+// allocator's overhead, as mallinfo2 counts them, the history's own array included.
+template <typename Peer>
+void memoryPerEntry(benchmark::State& state, const Workload& workload) {
+    double bytes = 0;
+    for (auto _ : state) {
+        // Readline keeps its array of entries once it has one, even when its history is
+        // cleared: that block is counted as the history's too.
+        std::size_t kept = 0;
+        if constexpr (std::is_same_v<Peer, ReadlinePeer>) {
+            if (HIST_ENTRY** array = history_list()) {
+                kept = malloc_usable_size(array) + sizeof(std::size_t);
+            }
+        }
+        struct mallinfo2 before = mallinfo2();
+        auto peer = std::make_unique<Peer>();
+        fill(*peer, workload);
+        struct mallinfo2 after = mallinfo2();
+        bytes = static_cast<double>((after.uordblks + after.hblkhd) -
+                                    (before.uordblks + before.hblkhd) + kept);
+        benchmark::DoNotOptimize(peer.get());
+    }
+    state.counters["bytes_per_entry"] = bytes / static_cast<double>(workload.fill.size());
+}
+
+template <typename Peer>
+void registerPeer(const std::string& prefix, const Workload& workload, int coldIterations) {
+    auto* warm = benchmark::RegisterBenchmark(
+        (prefix + "/warm/" + Peer::kName).c_str(),
+        [&workload](benchmark::State& state) { recordWarm<Peer>(state, workload); });
+    if (workload.forgetEach) {
+        warm->UseManualTime();
+    }
+    auto* cold = benchmark::RegisterBenchmark(
+        (prefix + "/cold/" + Peer::kName).c_str(),
+        [&workload](benchmark::State& state) { recordTimed<Peer>(state, workload, true); });
+    cold->UseManualTime()->Iterations(coldIterations);
+}
+
+template <typename Peer>
+std::vector<std::string> afterCycles(const Workload& workload, std::size_t steps) {
+    Peer peer;
+    fill(peer, workload);
+    for (std::size_t i = 0; i < steps; ++i) {
+        peer.record(workload.cycle[i % workload.cycle.size()]);
+        if (workload.forgetEach && i + 1 < steps) {
+            peer.forgetNewest();
+        }
+    }
+    return peer.texts();
+}
+
+}  // namespace
+
+void registerHistoryBenchmarks(int coldIterations) {
+    for (Case kind : kCases) {
+        for (TextSet set : kSets) {
+            for (std::size_t size : kSizes) {
+                workloads().push_back(makeWorkload(set, size, kind));
+                const Workload& workload = workloads().back();
+                std::string prefix = std::string("history/") + caseName(kind) + "/" +
+                                     textSetName(set) + "/" + std::to_string(size);
+                // Torvel first: the ratio of every row is taken against its row.
+                registerPeer<TorvelPeer>(prefix, workload, coldIterations);
+                registerPeer<ReadlinePeer>(prefix, workload, coldIterations);
+                registerPeer<ContiguousArrayPeer>(prefix, workload, coldIterations);
+                registerPeer<HashedListPeer>(prefix, workload, coldIterations);
+            }
+        }
+    }
+    for (TextSet set : kSets) {
+        workloads().push_back(makeWorkload(set, kCapacity, Case::kNew));
+        const Workload& workload = workloads().back();
+        std::string prefix = std::string("memory/") + textSetName(set) + "/1000/";
+        auto add = [&](const char* name, void (*run)(benchmark::State&, const Workload&)) {
+            benchmark::RegisterBenchmark((prefix + name).c_str(), [&workload,
+                                                                   run](benchmark::State& state) {
+                run(state, workload);
+            })->Unit(benchmark::kMicrosecond);
+        };
+        add(TorvelPeer::kName, memoryPerEntry<TorvelPeer>);
+        add(ReadlinePeer::kName, memoryPerEntry<ReadlinePeer>);
+        add(ContiguousArrayPeer::kName, memoryPerEntry<ContiguousArrayPeer>);
+        add(HashedListPeer::kName, memoryPerEntry<HashedListPeer>);
+    }
+}
+
+bool peersAgree() {
+    bool agree = true;
+    for (Case kind : kCases) {
+        for (TextSet set : kSets) {
+            for (std::size_t size : {std::size_t{10}, std::size_t{100}}) {
+                Workload workload = makeWorkload(set, size, kind);
+                // Two and a half cycles, so that the history is checked mid-cycle too.
+                std::size_t steps = workload.cycle.size() * 5 / 2 + 1;
+                std::vector<std::string> expected = afterCycles<TorvelPeer>(workload, steps);
+                bool same = afterCycles<ReadlinePeer>(workload, steps) == expected &&
+                            afterCycles<ContiguousArrayPeer>(workload, steps) == expected &&
+                            afterCycles<HashedListPeer>(workload, steps) == expected &&
+                            expected.size() == size + (workload.forgetEach ? 1 : 0);
+                if (!same) {
+                    std::fprintf(stderr, "the designs disagree on %s/%s/%zu\n", caseName(kind),
+                                 textSetName(set), size);
+                    agree = false;
+                }
+            }
+        }
+    }
+    return agree;
+}
+
+}  // namespace bench

@@ -1,0 +1,183 @@
+// The designs measured side by side, each recording texts under the same rules: distinct
+// texts, most recent first, at most a capacity, the excluded texts never. Torvel's recorder
+// is the product; the others are peers to measure it against:
+// - GNU Readline's history as bash keeps it with erasedups, stifled at the capacity;
+// - a contiguous array scanned once, the most recent text at its end;
+// - a linked list with a hash index on the texts.
+// Each tells its texts most recent first, so that a run can check that all of them agree,
+// and can forget its newest text, so that a history below its capacity can be given one
+// new text after another and stay the same size.
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <readline/history.h>
+
+#include "history/historyRecorder.h"
+
+namespace bench {
+
+constexpr std::size_t kCapacity = 1000;
+
+class TorvelPeer {
+  public:
+    static constexpr const char* kName = "torvel";
+    void record(const char* text) { mRecorder.addEntry(text); }
+    void forgetNewest() { mRecorder.entries().RemoveAt(mRecorder.entries().GetHeadPosition()); }
+    std::vector<std::string> texts() {
+        std::vector<std::string> result;
+        CStringList& entries = mRecorder.entries();
+        for (POSITION position = entries.GetHeadPosition(); position != nullptr;) {
+            result.emplace_back(static_cast<LPCTSTR>(entries.GetNext(position)));
+        }
+        return result;
+    }
+
+  private:
+    CHistoryRecorder mRecorder;
+};
+
+// Readline keeps one history per process, so there is one of these at a time.
+class ReadlinePeer {
+  public:
+    static constexpr const char* kName = "readline";
+    ReadlinePeer() {
+        clear_history();
+        stifle_history(static_cast<int>(kCapacity));
+    }
+    ~ReadlinePeer() {
+        clear_history();
+        unstifle_history();
+    }
+    ReadlinePeer(const ReadlinePeer&) = delete;
+    ReadlinePeer& operator=(const ReadlinePeer&) = delete;
+
+    // bash's erasedups: every earlier entry equal to the line goes, found by a walk from the
+    // most recent entry to the oldest, then the line is added.
+    void record(const char* text) {
+        if (isExcludedText(text)) {
+            return;
+        }
+        using_history();
+        while (HIST_ENTRY* entry = previous_history()) {
+            if (entry->line[0] == text[0] && std::strcmp(entry->line, text) == 0) {
+                HIST_ENTRY* removed = remove_history(where_history());
+                if (removed != nullptr) {
+                    free_history_entry(removed);
+                }
+            }
+        }
+        using_history();
+        add_history(text);
+    }
+    void forgetNewest() { free_history_entry(remove_history(history_length - 1)); }
+    std::vector<std::string> texts() {
+        std::vector<std::string> result;
+        HIST_ENTRY** entries = history_list();
+        for (int i = history_length - 1; entries != nullptr && i >= 0; --i) {
+            result.emplace_back(entries[i]->line);
+        }
+        return result;
+    }
+};
+
+// One block of entries, each its length and its own copy of the text, the most recent at
+// the end; one pass from the end, then a move of the entries after the place found.
+class ContiguousArrayPeer {
+  public:
+    static constexpr const char* kName = "array";
+    ContiguousArrayPeer() { mEntries.reserve(kCapacity); }
+    ~ContiguousArrayPeer() {
+        for (Entry& entry : mEntries) {
+            std::free(entry.text);
+        }
+    }
+    ContiguousArrayPeer(const ContiguousArrayPeer&) = delete;
+    ContiguousArrayPeer& operator=(const ContiguousArrayPeer&) = delete;
+
+    void record(const char* text) {
+        if (isExcludedText(text)) {
+            return;
+        }
+        std::size_t length = std::strlen(text);
+        std::size_t count = mEntries.size();
+        for (std::size_t i = count; i-- > 0;) {
+            Entry& entry = mEntries[i];
+            if (entry.length == length && std::memcmp(entry.text, text, length) == 0) {
+                Entry found = entry;
+                std::memmove(&mEntries[i], &mEntries[i + 1], (count - 1 - i) * sizeof(Entry));
+                mEntries[count - 1] = found;
+                return;
+            }
+        }
+        auto* copy = static_cast<char*>(std::malloc(length + 1));
+        std::memcpy(copy, text, length + 1);
+        if (count == kCapacity) {
+            std::free(mEntries[0].text);
+            std::memmove(&mEntries[0], &mEntries[1], (count - 1) * sizeof(Entry));
+            mEntries[count - 1] = Entry{length, copy};
+        } else {
+            mEntries.push_back(Entry{length, copy});
+        }
+    }
+    void forgetNewest() {
+        std::free(mEntries.back().text);
+        mEntries.pop_back();
+    }
+    std::vector<std::string> texts() {
+        std::vector<std::string> result;
+        for (std::size_t i = mEntries.size(); i-- > 0;) {
+            result.emplace_back(mEntries[i].text, mEntries[i].length);
+        }
+        return result;
+    }
+
+  private:
+    struct Entry {
+        std::size_t length;
+        char* text;
+    };
+    std::vector<Entry> mEntries;
+};
+
+// A list, most recent first, and a hash table from each text to its node: no pass at all.
+class HashedListPeer {
+  public:
+    static constexpr const char* kName = "hashed_list";
+    HashedListPeer() { mIndex.reserve(kCapacity + 1); }
+
+    void record(const char* text) {
+        if (isExcludedText(text)) {
+            return;
+        }
+        auto found = mIndex.find(std::string_view(text));
+        if (found != mIndex.end()) {
+            mList.splice(mList.begin(), mList, found->second);
+            return;
+        }
+        mList.emplace_front(text);
+        mIndex.emplace(mList.front(), mList.begin());
+        if (mList.size() > kCapacity) {
+            mIndex.erase(mList.back());
+            mList.pop_back();
+        }
+    }
+    void forgetNewest() {
+        mIndex.erase(mList.front());
+        mList.pop_front();
+    }
+    std::vector<std::string> texts() { return {mList.begin(), mList.end()}; }
+
+  private:
+    std::list<std::string> mList;
+    std::unordered_map<std::string_view, std::list<std::string>::iterator> mIndex;
+};
+
+}  // namespace bench

@@ -1,0 +1,110 @@
+#include "textSets.h"
+
+#include <cstdint>
+#include <unordered_set>
+
+#include "history/historyRecorder.h"
+
+namespace bench {
+namespace {
+
+class Random {
+  public:
+    std::uint32_t below(std::uint32_t bound) {
+        mState = mState * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::uint32_t>(mState >> 33) % bound;
+    }
+
+  private:
+    std::uint64_t mState = 20021231;
+};
+
+const char* const kCommands[] = {
+    "LINE",   "CIRCLE",   "ARC",        "PLINE",     "ZOOM",       "PAN",     "MOVE",    "COPY",
+    "ROTATE", "SCALE",    "MIRROR",     "OFFSET",    "TRIM",       "EXTEND",  "FILLET",  "CHAMFER",
+    "ERASE",  "EXPLODE",  "HATCH",      "DIMLINEAR", "DIMALIGNED", "LAYER",   "INSERT",  "BLOCK",
+    "WBLOCK", "XREF",     "PROPERTIES", "MATCHPROP", "REGEN",      "REDRAW",  "UNDO",    "REDO",
+    "QSAVE",  "PLOT",     "LIST",       "DIST",      "AREA",       "STRETCH", "ARRAY",   "BREAK",
+    "JOIN",   "LENGTHEN", "DTEXT",      "MTEXT",     "DDEDIT",     "STYLE",   "UNITS",   "LIMITS",
+    "OSNAP",  "PURGE",    "AUDIT",      "ATTDEF",    "ATTEDIT",    "POLYGON", "RECTANG", "ELLIPSE",
+    "SPLINE", "DONUT",    "XLINE",      "DIMSTYLE"};
+const char* const kCommandForms[] = {"%s", "_%s", "-%s", "_.%s", "'%s"};
+const char* const kLayers[] = {"0", "WALLS", "DOORS", "DIM", "TEXT", "HATCH", "GRID", "FURN"};
+const char* const kFunctions[] = {"getpoint", "getdist", "getreal", "getint", "getstring"};
+
+std::string formatted(const char* pattern, const std::string& a, const std::string& b = {},
+                      const std::string& c = {}) {
+    std::string result;
+    int used = 0;
+    const std::string* parts[] = {&a, &b, &c};
+    for (const char* at = pattern; *at != 0; ++at) {
+        if (at[0] == '%' && at[1] == 's') {
+            result += *parts[used++];
+            ++at;
+        } else {
+            result += *at;
+        }
+    }
+    return result;
+}
+
+std::string realisticText(Random& random) {
+    auto number = [&](std::uint32_t bound) { return std::to_string(random.below(bound)); };
+    std::uint32_t kind = random.below(100);
+    if (kind < 30) {
+        const char* command = kCommands[random.below(std::size(kCommands))];
+        return formatted(kCommandForms[random.below(std::size(kCommandForms))], command);
+    }
+    const char* layer = kLayers[random.below(std::size(kLayers))];
+    switch (random.below(8)) {
+        case 0:
+            return formatted("(setq %s %s)", "r" + number(40), number(500));
+        case 1:
+            return formatted("(setq p%s (%s \"\\nPoint %s: \"))", number(30),
+                             kFunctions[random.below(std::size(kFunctions))], number(30));
+        case 2:
+            return formatted("(command \"_.LINE\" p%s p%s \"\")", number(30), number(30));
+        case 3:
+            return formatted("(setq ss (ssget \"X\" '((0 . \"LINE\") (8 . \"%s\"))))", layer);
+        case 4:
+            return formatted("(load \"tool%s.lsp\")", number(200));
+        case 5:
+            return formatted("(princ (strcat \"\\nArea: \" (rtos a%s 2 %s)))", number(50),
+                             number(4));
+        case 6:
+            return formatted("(command \"_.LAYER\" \"_S\" \"%s\" \"\")", layer + number(20));
+        default:
+            return formatted("(c:%s)", "tool" + number(300));
+    }
+}
+
+std::string shortText(Random& random) {
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string text(6, ' ');
+    for (char& letter : text) {
+        letter = kLetters[random.below(sizeof kLetters - 1)];
+    }
+    return text;
+}
+
+}  // namespace
+
+const char* textSetName(TextSet set) {
+    return set == TextSet::kRealistic ? "realistic" : "short";
+}
+
+std::vector<std::string> makeTexts(TextSet set, std::size_t count) {
+    Random random;
+    std::vector<std::string> texts;
+    std::unordered_set<std::string> seen;
+    while (texts.size() < count) {
+        std::string text = set == TextSet::kRealistic ? realisticText(random) : shortText(random);
+        if (text.size() > 71 || isExcludedText(text.c_str()) || !seen.insert(text).second) {
+            continue;
+        }
+        texts.push_back(std::move(text));
+    }
+    return texts;
+}
+
+}  // namespace bench

@@ -1,0 +1,23 @@
+// The texts the benchmarks record: the same for every design measured, generated from a
+// fixed seed so that every run records the same bytes.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+enum class TextSet {
+    // Command names and first lines of LISP expressions as users type them, 4 to 71 bytes.
+    kRealistic,
+    // Short texts all of one length (6 bytes), so that no length tells two apart.
+    kShort,
+};
+
+const char* textSetName(TextSet set);
+
+// count distinct texts of the set, none of them one that the history never records.
+std::vector<std::string> makeTexts(TextSet set, std::size_t count);
+
+}  // namespace bench
