@@ -9,13 +9,18 @@
 namespace cadhost {
 namespace {
 
-// The host's own commands; those that runHostCommand does not name end at once.
-const char* const kHostCommands[] = {"CIRCLE", "ERASE", "EXIT", "HELP",   "LINE",  "MOVE",
-                                     "NEW",    "OPEN",  "QUIT", "REDRAW", "REGEN", "ZOOM"};
+// The host's own commands; those that hostCommand does not name end at once.
+const char* const kHostCommands[] = {
+    "CIRCLE", "CLOSE", "CONFIG", "DRAWINGS", "END",    "ERASE", "EXIT", "HELP",   "LINE", "MOVE",
+    "NEW",    "OPEN",  "QSAVE",  "QUIT",     "REDRAW", "REGEN", "SAVE", "SWITCH", "ZOOM"};
+// Those that run with no drawing open.
+const char* const kWithoutDrawing[] = {"CONFIG", "DRAWINGS", "END",  "EXIT",
+                                       "HELP",   "NEW",      "OPEN", "QUIT"};
 
-bool isHostCommand(const std::string& name) {
-    for (const char* command : kHostCommands) {
-        if (name == command) {
+template <std::size_t N>
+bool isIn(const char* const (&names)[N], const std::string& name) {
+    for (const char* listed : names) {
+        if (name == listed) {
             return true;
         }
     }
@@ -30,34 +35,189 @@ std::string joined(const std::vector<std::string>& names) {
     return result.empty() ? "none" : result;
 }
 
+// What a user types at a prompt of a command to cancel it, in a script: Ctrl-C at a terminal.
+constexpr char kScriptedCancel[] = "^C";
+
 }  // namespace
 
-// Runs the host's own command of the name, in capitals, between the reactors'
-// commandWillStart and commandEnded; false when the host has no command of the name.
-bool Session::runHostCommand(const std::string& name) {
-    if (!isHostCommand(name)) {
+// Runs the host's own command that the typed line names, in any case, between the
+// reactors' commandWillStart and commandEnded, commandCancelled or commandFailed; false
+// when the host has no command of the name. OPEN and SWITCH take a drawing's name after a
+// space, as they would take it at their prompt.
+bool Session::runHostCommand(const std::string& typed) {
+    std::size_t space = typed.find_first_of(" \t");
+    std::string name = upper(typed);
+    if (space != std::string::npos) {
+        std::string first = upper(typed.substr(0, space));
+        if (first == "OPEN" || first == "SWITCH") {
+            name = first;
+            mAnswer = trimmed(typed.substr(space));
+        }
+    }
+    if (!isIn(kHostCommands, name)) {
         return false;
     }
+    if (!isIn(kWithoutDrawing, name) && refuseWithoutDrawing()) {
+        mAnswer.reset();
+        return true;
+    }
     sim::host::fire_command_will_start(name.c_str());
-    if (name == "NEW" || name == "OPEN") {
-        newDrawing();
+    CommandEnd end = hostCommand(name);
+    mAnswer.reset();
+    switch (end) {
+        case CommandEnd::kEnded:
+            sim::host::fire_command_ended(name.c_str());
+            break;
+        case CommandEnd::kFailed:
+            sim::host::fire_command_failed(name.c_str());
+            fail();
+            break;
+        case CommandEnd::kCancelled:
+            sim::host::fire_command_cancelled(name.c_str());
+            mConsole.message("*Cancel*");
+            // A command that (command) fed cancels the LISP expression that fed it too.
+            if (mFedDepth > 0) {
+                throw lisp::LispError("Function cancelled");
+            }
+            break;
+    }
+    return true;
+}
+
+Session::CommandEnd Session::hostCommand(const std::string& name) {
+    if (name == "NEW") {
+        return openDrawing({});
+    }
+    if (name == "OPEN" || name == "SWITCH") {
+        std::string drawing;
+        CommandEnd answered = commandAnswer(
+            name == "OPEN" ? "Drawing to open: " : "Drawing to make current: ", drawing);
+        if (answered != CommandEnd::kEnded) {
+            return answered;
+        }
+        return name == "OPEN" ? openDrawing(drawing) : switchDrawing(drawing);
+    }
+    if (name == "CLOSE") {
+        return closeDrawing();
+    }
+    if (name == "DRAWINGS") {
+        listDrawings();
+    } else if (name == "SAVE" || name == "QSAVE") {
+        sim::host::broadcast_message(AcRx::kSaveMsg);
+        mConsole.message(sim::host::current_drawing() + " is saved.");
+    } else if (name == "CONFIG") {
+        sim::host::broadcast_message(AcRx::kCfgMsg);
+        mConsole.message("The configuration is unchanged.");
     } else if (name == "QUIT" || name == "EXIT") {
         mQuit = true;
+    } else if (name == "END") {
+        mQuit = true;
+        mEndCommand = true;
     } else if (name == "HELP") {
         showHelp();
     } else if (name == "REGEN") {
         mConsole.message("Regenerating model.");
     }
-    sim::host::fire_command_ended(name.c_str());
-    return true;
+    return CommandEnd::kEnded;
 }
 
-void Session::newDrawing() {
-    sim::host::new_drawing();
-    mEvaluator.clear();
-    mConsole.message("Drawing" + std::to_string(sim::host::drawing_count()) +
-                     " is the current drawing.");
+// Reads the answer to a command's prompt: what followed the command's name on its line, or
+// else the next input line. Ctrl-C, or ^C in a script, cancels the command, as the end of
+// the input does; an empty answer fails it.
+Session::CommandEnd Session::commandAnswer(const std::string& prompt, std::string& answer) {
+    if (mAnswer) {
+        answer = *mAnswer;
+        mAnswer.reset();
+    } else {
+        std::string line;
+        if (!nextLine(prompt, line) || mSource.cancelled()) {
+            return CommandEnd::kCancelled;
+        }
+        answer = trimmed(line);
+        if (!mSource.typed()) {
+            mConsole.echo(prompt, answer);
+            if (answer == kScriptedCancel) {
+                return CommandEnd::kCancelled;
+            }
+        }
+    }
+    if (answer.empty()) {
+        mConsole.message("No drawing was named.");
+        return CommandEnd::kFailed;
+    }
+    return CommandEnd::kEnded;
+}
+
+// Opens the drawing of the name, or a new one, with LISP of its own that starts with the
+// start-up file.
+Session::CommandEnd Session::openDrawing(const std::string& name) {
+    std::string opened = sim::host::open_drawing(name);
+    if (opened.empty()) {
+        mConsole.message(name + " is open already; SWITCH " + name + " makes it current.");
+        return CommandEnd::kFailed;
+    }
+    followDrawing();
+    mConsole.message(opened + " is the current drawing.");
     loadStartupLisp();
+    return CommandEnd::kEnded;
+}
+
+Session::CommandEnd Session::closeDrawing() {
+    std::string closed = sim::host::current_drawing();
+    sim::host::close_drawing();
+    if (auto found = mDrawingLisp.find(upper(closed)); found != mDrawingLisp.end()) {
+        mClosedLisp.push_back(std::move(found->second));
+        mDrawingLisp.erase(found);
+    }
+    followDrawing();
+    std::string current = sim::host::current_drawing();
+    mConsole.message(closed + " is closed; " +
+                     (current.empty() ? "no drawing is open. NEW or OPEN opens one."
+                                      : current + " is the current drawing."));
+    return CommandEnd::kEnded;
+}
+
+Session::CommandEnd Session::switchDrawing(const std::string& name) {
+    if (!sim::host::switch_drawing(name)) {
+        mConsole.message("No drawing named " + name + " is open; DRAWINGS lists them.");
+        return CommandEnd::kFailed;
+    }
+    followDrawing();
+    mConsole.message(sim::host::current_drawing() + " is the current drawing.");
+    return CommandEnd::kEnded;
+}
+
+void Session::listDrawings() {
+    std::string current = sim::host::current_drawing();
+    std::string list;
+    for (const std::string& drawing : sim::host::drawings()) {
+        list += (list.empty() ? "" : ", ") + drawing + (drawing == current ? " (current)" : "");
+    }
+    mConsole.message(list.empty() ? std::string("No drawing is open.") : "Open drawings: " + list);
+}
+
+void Session::followDrawing() {
+    std::string current = sim::host::current_drawing();
+    if (current.empty()) {
+        mEvaluator = &mNoDrawing;
+        return;
+    }
+    std::unique_ptr<lisp::Evaluator>& lisp = mDrawingLisp[upper(current)];
+    if (!lisp) {
+        lisp::LispHost& host = *this;
+        lisp = std::make_unique<lisp::Evaluator>(host);
+    }
+    mEvaluator = lisp.get();
+}
+
+// Says that the line needs a drawing when none is open, and counts it as failed.
+bool Session::refuseWithoutDrawing() {
+    if (sim::host::drawing_count() > 0) {
+        return false;
+    }
+    mConsole.message("No drawing is open; NEW or OPEN opens one.");
+    fail();
+    return true;
 }
 
 void Session::showHelp() {
@@ -77,7 +237,7 @@ NameLists Session::nameLists() const {
     for (const sim::host::Command& command : sim::host::commands()) {
         names.applicationCommands.push_back(command.globalName);
     }
-    for (const std::string& name : mEvaluator.definedNames()) {
+    for (const std::string& name : mEvaluator->definedNames()) {
         if (name.compare(0, 2, "C:") == 0) {
             names.lispCommands.push_back(name.substr(2));
         } else {

@@ -94,6 +94,9 @@ int main(int argc, char** argv) {
     }
     session = std::make_unique<cadhost::Session>(console, *source, std::move(fromTerminal),
                                                  options.codePage);
+    if (options.traceMessages) {
+        session->traceMessages();
+    }
     session->start(options.modules, options.startupLisp);
     session->run();
     session->end();

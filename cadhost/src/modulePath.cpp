@@ -5,8 +5,14 @@
 
 #include <climits>
 #include <optional>
+#include <vector>
 
 #include "textUtil.h"
+
+// The installation's folder of modules, relative to the folder of the cadhost program.
+#ifndef CADHOST_MODULE_FOLDER
+#define CADHOST_MODULE_FOLDER "../lib/torvel"
+#endif
 
 namespace cadhost {
 namespace {
@@ -52,6 +58,17 @@ std::optional<std::string> findIn(const std::string& folder, const std::string& 
     return found;
 }
 
+// The folders beside the program where its modules stand: its own, and the installation's
+// folder of modules, which lies at the same place relative to the program in every copy of
+// an installation.
+std::vector<std::string> moduleFolders() {
+    std::string folder = programFolder();
+    if (folder.empty()) {
+        return {};
+    }
+    return {folder, folder + "/" CADHOST_MODULE_FOLDER};
+}
+
 }  // namespace
 
 std::string resolveModulePath(const std::string& path) {
@@ -61,13 +78,23 @@ std::string resolveModulePath(const std::string& path) {
     if (std::optional<std::string> file = findIn(".", path)) {
         return "./" + *file;
     }
-    std::string folder = programFolder();
-    if (!folder.empty()) {
+    for (const std::string& folder : moduleFolders()) {
         if (std::optional<std::string> file = findIn(folder, path)) {
             return folder + "/" + *file;
         }
     }
     return path;
+}
+
+std::string defaultModulePath() {
+    const std::string kModule = "TORVEL.ARX";
+    for (const std::string& folder : moduleFolders()) {
+        std::string candidate = folder + "/" + kModule;
+        if (access(candidate.c_str(), R_OK) == 0) {
+            return candidate;
+        }
+    }
+    return kModule;
 }
 
 std::string applicationName(const std::string& name) {

@@ -4,14 +4,12 @@
 
 #include <cstdlib>
 
-#ifndef CADHOST_DEFAULT_MODULE
-#define CADHOST_DEFAULT_MODULE "TORVEL.ARX"
-#endif
+#include "modulePath.h"
 
 namespace cadhost {
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& why) {
-    enum { kNoModule = 256, kRaw, kVersion };
+    enum { kNoModule = 256, kRaw, kVersion, kTraceMessages };
     static const option longOptions[] = {
         {"module", required_argument, nullptr, 'm'},
         {"no-module", no_argument, nullptr, kNoModule},
@@ -19,6 +17,7 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& why) {
         {"code-page", required_argument, nullptr, 'c'},
         {"encoding", required_argument, nullptr, 'e'},
         {"raw", no_argument, nullptr, kRaw},
+        {"trace-messages", no_argument, nullptr, kTraceMessages},
         {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, kVersion},
         {nullptr, 0, nullptr, 0},
@@ -54,6 +53,9 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& why) {
             case kRaw:
                 options.raw = true;
                 break;
+            case kTraceMessages:
+                options.traceMessages = true;
+                break;
             case 'h':
                 options.help = true;
                 break;
@@ -80,7 +82,7 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& why) {
         return false;
     }
     if (!noModule && options.modules.empty()) {
-        options.modules.push_back(CADHOST_DEFAULT_MODULE);
+        options.modules.push_back(defaultModulePath());
     }
     return true;
 }
@@ -97,7 +99,8 @@ lines, or - for standard input. Lines that are not typed are echoed after their 
 
 Options:
   -m, --module PATH      load the application module PATH at start-up; may be repeated.
-                         Without it: )" CADHOST_DEFAULT_MODULE R"(
+                         Without it: TORVEL.ARX beside cadhost or in the
+                         installation's ../lib/torvel
       --no-module        load no module at start-up
   -l, --load-lisp FILE   evaluate the LISP file FILE in every drawing, after the modules
                          have started (as a drawing's start-up file is)
@@ -108,6 +111,8 @@ Options:
                          and files are read in it and converted to the code page
       --raw              convert nothing: write the host's bytes as they are and read
                          input as bytes of the code page
+      --trace-messages   show each message that the host sends a module, with the
+                         module's answer, and each editor notification, as they happen
   -h, --help             show this help and end
       --version          show the version and end
 
@@ -121,10 +126,15 @@ Input lines:
                the name before a command runs; an unknown name starts nothing.
   ; ...        a comment; empty lines are skipped too.
 
-Commands of the host: NEW and OPEN (start another drawing: its applications hear
-kLoadDwgMsg, and LISP starts afresh with the start-up file), QUIT and EXIT (end the
-session), HELP (list the commands and functions), REGEN, REDRAW, LINE, CIRCLE, ERASE, MOVE,
-ZOOM (drawing commands that end at once here).
+Commands of the host: NEW and OPEN NAME (open another drawing and make it current: the
+applications hear kLoadDwgMsg in it, and it has LISP of its own, which starts with the
+start-up file), DRAWINGS (list the open drawings), SWITCH NAME (make another current),
+CLOSE (close the current drawing; with none open only LISP-free host commands run, until
+NEW or OPEN), SAVE and QSAVE (kSaveMsg), CONFIG (kCfgMsg), QUIT and EXIT (kPreQuitMsg, then
+kQuitMsg), END (kEndMsg), HELP (list the commands and functions), REGEN, REDRAW, LINE,
+CIRCLE, ERASE, MOVE, ZOOM (drawing commands that end at once here). OPEN and SWITCH ask for
+the name when the line gives none; ^C on a line of a script there cancels the command,
+as Ctrl-C does at the terminal.
 
 LISP: integers, "strings" (with \n \t \r \e \" \\ and \nnn), symbols, 'x and (quote x),
 (defun NAME (ARGS / LOCALS) BODY...) with C:NAME commands, (setq NAME VALUE ...), (progn
@@ -146,7 +156,8 @@ filter, arrows and page keys to move, Enter to choose, Esc to cancel.
 
 Errors (LISP syntax, an unknown function or command, a wrong argument, a module that
 cannot be loaded or has no acrxEntryPoint, a wrong picker answer) are shown and the
-session goes on. At the end every application is unloaded (kUnloadAppMsg).
+session goes on. At the end every drawing closes (kUnloadDwgMsg) and every application is
+unloaded (kUnloadAppMsg).
 
 Exit status: 0 when every line ran, 1 when any line failed (standard error then lists
 where), 2 when the command line is wrong.

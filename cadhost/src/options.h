@@ -12,7 +12,8 @@ struct Options {
     int codePage = 949;
     std::string encoding;  // the terminal's; empty for the locale's
     bool raw = false;
-    std::string script;  // empty for the terminal or standard input; "-" for standard input
+    bool traceMessages = false;  // show the messages and notifications sent to modules
+    std::string script;          // empty for the terminal or standard input; "-" for standard input
     bool help = false;
     bool version = false;
 };

@@ -31,7 +31,9 @@ Session::Session(Console& console, LineSource& source, std::unique_ptr<TextConve
       mSource(source),
       mFromTerminal(std::move(fromTerminal)),
       mCodePage(codePage),
-      mEvaluator(*this) {
+      mNoDrawing(*this),
+      mEvaluator(&mNoDrawing) {
+    followDrawing();
     sim::host::set_output_sink([this](const std::string& text) { mConsole.print(text); });
     if (mSource.typed()) {
         // The picker shows and matches texts with the conversions of the command line.
@@ -65,6 +67,12 @@ Session::Session(Console& console, LineSource& source, std::unique_ptr<TextConve
 Session::~Session() {
     sim::picker::set_front_end(nullptr);
     sim::host::set_output_sink(nullptr);
+    sim::host::set_trace_sink(nullptr);
+}
+
+void Session::traceMessages() {
+    sim::host::set_trace_sink(
+        [this](const std::string& line) { mConsole.message("Trace: " + line); });
 }
 
 void Session::start(const std::vector<std::string>& modules, const std::string& startupLisp) {
@@ -83,14 +91,12 @@ void Session::run() {
     std::string line;
     while (!mQuit && nextLine(kCommandPrompt, line)) {
         runLine(line);
-        // The host run time keeps everything printed for tests; the session has shown it
-        // through the output sink already.
-        sim::host::clear_transcript();
+        mClosedLisp.clear();
     }
 }
 
 void Session::end() {
-    sim::host::unload_all_applications();
+    sim::host::end_host(!mEndCommand);
     mConsole.endLine();
 }
 
@@ -166,6 +172,9 @@ void Session::runText(const std::string& text, bool fromInput) {
         runCommand(text);
         return;
     }
+    if (refuseWithoutDrawing()) {
+        return;
+    }
     std::string lines = text;
     lisp::ReadResult read = lisp::readForms(lines);
     while (fromInput && read.status == lisp::ReadResult::Status::kIncomplete) {
@@ -195,11 +204,11 @@ void Session::evaluateLine(const std::string& firstLine, const std::vector<lisp:
     try {
         lisp::Value value;
         for (const lisp::Value& form : forms) {
-            value = mEvaluator.evaluate(form);
+            value = mEvaluator->evaluate(form);
         }
         mConsole.print(lisp::printed(value));
     } catch (const lisp::LispError& error) {
-        sim::host::fire_lisp_ended();
+        sim::host::fire_lisp_cancelled();
         // An error in a line that (command) fed ends the LISP expression that fed it too.
         if (mFedDepth > 0) {
             throw;
@@ -214,25 +223,36 @@ void Session::evaluateLine(const std::string& firstLine, const std::vector<lisp:
 // Runs a command in any case: the host's own, one that an application added, or a LISP
 // command C:NAME.
 void Session::runCommand(const std::string& typed) {
-    std::string name = upper(typed);
-    if (runHostCommand(name)) {
+    if (runHostCommand(typed)) {
         return;
     }
+    if (refuseWithoutDrawing()) {
+        return;
+    }
+    std::string name = upper(typed);
     if (const sim::host::Command* found = sim::host::find_command(name); found != nullptr) {
         sim::host::Command command = *found;  // the command may change the command stack
         sim::host::fire_command_will_start(command.globalName.c_str());
-        if (command.function != nullptr) {
-            command.function();
+        try {
+            if (command.function != nullptr) {
+                command.function();
+            }
+        } catch (const std::exception& error) {
+            sim::host::fire_command_failed(command.globalName.c_str());
+            mConsole.message(command.globalName + " failed: " + error.what());
+            fail();
+            return;
         }
         sim::host::fire_command_ended(command.globalName.c_str());
         return;
     }
     std::string function = "C:" + name;
-    if (mEvaluator.defines(function) || sim::host::find_lisp_definition(function) != nullptr) {
+    if (mEvaluator->defines(function) || sim::host::find_lisp_definition(function) != nullptr) {
         evaluateLine("(" + function + ")",
                      {lisp::Value::ofList({lisp::Value::ofSymbol(function)})});
         return;
     }
+    sim::host::fire_unknown_command(name.c_str());
     mConsole.message("Unknown command \"" + name + "\".  Type HELP for a list of commands.");
     fail();
 }
@@ -266,7 +286,7 @@ void Session::loadStartupLisp() {
     }
     for (const lisp::Value& form : read.forms) {
         try {
-            mEvaluator.evaluate(form);
+            mEvaluator->evaluate(form);
         } catch (const lisp::LispError& error) {
             mConsole.message(mStartupLisp + ": ; error: " + error.what());
             failAt(mStartupLisp);

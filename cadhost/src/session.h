@@ -2,6 +2,7 @@
 // applications that serve them, and the picker's answers.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,11 +44,15 @@ class Session : private lisp::LispHost {
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
+    // Shows on the console every message that applications are sent and every editor
+    // notification, from now on.
+    void traceMessages();
     // Loads the modules into the first drawing, then evaluates the start-up LISP file.
     void start(const std::vector<std::string>& modules, const std::string& startupLisp);
     // Runs input lines until the source ends or a line ends the session.
     void run();
-    // Unloads every application, as the host does when it ends.
+    // Ends the host as QUIT does (as END does after END): the applications hear that it
+    // quits, every drawing closes, every application is unloaded.
     void end();
 
     // Where the lines that failed stand, in order; empty when every line ran.
@@ -68,8 +73,17 @@ class Session : private lisp::LispHost {
     void failAt(const std::string& where);
 
     // The host's own commands, and the names it knows (hostCommands.cpp).
-    bool runHostCommand(const std::string& name);
-    void newDrawing();
+    enum class CommandEnd { kEnded, kCancelled, kFailed };
+    bool runHostCommand(const std::string& typed);
+    CommandEnd hostCommand(const std::string& name);
+    CommandEnd commandAnswer(const std::string& prompt, std::string& answer);
+    CommandEnd openDrawing(const std::string& name);
+    CommandEnd closeDrawing();
+    CommandEnd switchDrawing(const std::string& name);
+    void listDrawings();
+    // The LISP of the current drawing, made when the drawing is first current.
+    void followDrawing();
+    bool refuseWithoutDrawing();
     void showHelp();
     NameLists nameLists() const;
 
@@ -85,12 +99,20 @@ class Session : private lisp::LispHost {
     LineSource& mSource;
     std::unique_ptr<TextConverter> mFromTerminal;
     int mCodePage;
-    lisp::Evaluator mEvaluator;
+    // Each drawing has its own LISP symbols and functions. With no drawing open the current
+    // LISP is mNoDrawing, in which nothing is evaluated.
+    lisp::Evaluator mNoDrawing;
+    std::map<std::string, std::unique_ptr<lisp::Evaluator>> mDrawingLisp;  // by name, capitals
+    // The LISP of drawings closed during the line that runs now, which may be evaluating in it.
+    std::vector<std::unique_ptr<lisp::Evaluator>> mClosedLisp;
+    lisp::Evaluator* mEvaluator;
+    std::optional<std::string> mAnswer;  // what followed a command's name on its line
     std::string mStartupLisp;
     std::optional<std::string> mPendingLine;  // a line that the picker read and gave back
     std::vector<std::string> mFailures;
     int mFedDepth = 0;
     bool mQuit = false;
+    bool mEndCommand = false;  // the session ends through END rather than QUIT
 };
 
 }  // namespace cadhost

@@ -230,6 +230,7 @@ class SessionModel {
 // The module's announcement and recall banner, as it prints them.
 bool moduleTexts(const std::string& path, std::string& announcement, std::string& banner) {
     std::string why;
+    sim::host::record_transcript(true);
     sim::host::clear_transcript();
     if (!sim::host::load_application(path, &why)) {
         std::fprintf(stderr, "session_long_generator: %s\n", why.c_str());

@@ -22,6 +22,7 @@ void resetPlatform() {
 void PlatformTest::SetUp() {
     resetPlatform();
     sim::record_calls(true);
+    sim::host::record_transcript(true);
     sim::picker::record_calls(true);
     sim::crt::use_test_allocator(true);
 }

@@ -53,8 +53,9 @@ struct Command {
 };
 
 // Brings the host back to a fresh session: every application unloaded, the services in the
-// registry as the host put them there, no definitions, no commands, no reactors, empty
-// transcript and log, no failures armed.
+// registry as the host put them there, one drawing open, no definitions, no commands, no
+// reactors, no services, empty transcript and log, neither transcript nor trace kept, no
+// failures armed.
 ACRX_API void reset();
 
 // --- Applications ---------------------------------------------------------------------
@@ -67,10 +68,41 @@ ACRX_API std::vector<Application*> applications();
 ACRX_API Application* find_application(const std::string& name);
 // Sends one message to an application and gives its answer.
 ACRX_API int send_message(Application& application, int msg);
-// Starts a new drawing: kUnloadDwgMsg for the old one, then the drawing's LISP definitions
-// are gone and every application hears kLoadDwgMsg.
+// Sends one message to every application, in the order they were loaded.
+ACRX_API void broadcast_message(int msg);
+// The text of a message code, "kLoadDwgMsg"; of an answer code, "kRetOK".
+ACRX_API std::string message_name(int msg);
+ACRX_API std::string answer_name(int answer);
+
+// --- Drawings -------------------------------------------------------------------------
+// A fresh host has one drawing open, Drawing1. Each drawing keeps its own LISP definitions;
+// the applications are loaded once for all of them.
+
+// Opens a drawing of the name, or a new one named DrawingN when the name is empty, and makes
+// it current; every application hears kLoadDwgMsg in it. Gives its name; empty when a
+// drawing of that name (in any case) is open already.
+ACRX_API std::string open_drawing(const std::string& name = {});
+// Closes the current drawing: the reactors hear beginClose, every application hears
+// kUnloadDwgMsg, and its LISP definitions go. The drawing opened last among those left
+// becomes current. False when no drawing is open.
+ACRX_API bool close_drawing();
+// Makes the open drawing of the name (any case) current; false when none is open under it.
+ACRX_API bool switch_drawing(const std::string& name);
+// The open drawings' names, in the order they were opened.
+ACRX_API std::vector<std::string> drawings();
+// The current drawing's name; empty when no drawing is open.
+ACRX_API std::string current_drawing();
+// Puts a new drawing in the place of the current one: it closes, then a new one opens.
 ACRX_API void new_drawing();
+// How many drawings are open.
 ACRX_API int drawing_count();
+// Ends the host as END (kEndMsg) or QUIT (kPreQuitMsg, then kQuitMsg) does, after the
+// reactors heard beginQuit: then every drawing closes and every application is unloaded.
+ACRX_API void end_host(bool quit);
+
+// --- Dependencies ---------------------------------------------------------------------
+// How many dependencies the service registered under the name has; -1 when there is none.
+ACRX_API int service_dependencies(const std::string& name);
 
 // --- LISP -----------------------------------------------------------------------------
 ACRX_API const LispDefinition* find_lisp_definition(const std::string& name);
@@ -83,7 +115,10 @@ ACRX_API void set_function_code(int code);
 ACRX_API LispResult lisp_result();
 
 // --- Command line ---------------------------------------------------------------------
-// Everything the applications printed, bytes as they sent them.
+// Whether the host keeps what applications print for transcript(); off in a fresh process
+// and after reset().
+ACRX_API void record_transcript(bool on);
+// Everything the applications printed while the record was on, bytes as they sent them.
 ACRX_API const std::string& transcript();
 ACRX_API void clear_transcript();
 // Also hands every printed text to the sink as it is printed.
@@ -92,11 +127,21 @@ ACRX_API void set_output_sink(std::function<void(const std::string&)> sink);
 // --- Editor and command stack ---------------------------------------------------------
 ACRX_API void fire_command_will_start(const char* name);
 ACRX_API void fire_command_ended(const char* name);
+ACRX_API void fire_command_cancelled(const char* name);
+ACRX_API void fire_command_failed(const char* name);
+ACRX_API void fire_unknown_command(const char* name);
 ACRX_API void fire_lisp_will_start(const char* firstLine);
 ACRX_API void fire_lisp_ended();
+ACRX_API void fire_lisp_cancelled();
 ACRX_API std::vector<AcEditorReactor*> reactors();
 ACRX_API std::vector<Command> commands();
 ACRX_API const Command* find_command(const std::string& name);
+
+// --- Trace ----------------------------------------------------------------------------
+// Hands the sink a line for every message sent to an application, after its answer
+// ("kLoadDwgMsg to TORVEL.ARX in Drawing1: kRetOK"), and for every editor notification as
+// it is sent ("commandWillStart(\"LINE\")"). None stops the trace.
+ACRX_API void set_trace_sink(std::function<void(const std::string&)> sink);
 
 // --- Failures -------------------------------------------------------------------------
 ACRX_API void fail_defun_name(const std::string& name);

@@ -34,33 +34,40 @@ int acedDefun(const char* name, int funcNumber) {
     if (s.failingDefunNames.count(name) != 0) {
         return RTERROR;
     }
+    // LISP lives in a drawing: with none open there is nowhere to define a function.
+    std::vector<sim::host::LispDefinition>* definitions = sim::host::detail::currentDefinitions();
+    if (definitions == nullptr) {
+        return RTERROR;
+    }
     std::string key = sim::host::detail::upper(name);
-    auto& definitions = s.definitions;
-    definitions.erase(
-        std::remove_if(definitions.begin(), definitions.end(),
+    definitions->erase(
+        std::remove_if(definitions->begin(), definitions->end(),
                        [&](auto& d) { return sim::host::detail::upper(d.name) == key; }),
-        definitions.end());
-    definitions.push_back(sim::host::LispDefinition{name, funcNumber, s.currentApplication});
+        definitions->end());
+    definitions->push_back(sim::host::LispDefinition{name, funcNumber, s.currentApplication});
     return RTNORM;
 }
 
 int acedUndef(const char* name, int funcNumber) {
     SIM_LOG_CALL("acedUndef(" + quote(name) + ", " + std::to_string(funcNumber) + ")");
+    std::vector<sim::host::LispDefinition>* definitions = sim::host::detail::currentDefinitions();
+    if (definitions == nullptr) {
+        return RTERROR;
+    }
     std::string key = sim::host::detail::upper(name);
-    auto& definitions = state().definitions;
-    auto before = definitions.size();
-    definitions.erase(std::remove_if(definitions.begin(), definitions.end(),
-                                     [&](auto& d) {
-                                         return sim::host::detail::upper(d.name) == key &&
-                                                d.code == funcNumber;
-                                     }),
-                      definitions.end());
-    return definitions.size() != before ? RTNORM : RTERROR;
+    auto before = definitions->size();
+    definitions->erase(std::remove_if(definitions->begin(), definitions->end(),
+                                      [&](auto& d) {
+                                          return sim::host::detail::upper(d.name) == key &&
+                                                 d.code == funcNumber;
+                                      }),
+                       definitions->end());
+    return definitions->size() != before ? RTNORM : RTERROR;
 }
 
 int acedRegFunc(int (*function)(), int funcNumber) {
-    SIM_LOG_CALL("acedRegFunc(" + sim::object_name(reinterpret_cast<const void*>(function)) +
-                  ", " + std::to_string(funcNumber) + ")");
+    SIM_LOG_CALL("acedRegFunc(" + sim::object_name(reinterpret_cast<const void*>(function)) + ", " +
+                 std::to_string(funcNumber) + ")");
     if (state().failingRegFuncCodes.count(funcNumber) != 0) {
         return RTERROR;
     }
@@ -135,8 +142,12 @@ void InitAcUiDLL() {
 namespace sim::host {
 
 const LispDefinition* find_lisp_definition(const std::string& name) {
+    std::vector<LispDefinition>* definitions = detail::currentDefinitions();
+    if (definitions == nullptr) {
+        return nullptr;
+    }
     std::string key = detail::upper(name);
-    for (const LispDefinition& definition : state().definitions) {
+    for (const LispDefinition& definition : *definitions) {
         if (detail::upper(definition.name) == key) {
             return &definition;
         }
@@ -145,7 +156,8 @@ const LispDefinition* find_lisp_definition(const std::string& name) {
 }
 
 std::vector<LispDefinition> lisp_definitions() {
-    return state().definitions;
+    std::vector<LispDefinition>* definitions = detail::currentDefinitions();
+    return definitions != nullptr ? *definitions : std::vector<LispDefinition>();
 }
 
 LispResult invoke_lisp_function(const LispDefinition& definition) {

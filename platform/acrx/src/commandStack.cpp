@@ -14,9 +14,9 @@ class CommandStack : public AcEdCommandStack {
                                  int flags, AcRxFunctionPtr function, AcEdUIContext*, int fcode,
                                  HINSTANCE, AcEdCommand**) override {
         SIM_LOG_CALL("addCommand(" + quote(group) + ", " + quote(globalName) + ", " +
-                      quote(localName) + ", " + std::to_string(flags) + ", " +
-                      sim::object_name(reinterpret_cast<const void*>(function)) + ", " +
-                      std::to_string(fcode) + ")");
+                     quote(localName) + ", " + std::to_string(flags) + ", " +
+                     sim::object_name(reinterpret_cast<const void*>(function)) + ", " +
+                     std::to_string(fcode) + ")");
         if (sim::host::find_command(globalName) != nullptr) {
             return Acad::eDuplicateKey;
         }

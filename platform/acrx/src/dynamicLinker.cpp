@@ -35,14 +35,6 @@ Application* applicationOf(void* packet) {
     return nullptr;
 }
 
-const char* messageName(int msg) {
-    static const char* const names[] = {
-        "kNullMsg",       "kInitAppMsg",      "kUnloadAppMsg",    "kLoadDwgMsg", "kUnloadDwgMsg",
-        "kInvkSubrMsg",   "kCfgMsg",          "kEndMsg",          "kQuitMsg",    "kSaveMsg",
-        "kDependencyMsg", "kNoDependencyMsg", "kOleUnloadAppMsg", "kPreQuitMsg"};
-    return msg >= 0 && msg <= 13 ? names[msg] : "unknown";
-}
-
 class DynamicLinker : public AcRxDynamicLinker {
   public:
     bool loadModule(const char* fileName, bool) override {
@@ -94,6 +86,43 @@ namespace sim::host {
 
 using detail::state;
 
+namespace {
+
+// Unloads the application; at the host's end (forced) neither a lock, a dependency nor a
+// refusal keeps it.
+bool unloadApplication(Application* application, bool forced, std::string* why) {
+    auto fail = [&](const std::string& reason) {
+        if (why != nullptr) {
+            *why = reason;
+        }
+        return false;
+    };
+    if (!forced && !application->unlocked) {
+        return fail(application->name + " is locked and cannot be unloaded");
+    }
+    if (!forced && detail::needed(application)) {
+        return fail(application->name + " is needed by another application");
+    }
+    if (send_message(*application, AcRx::kUnloadAppMsg) != AcRx::kRetOK && !forced) {
+        return fail(application->name + " refused to unload");
+    }
+    for (auto& drawing : state().drawings) {
+        auto& definitions = drawing->definitions;
+        definitions.erase(std::remove_if(definitions.begin(), definitions.end(),
+                                         [&](auto& d) { return d.application == application; }),
+                          definitions.end());
+    }
+    detail::dropServices(application);
+    HMODULE module = application->module;
+    auto& apps = state().applications;
+    apps.erase(
+        std::find_if(apps.begin(), apps.end(), [&](auto& a) { return a.get() == application; }));
+    FreeLibrary(module);
+    return true;
+}
+
+}  // namespace
+
 bool load_application(const std::string& path, std::string* why) {
     auto fail = [&](const std::string& reason) {
         if (why != nullptr) {
@@ -136,51 +165,27 @@ bool load_application(const std::string& path, std::string* why) {
     Application& loaded = *application;
     state().applications.push_back(std::move(application));
     if (send_message(loaded, AcRx::kInitAppMsg) != AcRx::kRetOK) {
-        send_message(loaded, AcRx::kUnloadAppMsg);
-        auto& apps = state().applications;
-        apps.erase(
-            std::find_if(apps.begin(), apps.end(), [&](auto& a) { return a.get() == &loaded; }));
-        FreeLibrary(module);
+        unloadApplication(&loaded, true, nullptr);
         return fail(name + " refused to start");
     }
-    send_message(loaded, AcRx::kLoadDwgMsg);
+    detail::loadInEveryDrawing(loaded);
     return true;
 }
 
 bool unload_application(const std::string& name, std::string* why) {
-    auto fail = [&](const std::string& reason) {
-        if (why != nullptr) {
-            *why = reason;
-        }
-        return false;
-    };
     Application* application = find_application(detail::baseName(name));
     if (application == nullptr) {
-        return fail(detail::baseName(name) + " is not loaded");
+        if (why != nullptr) {
+            *why = detail::baseName(name) + " is not loaded";
+        }
+        return false;
     }
-    if (!application->unlocked) {
-        return fail(application->name + " is locked and cannot be unloaded");
-    }
-    if (send_message(*application, AcRx::kUnloadAppMsg) != AcRx::kRetOK) {
-        return fail(application->name + " refused to unload");
-    }
-    auto& definitions = state().definitions;
-    definitions.erase(std::remove_if(definitions.begin(), definitions.end(),
-                                     [&](auto& d) { return d.application == application; }),
-                      definitions.end());
-    HMODULE module = application->module;
-    auto& apps = state().applications;
-    apps.erase(
-        std::find_if(apps.begin(), apps.end(), [&](auto& a) { return a.get() == application; }));
-    FreeLibrary(module);
-    return true;
+    return unloadApplication(application, false, why);
 }
 
 void unload_all_applications() {
     while (!state().applications.empty()) {
-        Application* last = state().applications.back().get();
-        last->unlocked = true;  // the host's end unloads locked applications too
-        unload_application(last->name, nullptr);
+        unloadApplication(state().applications.back().get(), true, nullptr);
     }
 }
 
@@ -203,29 +208,45 @@ Application* find_application(const std::string& name) {
 }
 
 int send_message(Application& application, int msg) {
-    SIM_LOG_CALL(std::string("acrxEntryPoint(") + detail::messageName(msg) + ", " +
-                  application.name + ")");
+    SIM_LOG_CALL(std::string("acrxEntryPoint(") + message_name(msg) + ", " + application.name +
+                 ")");
     Application* outer = state().currentApplication;
     state().currentApplication = &application;
     int answer = application.entryPoint(msg, &application);
     state().currentApplication = outer;
+    if (detail::tracing()) {
+        std::string line = message_name(msg) + " to " + application.name;
+        if (msg == AcRx::kLoadDwgMsg || msg == AcRx::kUnloadDwgMsg || msg == AcRx::kSaveMsg) {
+            line += " in " + current_drawing();
+        }
+        detail::trace(line + ": " + answer_name(answer));
+    }
     return answer;
 }
 
-void new_drawing() {
-    std::vector<Application*> loaded = applications();
-    for (Application* application : loaded) {
-        send_message(*application, AcRx::kUnloadDwgMsg);
-    }
-    state().definitions.clear();
-    ++state().drawings;
-    for (Application* application : loaded) {
-        send_message(*application, AcRx::kLoadDwgMsg);
+void broadcast_message(int msg) {
+    for (Application* application : applications()) {
+        send_message(*application, msg);
     }
 }
 
-int drawing_count() {
-    return state().drawings;
+std::string message_name(int msg) {
+    static const char* const names[] = {
+        "kNullMsg",       "kInitAppMsg",      "kUnloadAppMsg",    "kLoadDwgMsg", "kUnloadDwgMsg",
+        "kInvkSubrMsg",   "kCfgMsg",          "kEndMsg",          "kQuitMsg",    "kSaveMsg",
+        "kDependencyMsg", "kNoDependencyMsg", "kOleUnloadAppMsg", "kPreQuitMsg"};
+    return msg >= 0 && msg <= 13 ? names[msg] : "message " + std::to_string(msg);
+}
+
+std::string answer_name(int answer) {
+    switch (answer) {
+        case AcRx::kRetOK:
+            return "kRetOK";
+        case AcRx::kRetError:
+            return "kRetError";
+        default:
+            return std::to_string(answer);
+    }
 }
 
 }  // namespace sim::host

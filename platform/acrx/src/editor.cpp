@@ -49,31 +49,66 @@ void AcEditorReactor::lispCancelled() {}
 void AcEditorReactor::beginClose() {}
 void AcEditorReactor::beginQuit() {}
 
+namespace sim::host::detail {
+
+std::vector<AcEditorReactor*> notifying(const std::string& notification) {
+    trace(notification);
+    // A copy, since a reactor may add or remove reactors as it hears the notification.
+    return state().reactors;
+}
+
+}  // namespace sim::host::detail
+
 namespace sim::host {
 
+using detail::notifying;
 using detail::state;
 
 void fire_command_will_start(const char* name) {
-    for (AcEditorReactor* reactor : std::vector<AcEditorReactor*>(state().reactors)) {
+    for (AcEditorReactor* reactor : notifying("commandWillStart(" + quote(name) + ")")) {
         reactor->commandWillStart(name);
     }
 }
 
 void fire_command_ended(const char* name) {
-    for (AcEditorReactor* reactor : std::vector<AcEditorReactor*>(state().reactors)) {
+    for (AcEditorReactor* reactor : notifying("commandEnded(" + quote(name) + ")")) {
         reactor->commandEnded(name);
     }
 }
 
+void fire_command_cancelled(const char* name) {
+    for (AcEditorReactor* reactor : notifying("commandCancelled(" + quote(name) + ")")) {
+        reactor->commandCancelled(name);
+    }
+}
+
+void fire_command_failed(const char* name) {
+    for (AcEditorReactor* reactor : notifying("commandFailed(" + quote(name) + ")")) {
+        reactor->commandFailed(name);
+    }
+}
+
+void fire_unknown_command(const char* name) {
+    for (AcEditorReactor* reactor : notifying("unknownCommand(" + quote(name) + ")")) {
+        reactor->unknownCommand(name);
+    }
+}
+
 void fire_lisp_will_start(const char* firstLine) {
-    for (AcEditorReactor* reactor : std::vector<AcEditorReactor*>(state().reactors)) {
+    for (AcEditorReactor* reactor : notifying("lispWillStart(" + quote(firstLine) + ")")) {
         reactor->lispWillStart(firstLine);
     }
 }
 
 void fire_lisp_ended() {
-    for (AcEditorReactor* reactor : std::vector<AcEditorReactor*>(state().reactors)) {
+    for (AcEditorReactor* reactor : notifying("lispEnded()")) {
         reactor->lispEnded();
+    }
+}
+
+void fire_lisp_cancelled() {
+    for (AcEditorReactor* reactor : notifying("lispCancelled()")) {
+        reactor->lispCancelled();
     }
 }
 

@@ -8,6 +8,12 @@ namespace sim::host::detail {
 
 HostState& state() {
     static HostState instance;
+    static bool started = false;
+    if (!started) {
+        // Set before the drawing opens, since opening it asks for the state again.
+        started = true;
+        openFirstDrawing();
+    }
     return instance;
 }
 
@@ -16,10 +22,22 @@ std::string upper(std::string text) {
 }
 
 void print(const std::string& text) {
-    state().transcript += text;
+    if (state().recordTranscript) {
+        state().transcript += text;
+    }
     if (state().sink) {
         state().sink(text);
     }
+}
+
+void trace(const std::string& line) {
+    if (state().trace) {
+        state().trace(line);
+    }
+}
+
+bool tracing() {
+    return static_cast<bool>(state().trace);
 }
 
 }  // namespace sim::host::detail
@@ -33,19 +51,32 @@ void reset() {
     detail::HostState& s = state();
     detail::installServices();
     s.currentApplication = nullptr;
-    s.drawings = 1;
-    s.definitions.clear();
+    s.services.clear();
+    s.drawings.clear();
+    s.currentDrawing = nullptr;
+    s.drawingsOpened = 0;
     s.externalFunctions.clear();
     s.functionCode = 0;
     s.result = LispResult{};
+    s.recordTranscript = false;
     s.transcript.clear();
     s.sink = nullptr;
+    s.trace = nullptr;
     s.reactors.clear();
     s.commands.clear();
     s.failingDefunNames.clear();
     s.failingRegFuncCodes.clear();
     s.uiInits = 0;
+    detail::openFirstDrawing();
     sim::clear_call_log();
+}
+
+void record_transcript(bool on) {
+    state().recordTranscript = on;
+}
+
+void set_trace_sink(std::function<void(const std::string&)> sink) {
+    state().trace = std::move(sink);
 }
 
 }  // namespace sim::host

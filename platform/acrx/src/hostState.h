@@ -7,28 +7,49 @@
 #include <string>
 #include <vector>
 
+#include <rxsrvice.h>
+
 #include "hostsim.h"
 
 namespace sim::host::detail {
 
 class Registry;
 
+// An open drawing and the LISP definitions made in it.
+struct Drawing {
+    std::string name;
+    std::vector<LispDefinition> definitions;
+};
+
+// A service registered through acrxRegisterService, and the application that registered it.
+struct Service {
+    std::string name;
+    std::unique_ptr<AcRxService> object;
+    Application* owner = nullptr;  // none when registered outside any message
+};
+
 struct HostState {
     std::unique_ptr<Registry> registry;
     std::unique_ptr<Registry> classDictionary;
+    std::unique_ptr<Registry> serviceDictionary;
     std::map<std::string, AcRxClass*> hiddenClasses;
 
     std::vector<std::unique_ptr<Application>> applications;
     Application* currentApplication = nullptr;  // the one handling a message now
-    int drawings = 1;
+    std::vector<Service> services;
 
-    std::vector<LispDefinition> definitions;
+    std::vector<std::unique_ptr<Drawing>> drawings;  // open, in the order they were opened
+    Drawing* currentDrawing = nullptr;
+    int drawingsOpened = 0;  // numbers the new drawings' names
+
     std::map<int, AcRxFunctionPtr> externalFunctions;
     int functionCode = 0;
     LispResult result;
 
+    bool recordTranscript = false;
     std::string transcript;
     std::function<void(const std::string&)> sink;
+    std::function<void(const std::string&)> trace;
 
     std::vector<AcEditorReactor*> reactors;
     std::vector<Command> commands;
@@ -49,6 +70,22 @@ AcRxObject* editorObject();
 AcRxObject* commandStackObject();
 AcRxClass* hostClass(const char* name);
 void print(const std::string& text);
+// Hands a line to the trace sink, when there is one.
+void trace(const std::string& line);
+bool tracing();
+// The current drawing's definitions; none when no drawing is open.
+std::vector<LispDefinition>* currentDefinitions();
+// The reactors to send a notification to, after the trace has shown it.
+std::vector<AcEditorReactor*> notifying(const std::string& notification);
+// Sends kLoadDwgMsg to a newly loaded application in every open drawing, each current in
+// turn, so that its LISP functions are defined in all of them.
+void loadInEveryDrawing(Application& application);
+// Opens the first drawing of a fresh host.
+void openFirstDrawing();
+// Takes the application's services out of the service dictionary and destroys them.
+void dropServices(Application* owner);
+// Whether another application depends on a service of this one.
+bool needed(const Application* application);
 
 // A dictionary kept by the host; lookups through at() made by others are logged.
 class Registry : public AcRxDictionary {

@@ -142,6 +142,7 @@ AcRxClass* hostClass(const char* name) {
             add("AcEditor", "AcRxObject");
             add("AcEditorReactor", "AcRxObject");
             add("AcEdCommandStack", "AcRxObject");
+            add("AcRxService", "AcRxObject");
             add("AcDbDatabase", "AcRxObject");
         }
     };
@@ -154,12 +155,15 @@ void installServices() {
     HostState& s = state();
     s.registry = std::make_unique<Registry>("registry");
     s.classDictionary = std::make_unique<Registry>(ACRX_CLASS_DICTIONARY);
+    s.serviceDictionary = std::make_unique<Registry>(ACRX_SERVICE_DICTIONARY);
     s.hiddenClasses.clear();
-    for (const char* name : {"AcRxObject", "AcRxClass", "AcRxDictionary", "AcRxDynamicLinker",
-                             "AcEditor", "AcEditorReactor", "AcEdCommandStack", "AcDbDatabase"}) {
+    for (const char* name :
+         {"AcRxObject", "AcRxClass", "AcRxDictionary", "AcRxDynamicLinker", "AcEditor",
+          "AcEditorReactor", "AcEdCommandStack", "AcRxService", "AcDbDatabase"}) {
         s.classDictionary->atPut(name, hostClass(name));
     }
     s.registry->atPut(ACRX_CLASS_DICTIONARY, s.classDictionary.get());
+    s.registry->atPut(ACRX_SERVICE_DICTIONARY, s.serviceDictionary.get());
     s.registry->atPut("DynamicLinker", dynamicLinkerObject());
     s.registry->atPut("AcEditor", editorObject());
     s.registry->atPut(ACRX_COMMAND_DOCK, commandStackObject());

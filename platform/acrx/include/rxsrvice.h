@@ -1,0 +1,34 @@
+// The host's services: objects that an application registers by name so that others can
+// depend on it. The host tells the registering application when the first dependency on
+// its service comes (kDependencyMsg) and when the last one goes (kNoDependencyMsg), and
+// does not unload it while anything depends on it.
+#pragma once
+
+#include <rxregsvc.h>
+
+class ACRX_API AcRxService : public AcRxObject {
+  public:
+    AcRxService() = default;
+    AcRxClass* isA() const override;
+    static AcRxClass* desc();
+
+    int dependencyCount() const { return mDependencies; }
+    virtual void addDependency();
+    virtual void removeDependency();
+    // True when nothing depends on the service.
+    virtual bool unloadable() const { return mDependencies == 0; }
+
+  private:
+    int mDependencies = 0;
+};
+
+// The registry key of the dictionary where services are kept by name.
+#define ACRX_SERVICE_DICTIONARY "ServiceDictionary"
+#define acrxServiceDictionary \
+    (static_cast<AcRxDictionary*>(acrxSysRegistry()->at(ACRX_SERVICE_DICTIONARY)))
+
+// Registers a service under the name for the application handling a message now, and gives
+// it; the one already registered under the name when there is one. The host keeps it until
+// that application is unloaded.
+extern "C" ACRX_API AcRxObject* acrxRegisterService(const char* serviceName);
+extern "C" ACRX_API bool acrxServiceIsRegistered(const char* serviceName);

@@ -1,0 +1,120 @@
+// The services that applications register, and the dependencies on them that the host
+// reports to the registering application.
+#include <algorithm>
+
+#include "crtsim.h"
+#include "hostState.h"
+
+using sim::host::detail::state;
+
+namespace sim::host::detail {
+namespace {
+
+Service* serviceOf(const AcRxService* object) {
+    for (Service& service : state().services) {
+        if (service.object.get() == object) {
+            return &service;
+        }
+    }
+    return nullptr;
+}
+
+// Tells the application that registered the service of a change in whether anything
+// depends on it.
+void tellOwner(const AcRxService* object, int msg) {
+    Service* service = serviceOf(object);
+    if (service != nullptr && service->owner != nullptr) {
+        send_message(*service->owner, msg);
+    }
+}
+
+}  // namespace
+
+void dropServices(Application* owner) {
+    auto& services = state().services;
+    for (auto it = services.begin(); it != services.end();) {
+        if (it->owner != owner) {
+            ++it;
+            continue;
+        }
+        state().serviceDictionary->remove(it->name.c_str());
+        if (it->object->dependencyCount() > 0) {
+            // Only the host's end unloads a needed application; whoever depends on the
+            // service may still drop its dependency, so the object stays, with no one to tell.
+            it->owner = nullptr;
+            ++it;
+        } else {
+            it = services.erase(it);
+        }
+    }
+}
+
+bool needed(const Application* application) {
+    for (const Service& service : state().services) {
+        if (service.owner == application && service.object->dependencyCount() > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace sim::host::detail
+
+AcRxClass* AcRxService::isA() const {
+    return desc();
+}
+AcRxClass* AcRxService::desc() {
+    return sim::host::detail::hostClass("AcRxService");
+}
+
+void AcRxService::addDependency() {
+    SIM_LOG_CALL("addDependency(" + sim::object_name(this) + ")");
+    if (++mDependencies == 1) {
+        sim::host::detail::tellOwner(this, AcRx::kDependencyMsg);
+    }
+}
+
+void AcRxService::removeDependency() {
+    SIM_LOG_CALL("removeDependency(" + sim::object_name(this) + ")");
+    if (mDependencies == 0) {
+        return;
+    }
+    if (--mDependencies == 0) {
+        sim::host::detail::tellOwner(this, AcRx::kNoDependencyMsg);
+    }
+}
+
+extern "C" {
+
+AcRxObject* acrxRegisterService(const char* serviceName) {
+    SIM_LOG_CALL("acrxRegisterService(" + sim::host::quote(serviceName) + ")");
+    acrxSysRegistry();
+    auto& s = state();
+    if (AcRxObject* registered = s.serviceDictionary->get(serviceName); registered != nullptr) {
+        return registered;
+    }
+    sim::host::detail::Service service;
+    service.name = serviceName;
+    service.object = std::make_unique<AcRxService>();
+    service.owner = s.currentApplication;
+    s.serviceDictionary->atPut(serviceName, service.object.get());
+    s.services.push_back(std::move(service));
+    return s.services.back().object.get();
+}
+
+bool acrxServiceIsRegistered(const char* serviceName) {
+    acrxSysRegistry();
+    return state().serviceDictionary->get(serviceName) != nullptr;
+}
+
+}  // extern "C"
+
+namespace sim::host {
+
+int service_dependencies(const std::string& name) {
+    acrxSysRegistry();
+    AcRxObject* object = state().serviceDictionary->get(name);
+    return object != nullptr ? static_cast<AcRxService*>(object)->dependencyCount() : -1;
+}
+
+}  // namespace sim::host
