@@ -1,9 +1,11 @@
 // SAMPLE.ARX: a second application for session tests. It adds the command HELLO to the
-// host's command stack and defines LISP functions that give each kind of LISP result.
+// host's command stack, defines LISP functions that give each kind of LISP result, and
+// registers the service SAMPLE that other applications may depend on.
 #include <accmd.h>
 #include <adslib.h>
 #include <rxdlinkr.h>
 #include <rxregsvc.h>
+#include <rxsrvice.h>
 
 #define SAMPLE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -49,6 +51,7 @@ SAMPLE_EXPORT int acrxEntryPoint(int msg, void* pkt) {
         case AcRx::kInitAppMsg:
             acrxDynamicLinker->unlockApplication(pkt);
             commandStack()->addCommand(kGroup, "HELLO", "HELLO", 0, hello);
+            acrxRegisterService("SAMPLE");
             acedPrompt("\nSAMPLE.ARX started.");
             break;
         case AcRx::kLoadDwgMsg:
@@ -61,6 +64,7 @@ SAMPLE_EXPORT int acrxEntryPoint(int msg, void* pkt) {
             break;
         case AcRx::kUnloadAppMsg:
             commandStack()->removeGroup(kGroup);
+            delete acrxServiceDictionary->remove("SAMPLE");
             break;
         default:
             break;

@@ -9,6 +9,8 @@
 class ACRX_API AcRxService : public AcRxObject {
   public:
     AcRxService() = default;
+    // The host forgets a service that its application destroys.
+    ~AcRxService() override;
     AcRxClass* isA() const override;
     static AcRxClass* desc();
 
@@ -28,7 +30,8 @@ class ACRX_API AcRxService : public AcRxObject {
     (static_cast<AcRxDictionary*>(acrxSysRegistry()->at(ACRX_SERVICE_DICTIONARY)))
 
 // Registers a service under the name for the application handling a message now, and gives
-// it; the one already registered under the name when there is one. The host keeps it until
-// that application is unloaded.
+// it; the one already registered under the name when there is one. The application may
+// remove it from the service dictionary and delete it when it unloads; the host destroys
+// what is left of its services after kUnloadAppMsg, unless something still depends on them.
 extern "C" ACRX_API AcRxObject* acrxRegisterService(const char* serviceName);
 extern "C" ACRX_API bool acrxServiceIsRegistered(const char* serviceName);

@@ -49,9 +49,9 @@ using detail::state;
 void reset() {
     unload_all_applications();
     detail::HostState& s = state();
+    detail::dropAllServices();
     detail::installServices();
     s.currentApplication = nullptr;
-    s.services.clear();
     s.drawings.clear();
     s.currentDrawing = nullptr;
     s.drawingsOpened = 0;

@@ -24,7 +24,7 @@ struct Drawing {
 // A service registered through acrxRegisterService, and the application that registered it.
 struct Service {
     std::string name;
-    std::unique_ptr<AcRxService> object;
+    AcRxService* object = nullptr;  // the host's to destroy, unless its application does
     Application* owner = nullptr;  // none when registered outside any message
 };
 
@@ -82,8 +82,10 @@ std::vector<AcEditorReactor*> notifying(const std::string& notification);
 void loadInEveryDrawing(Application& application);
 // Opens the first drawing of a fresh host.
 void openFirstDrawing();
-// Takes the application's services out of the service dictionary and destroys them.
+// Takes the application's services out of the service dictionary and destroys those that
+// nothing depends on; none destroys every service there is.
 void dropServices(Application* owner);
+void dropAllServices();
 // Whether another application depends on a service of this one.
 bool needed(const Application* application);
 

@@ -12,7 +12,7 @@ namespace {
 
 Service* serviceOf(const AcRxService* object) {
     for (Service& service : state().services) {
-        if (service.object.get() == object) {
+        if (service.object == object) {
             return &service;
         }
     }
@@ -31,21 +31,34 @@ void tellOwner(const AcRxService* object, int msg) {
 }  // namespace
 
 void dropServices(Application* owner) {
-    auto& services = state().services;
-    for (auto it = services.begin(); it != services.end();) {
-        if (it->owner != owner) {
-            ++it;
+    std::vector<AcRxService*> destroyed;
+    for (Service& service : state().services) {
+        if (service.owner != owner) {
             continue;
         }
-        state().serviceDictionary->remove(it->name.c_str());
-        if (it->object->dependencyCount() > 0) {
+        if (state().serviceDictionary->get(service.name) == service.object) {
+            state().serviceDictionary->remove(service.name.c_str());
+        }
+        if (service.object->dependencyCount() > 0) {
             // Only the host's end unloads a needed application; whoever depends on the
             // service may still drop its dependency, so the object stays, with no one to tell.
-            it->owner = nullptr;
-            ++it;
+            service.owner = nullptr;
         } else {
-            it = services.erase(it);
+            destroyed.push_back(service.object);
         }
+    }
+    for (AcRxService* object : destroyed) {
+        delete object;
+    }
+}
+
+void dropAllServices() {
+    std::vector<AcRxService*> destroyed;
+    for (Service& service : state().services) {
+        destroyed.push_back(service.object);
+    }
+    for (AcRxService* object : destroyed) {
+        delete object;
     }
 }
 
@@ -59,6 +72,19 @@ bool needed(const Application* application) {
 }
 
 }  // namespace sim::host::detail
+
+AcRxService::~AcRxService() {
+    auto& services = state().services;
+    for (const auto& service : services) {
+        if (service.object == this && state().serviceDictionary &&
+            state().serviceDictionary->get(service.name) == this) {
+            state().serviceDictionary->remove(service.name.c_str());
+        }
+    }
+    services.erase(std::remove_if(services.begin(), services.end(),
+                                  [this](auto& service) { return service.object == this; }),
+                   services.end());
+}
 
 AcRxClass* AcRxService::isA() const {
     return desc();
@@ -95,11 +121,11 @@ AcRxObject* acrxRegisterService(const char* serviceName) {
     }
     sim::host::detail::Service service;
     service.name = serviceName;
-    service.object = std::make_unique<AcRxService>();
+    service.object = new AcRxService;
     service.owner = s.currentApplication;
-    s.serviceDictionary->atPut(serviceName, service.object.get());
-    s.services.push_back(std::move(service));
-    return s.services.back().object.get();
+    s.serviceDictionary->atPut(serviceName, service.object);
+    s.services.push_back(service);
+    return service.object;
 }
 
 bool acrxServiceIsRegistered(const char* serviceName) {
