@@ -1,0 +1,32 @@
+// What applications print reaches the host program's sink always, and the transcript only
+// while it is recorded.
+#include <gmock/gmock.h>
+
+#include "platformFixture.h"
+
+namespace {
+
+class TranscriptRecordTest : public PlatformTest {};
+
+TEST_F(TranscriptRecordTest, TheTranscriptKeepsOnlyWhatIsPrintedWhileItIsRecorded) {
+    std::string shown;
+    sim::host::set_output_sink([&shown](const std::string& text) { shown += text; });
+    acutPrintf("kept ");
+    sim::host::record_transcript(false);
+    acutPrintf("shown only ");
+    acedPrompt("and this");
+    sim::host::record_transcript(true);
+    acedPrompt(" kept again");
+    EXPECT_EQ(sim::host::transcript(), "kept  kept again");
+    EXPECT_EQ(shown, "kept shown only and this kept again");
+}
+
+TEST_F(TranscriptRecordTest, AResetHostRecordsNothing) {
+    acutPrintf("before");
+    sim::host::reset();
+    EXPECT_EQ(sim::host::transcript(), "");
+    acutPrintf("after");
+    EXPECT_EQ(sim::host::transcript(), "");
+}
+
+}  // namespace
