@@ -11,18 +11,26 @@ repeats="${2:-3}"
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 status=0
-found=0
+binaries=()
+pids=()
+# The programs run side by side, each in its own process; their results come in order.
 for binary in "$build"/bin/*_tests "$build"/bin/*_tests.exe; do
   [ -f "$binary" ] || continue
-  found=$((found + 1))
   # A Windows build's programs run under Wine, with the caller's WINEPREFIX.
   runner=()
   case "$binary" in
     *.exe) runner=(wine) ;;
   esac
   # The tests open files relative to where CTest would start them: the binary's folder.
-  if (cd "$(dirname "$binary")" && "${runner[@]}" "./$(basename "$binary")" --gtest_shuffle \
-        --gtest_repeat="$repeats" --gtest_brief=1 </dev/null >"$logs/$(basename "$binary").log" 2>&1); then
+  (cd "$(dirname "$binary")" && "${runner[@]}" "./$(basename "$binary")" --gtest_shuffle \
+    --gtest_repeat="$repeats" --gtest_brief=1 </dev/null >"$logs/$(basename "$binary").log" 2>&1) &
+  binaries+=("$binary")
+  pids+=($!)
+done
+found=${#binaries[@]}
+for i in "${!binaries[@]}"; do
+  binary=${binaries[$i]}
+  if wait "${pids[$i]}"; then
     echo "passed: $binary (shuffled, $repeats rounds)"
   else
     echo "FAILED: $binary (shuffled, $repeats rounds); its output:"

@@ -6,7 +6,8 @@
 // failure are left out.
 //
 // TORVEL_SWEEP_EVERY=k sweeps every k-th point only (the load's own points always); the
-// build sets it for the sanitizer and Windows builds, where a round costs far more.
+// build's own density, thinner for the sanitizer and Windows builds where a round costs
+// far more, holds when it is not set, so that the program run alone sweeps as under CTest.
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -202,7 +203,7 @@ void announceRound(const Failure&) {}
 
 long sweepDensity() {
     const char* every = std::getenv("TORVEL_SWEEP_EVERY");
-    long k = every != nullptr ? std::atol(every) : 1;
+    long k = every != nullptr ? std::atol(every) : TORVEL_SWEEP_EVERY_DEFAULT;
     return k > 0 ? k : 1;
 }
 
