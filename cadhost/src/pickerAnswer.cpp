@@ -26,6 +26,19 @@ bool allDigits(const std::string& text) {
     return true;
 }
 
+// The text at the position, counted from 1, unless the choice buffer cannot take it whole.
+sim::picker::Answer chooseWhole(const std::vector<std::string>& texts, std::size_t position,
+                                std::string& why) {
+    const std::string& text = texts[position - 1];
+    if (text.size() > sim::picker::choice_capacity) {
+        why = "text " + std::to_string(position) + " is " + std::to_string(text.size()) +
+              " bytes long, and the picker hands back at most " +
+              std::to_string(sim::picker::choice_capacity);
+        return {};
+    }
+    return {1, true, text};
+}
+
 }  // namespace
 
 AnswerLine readPickerAnswer(const std::string& line, PickerAnswer& answer, std::string& why) {
@@ -79,11 +92,11 @@ sim::picker::Answer applyPickerAnswer(const PickerAnswer& answer,
                       std::to_string(texts.size());
                 return {};
             }
-            return {1, true, texts[answer.position - 1]};
+            return chooseWhole(texts, answer.position, why);
         case PickerAnswer::Kind::kText:
-            for (const std::string& text : texts) {
-                if (text == answer.text) {
-                    return {1, true, text};
+            for (std::size_t index = 0; index < texts.size(); ++index) {
+                if (texts[index] == answer.text) {
+                    return chooseWhole(texts, index + 1, why);
                 }
             }
             why = "its list holds no text " + lisp::printed(lisp::Value::ofString(answer.text));

@@ -26,7 +26,8 @@ enum class AnswerLine { kNoAnswer, kAnswer, kMalformed };
 AnswerLine readPickerAnswer(const std::string& line, PickerAnswer& answer, std::string& why);
 
 // What the picker gives back for the answer, given the texts it lists. An answer that
-// names no text of the list cancels, with the reason in why.
+// names no text of the list, or a text longer than the choice buffer takes, cancels, with
+// the reason in why.
 sim::picker::Answer applyPickerAnswer(const PickerAnswer& answer,
                                       const std::vector<std::string>& texts, std::string& why);
 

@@ -96,6 +96,34 @@ TEST(PickerAnswerOnAnEmptyListTest, OnlyCancelChoosesNothingWithoutAReason) {
     }
 }
 
+// The choice buffer takes 1023 bytes and the terminating zero: a longer text is never handed
+// back cut, by position or by text.
+TEST(PickerAnswerOnOverLongTextsTest, ATextLongerThanTheChoiceIsNotChosen) {
+    const std::vector<std::string> texts = {std::string(1023, 'A'), std::string(1024, 'B')};
+    struct Case {
+        std::string line;
+        sim::picker::Answer chosen;
+        std::string why;
+    };
+    const std::string refused = "text 2 is 1024 bytes long, and the picker hands back at most 1023";
+    const Case cases[] = {
+        {"#pick 1", chose(texts[0]), ""},
+        {"#pick 2", kCancelled, refused},
+        {"#pick \"" + texts[0] + "\"", chose(texts[0]), ""},
+        {"#pick \"" + texts[1] + "\"", kCancelled, refused},
+    };
+    for (const Case& c : cases) {
+        PickerAnswer answer;
+        std::string why;
+        ASSERT_EQ(readPickerAnswer(c.line, answer, why), AnswerLine::kAnswer) << why;
+        sim::picker::Answer chosen = applyPickerAnswer(answer, texts, why);
+        EXPECT_EQ(chosen.result, c.chosen.result) << c.line.substr(0, 10);
+        EXPECT_EQ(chosen.hasText, c.chosen.hasText) << c.line.substr(0, 10);
+        EXPECT_EQ(chosen.text, c.chosen.text) << c.line.substr(0, 10);
+        EXPECT_EQ(why, c.why) << c.line.substr(0, 10);
+    }
+}
+
 struct ListCase {
     const char* label;
     std::vector<std::string> texts;

@@ -198,11 +198,28 @@ stop_and_continue() {
     quit
 }
 
+# On a terminal without cursor control (TERM=dumb) the picker is a numbered list that a
+# number answers, and the prompt works as before.
+numbered_list_on_a_dumb_terminal() {
+    launch 80 24 dumb
+    expect '^Command:' "the prompt"
+    type_line LINE
+    type_line "(setq r 5)"
+    type_line "(torvel)"
+    expect '^The picker shows a numbered list, since the terminal type "dumb" has no cursor control\.$' \
+        "the reason for the numbered list"
+    expect '^   2  LINE$' "the numbered list"
+    type_line 2
+    expect '^"LINE"$' "the text chosen by its number"
+    quit
+}
+
 # --- the table ------------------------------------------------------------------------
 
 run "the picker opens at the size of a terminal resized at the prompt" resize_before_the_picker
 run "the picker redraws when the terminal is resized while it is open" resize_in_the_picker
 
+run "TERM=dumb: the picker is a numbered list" numbered_list_on_a_dumb_terminal
 run "Ctrl-Z and fg at the prompt give the prompt and the line back" stop_and_continue
 
 echo "$((count - failures)) of $count scenarios passed"

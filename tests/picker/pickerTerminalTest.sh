@@ -67,8 +67,12 @@ start_with_term() {
         # lines printed just before.
         echo "exec sleep 600"
     } >"$work/$session.sh"
+    local type="TERM=$term"
+    if [ "$term" = "-" ]; then
+        type="-u TERM"
+    fi
     tmuxc new-session -d -s "$session" -x 80 -y 24 \
-        "env -u LINES -u COLUMNS TERM=$term LANG=$utf8 LC_ALL=$utf8 bash '$work/$session.sh'" ||
+        "env -u LINES -u COLUMNS $type LANG=$utf8 LC_ALL=$utf8 bash '$work/$session.sh'" ||
         fail "tmux could not start a session"
 }
 start() {
@@ -77,6 +81,7 @@ start() {
 }
 
 has_line() { screen | grep -q -E -- "$1"; }
+has_joined_line() { joined_screen | grep -q -E -- "$1"; }
 
 rows_are() {
     local expected actual
@@ -265,8 +270,46 @@ wide_text_is_cut() {
     expect_answer "result=0 text=(untouched)"
 }
 
-unknown_terminal_type() {
-    start_with_term "no-such-terminal" "LINE"
+# A text longer than the choice buffer is shown but not chosen: Enter says why and the
+# picker stays open for another choice.
+over_long_text_is_not_chosen() {
+    local long
+    long=$(printf 'Z%.0s' $(seq 1 1500))
+    start "$long" "LINE"
+    send Enter
+    expect_line 1 "History (2 of 2)                    Too long to choose: 1500 bytes, at most 1023"
+    send Down
+    expect_line 1 "History (2 of 2)                                      Enter: choose  Esc: cancel"
+    send Enter
+    expect_answer "result=1 text=LINE"
+}
+
+# numbered TERM WHY: a terminal without cursor control gets a numbered list that says why,
+# and a number, a text of the list or a text that narrows it answers.
+numbered_list() {
+    local long
+    long=$(printf 'Z%.0s' $(seq 1 1500))
+    start_with_term "$1" "LINE" "(setq radius 25)" "$long" "CIRCLE"
+    await has_joined_line "^The picker shows a numbered list, since $2\.$" ||
+        fail "expected the reason: $2"
+    await has_line "^   3  $(printf 'Z%.0s' $(seq 1 72))~$" || fail "expected a long text cut"
+    await has_line '^   4  CIRCLE$' || fail "expected the numbered list"
+    type_text "3"
+    send Enter
+    await has_joined_line '^Text 3 cannot be chosen: that text is 1500 bytes long; at most 1023 can be chosen\.$' ||
+        fail "expected the over-long text refused"
+    type_text "i"
+    send Enter
+    await has_line '^   4  CIRCLE$' || fail "expected the list narrowed"
+    type_text "(setq radius 25)"
+    send Enter
+    expect_answer "result=1 text=(setq radius 25)"
+}
+
+numbered_list_cancels() {
+    start_with_term "$1" "LINE"
+    await has_line '^   1  LINE$' || fail "expected the numbered list"
+    send Enter
     expect_answer "result=0 text=(untouched)"
 }
 
@@ -295,7 +338,16 @@ if [ -n "$utf8" ]; then
 else
     echo "# no UTF-8 locale: the code page 949 scenarios do not run"
 fi
-run "an unknown terminal type cancels" unknown_terminal_type
+run "a text longer than the choice buffer is not chosen" over_long_text_is_not_chosen
+terminals=(
+    'dumb|the terminal type "dumb" has no cursor control'
+    'no-such-terminal|the terminal type "no-such-terminal" is unknown'
+    '-|TERM is not set'
+)
+for row in "${terminals[@]}"; do
+    run "TERM=${row%%|*}: a numbered list, a number, a narrowing text and a text" numbered_list "${row%%|*}" "${row#*|}"
+done
+run "the numbered list cancels on an empty line" numbered_list_cancels dumb
 
 echo "$((count - failures)) of $count scenarios passed"
 [ "$failures" -eq 0 ]

@@ -4,6 +4,7 @@
 
 #include <testonly.h>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,6 +21,10 @@ struct Answer {
     bool hasText = false;
     std::string text;
 };
+
+// The most bytes of text that the choice buffer takes, before its terminating zero. A front
+// end never chooses a longer text, since the caller would get only a piece of it.
+inline constexpr std::size_t choice_capacity = 1023;
 
 using FrontEnd = std::function<Answer(HWND parent, const std::vector<std::string>& items)>;
 
@@ -64,7 +69,10 @@ struct TerminalEncoding {
 };
 
 // The interactive front end: a list in the terminal with type-to-filter, arrows and page
-// keys, Enter to choose, Esc to cancel. It gives the terminal back as it found it.
+// keys, Enter to choose, Esc to cancel. It gives the terminal back as it found it. On a
+// terminal without cursor control (or of an unset or unknown type) it shows a numbered
+// list instead and reads a number or a text; without a terminal it says why on standard
+// error and cancels.
 QAM_API FrontEnd terminal_front_end(TerminalEncoding encoding);
 
 }  // namespace sim::picker

@@ -11,9 +11,6 @@
 namespace sim::picker {
 namespace {
 
-// The choice buffer has 1024 bytes: at most 1023 of text and the terminating zero.
-constexpr std::size_t kChoiceRoom = 1023;
-
 struct Scripted {
     enum Kind { kIndex, kText, kCancel, kRaw, kThrow };
     Kind kind = kCancel;
@@ -138,7 +135,7 @@ extern "C" int QamDlgAppTorvel(HWND parent, CStringList* list, char* choice) {
     FrontEnd& frontEnd = state().frontEnd;
     Answer answer = frontEnd ? frontEnd(parent, call.items) : answerFromScript(parent, call.items);
     if (answer.hasText && choice != nullptr) {
-        std::size_t length = std::min(answer.text.size(), kChoiceRoom);
+        std::size_t length = std::min(answer.text.size(), choice_capacity);
         std::memcpy(choice, answer.text.data(), length);
         choice[length] = 0;
     }

@@ -68,10 +68,12 @@ void PickerView::applyFilter() {
 void PickerView::drawTitle(int width) {
     std::wstring title = L"History (" + std::to_wstring(mList.shown().size()) + L" of " +
                          std::to_wstring(mList.total()) + L")";
-    const std::wstring hint = L"Enter: choose  Esc: cancel";
+    const std::wstring hint = mNotice.empty() ? L"Enter: choose  Esc: cancel" : mNotice;
     int gap = width - static_cast<int>(title.size() + hint.size());
     if (gap >= 2) {
         title += std::wstring(static_cast<std::size_t>(gap), L' ') + hint;
+    } else if (!mNotice.empty()) {
+        title = mNotice;
     }
     wattron(stdscr, A_BOLD);
     mvwaddwstr(stdscr, 0, 0, fitToWidth(title, width, mMarker).c_str());

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pickerList.h"
@@ -31,6 +32,10 @@ class PickerView {
     void eraseLast();
     void eraseFilter();
 
+    // A line for the user in place of the title's key hint until the next one; empty
+    // removes it.
+    void setNotice(std::wstring notice) { mNotice = std::move(notice); }
+
     // Draws the whole picker at the screen's current size.
     void draw();
 
@@ -43,6 +48,7 @@ class PickerView {
     PickerList mList;
     std::vector<std::wstring> mShownTexts;
     std::vector<FilterCharacter> mFilter;
+    std::wstring mNotice;
     wchar_t mMarker;
 };
 

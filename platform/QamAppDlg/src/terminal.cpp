@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <clocale>
+#include <csignal>
+#include <cstdlib>
 
 // Last, because curses defines names of its own; the wide API shows Korean texts.
 #define NCURSES_WIDECHAR 1
@@ -17,15 +19,46 @@ namespace {
 // Milliseconds that a lone Esc waits for the rest of a key sequence before it cancels.
 constexpr int kEscapeDelay = 25;
 
-// Whether the terminal's description is found. A failing newterm leaks what it had
-// prepared; setupterm does not.
-bool knowsTerminalType(int descriptor) {
+// Why the terminal's type allows no screen, or nothing when it does: its description must
+// be found and must move the cursor. A failing newterm leaks what it had prepared;
+// setupterm does not.
+std::string whyNoScreen(int descriptor) {
+    const char* type = std::getenv("TERM");
+    if (type == nullptr || *type == 0) {
+        return "TERM is not set";
+    }
     int error = 0;
     if (setupterm(nullptr, descriptor, &error) != OK) {
-        return false;
+        return std::string("the terminal type \"") + type + "\" is unknown";
     }
+    char* cursorAddress = tigetstr("cup");
+    bool movesCursor = cursorAddress != nullptr && cursorAddress != reinterpret_cast<char*>(-1);
     del_curterm(cur_term);
-    return true;
+    if (!movesCursor) {
+        return std::string("the terminal type \"") + type + "\" has no cursor control";
+    }
+    return std::string();
+}
+
+volatile std::sig_atomic_t gEndingSignal = 0;
+
+void onEndingSignal(int signal) {
+    gEndingSignal = signal;
+}
+
+// The signals that end the picker while its screen is open, instead of the process with
+// the terminal left raw.
+constexpr int kEndingSignals[] = {SIGINT, SIGQUIT, SIGHUP, SIGTERM};
+
+void catchEndingSignals() {
+    gEndingSignal = 0;
+    struct sigaction action = {};
+    action.sa_handler = onEndingSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no restart: the wait for a key must end
+    for (int signal : kEndingSignals) {
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 // Key sequences that terminals send whatever their terminal description says, so that
@@ -104,7 +137,7 @@ LocaleScope::~LocaleScope() {
     }
 }
 
-const int SignalScope::kSignals[kCount] = {SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGWINCH};
+const int SignalScope::kSignals[kCount] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGWINCH};
 
 SignalScope::SignalScope() {
     for (std::size_t i = 0; i < kCount; ++i) {
@@ -131,14 +164,23 @@ Terminal::Terminal() {
         output = stdout;
         input = stdin;
     } else {
+        mWhyNot = "there is no terminal";
         return;
     }
-    if (knowsTerminalType(fileno(output))) {
-        mScreen = newterm(nullptr, output, input);
+    mInput = input;
+    mOutput = output;
+    mWhyNot = whyNoScreen(fileno(output));
+    if (!mWhyNot.empty()) {
+        return;
     }
-    if (mScreen != nullptr) {
-        setUpInput();
+    // Caught before curses starts, so that curses leaves them to the picker.
+    catchEndingSignals();
+    mScreen = newterm(nullptr, output, input);
+    if (mScreen == nullptr) {
+        mWhyNot = "the terminal could not be set up";
+        return;
     }
+    setUpInput();
 }
 
 Terminal::~Terminal() {
@@ -163,6 +205,10 @@ Key Terminal::readKey() {
         return Key{namedKey(code), 0};
     }
     return Key{Key::kCharacter, static_cast<wchar_t>(code)};
+}
+
+int Terminal::endingSignal() const {
+    return mScreen != nullptr ? gEndingSignal : 0;
 }
 
 void Terminal::beep() {

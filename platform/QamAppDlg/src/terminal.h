@@ -55,14 +55,16 @@ class SignalScope {
     SignalScope& operator=(const SignalScope&) = delete;
 
   private:
-    static constexpr std::size_t kCount = 5;
+    static constexpr std::size_t kCount = 6;
     static const int kSignals[kCount];
     struct sigaction mSaved[kCount] = {};
 };
 
 // The curses screen of the picker on /dev/tty, so that standard input may be a pipe, or
 // else on standard input and output when both are terminals. It is not open when there is
-// no terminal or its type is unknown. While it is open, the curses drawing calls draw on it.
+// no terminal, or when the terminal's type is unset, unknown or without cursor control;
+// whyNot() then says which, and a terminal without a screen still gives its streams for a
+// picker of plain lines. While the screen is open, the curses drawing calls draw on it.
 class Terminal {
   public:
     Terminal();
@@ -71,17 +73,29 @@ class Terminal {
     Terminal& operator=(const Terminal&) = delete;
 
     bool isOpen() const { return mScreen != nullptr; }
+    // Why the screen is not open, as a clause for the user: "TERM is not set".
+    const std::string& whyNot() const { return mWhyNot; }
+    // The terminal's streams when there is a terminal but no screen; null otherwise.
+    std::FILE* lineInput() const { return mScreen == nullptr ? mInput : nullptr; }
+    std::FILE* lineOutput() const { return mScreen == nullptr ? mOutput : nullptr; }
 
     // Waits for the next key.
     Key readKey();
     // Tells the user that a key was refused.
     void beep();
+    // A signal that would end the process (interrupt, quit, hang-up, termination) and came
+    // while the screen was open, or 0. The picker then ends, and whoever shows it raises the
+    // signal again once the terminal is given back.
+    int endingSignal() const;
 
   private:
     LocaleScope mLocale;
     SignalScope mSignals;
     std::FILE* mTerminal = nullptr;
+    std::FILE* mInput = nullptr;
+    std::FILE* mOutput = nullptr;
     ::screen* mScreen = nullptr;
+    std::string mWhyNot;
 };
 
 }  // namespace sim::picker

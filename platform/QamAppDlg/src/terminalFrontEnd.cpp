@@ -1,9 +1,15 @@
 // The picker's terminal front end: the keys of the user applied to the list, with the
 // texts carried between the host's code page and the terminal as the host configured.
+#include <sys/ioctl.h>
 #include <wchar.h>
 #include <wctype.h>
 
+#include <algorithm>
 #include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -65,32 +71,158 @@ std::optional<std::string> codePageBytes(wchar_t typed, const TerminalEncoding& 
     return encoding.fromTerminal(bytes);
 }
 
-Answer chooseSelected(const PickerList& list) {
-    const std::string* text = list.selectedText();
-    if (text == nullptr) {
-        return Answer{};
+// Why the text cannot be chosen, or nothing when it can.
+std::optional<std::string> whyNotChosen(const std::string& text) {
+    if (text.size() <= choice_capacity) {
+        return std::nullopt;
     }
-    return Answer{1, true, *text};
+    return "that text is " + std::to_string(text.size()) + " bytes long; at most " +
+           std::to_string(choice_capacity) + " can be chosen";
+}
+
+std::wstring wide(const std::string& ascii) {
+    return std::wstring(ascii.begin(), ascii.end());
+}
+
+// How many texts the numbered list shows at a time; a text typed narrows it.
+constexpr std::size_t kListedAtOnce = 20;
+
+// The wide characters in the locale's multibyte encoding.
+std::string encode(const std::wstring& text) {
+    std::string bytes;
+    mbstate_t state{};
+    for (wchar_t character : text) {
+        char buffer[MB_LEN_MAX];
+        std::size_t length = wcrtomb(buffer, character, &state);
+        if (length == kFailed) {
+            bytes.push_back('?');
+            state = mbstate_t{};
+        } else {
+            bytes.append(buffer, length);
+        }
+    }
+    return bytes;
+}
+
+int columnsOf(std::FILE* out) {
+    winsize size{};
+    if (ioctl(fileno(out), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+        return size.ws_col;
+    }
+    return 80;
+}
+
+// The texts of the rows, numbered as in the whole list, each cut to a line of the terminal.
+void listNumbered(std::FILE* out, const std::vector<std::string>& texts,
+                  const std::vector<std::size_t>& shown, const TerminalEncoding& encoding) {
+    const int numberColumns = 6;
+    int width = std::max(columnsOf(out) - numberColumns - 1, 1);
+    if (texts.empty()) {
+        std::fputs("  (history is empty)\n", out);
+    } else if (shown.empty()) {
+        std::fputs("  (no match)\n", out);
+    }
+    for (std::size_t row = 0; row < shown.size() && row < kListedAtOnce; ++row) {
+        const std::string& text = texts[shown[row]];
+        std::wstring line = decode(encoding.toTerminal ? encoding.toTerminal(text) : text);
+        std::fprintf(out, "%4zu  %s\n", shown[row] + 1,
+                     encode(fitToWidth(line, width, L'~')).c_str());
+    }
+    if (shown.size() > kListedAtOnce) {
+        std::fprintf(out, "      ... and %zu more; type a text to narrow the list\n",
+                     shown.size() - kListedAtOnce);
+    }
+}
+
+std::optional<std::size_t> numberIn(const std::string& line, std::size_t count) {
+    if (line.empty() || line.size() > 9 || line.find_first_not_of("0123456789") != line.npos) {
+        return std::nullopt;
+    }
+    std::size_t number = std::strtoul(line.c_str(), nullptr, 10);
+    if (number == 0 || number > count) {
+        return std::nullopt;
+    }
+    return number - 1;
+}
+
+// The picker on a terminal that cannot place the cursor: the texts as a numbered list, and
+// a line read in the terminal's own line editing. A number chooses that text, a text equal
+// to one of the list chooses it, any other text narrows the list as the filter does, and
+// an empty line (or the end of input) cancels.
+Answer pickFromNumberedList(std::FILE* in, std::FILE* out, const std::vector<std::string>& texts,
+                            const TerminalEncoding& encoding, const std::string& why) {
+    std::fprintf(out, "The picker shows a numbered list, since %s.\n", why.c_str());
+    PickerList list(texts, encoding.codePage);
+    listNumbered(out, texts, list.shown(), encoding);
+    for (;;) {
+        std::fputs("Number or text to choose, text to narrow, Enter alone to cancel: ", out);
+        std::fflush(out);
+        char buffer[4096];
+        if (std::fgets(buffer, sizeof buffer, in) == nullptr) {
+            std::fputs("\n", out);
+            return Answer{};
+        }
+        std::string typed(buffer, std::strcspn(buffer, "\r\n"));
+        if (typed.empty()) {
+            return Answer{};
+        }
+        std::optional<std::size_t> chosen = numberIn(typed, texts.size());
+        if (!chosen) {
+            std::optional<std::string> text =
+                encoding.fromTerminal ? encoding.fromTerminal(typed) : std::optional(typed);
+            for (std::size_t index = 0; text && index < texts.size() && !chosen; ++index) {
+                if (texts[index] == *text) {
+                    chosen = index;
+                }
+            }
+            if (!chosen) {
+                list.setFilter(text.value_or(std::string("\0", 1)));
+                listNumbered(out, texts, list.shown(), encoding);
+                continue;
+            }
+        }
+        if (std::optional<std::string> refused = whyNotChosen(texts[*chosen])) {
+            std::fprintf(out, "Text %zu cannot be chosen: %s.\n", *chosen + 1, refused->c_str());
+            continue;
+        }
+        return Answer{1, true, texts[*chosen]};
+    }
 }
 
 constexpr wchar_t control(char letter) {
     return static_cast<wchar_t>(letter - '@');
 }
 
-// Runs the picker until the user chooses or cancels; the answer to a cancel has no text.
-Answer pickInTerminal(const std::vector<std::string>& texts, const TerminalEncoding& encoding) {
-    Terminal terminal;
-    if (!terminal.isOpen()) {
-        return Answer{};
-    }
+// Runs the picker on the open screen until the user chooses or cancels; the answer to a
+// cancel has no text.
+Answer pickOnScreen(Terminal& terminal, const std::vector<std::string>& texts,
+                    const TerminalEncoding& encoding) {
     PickerView view(texts, shownTexts(texts, encoding), encoding.codePage);
     PickerList& list = view.list();
+    // Enter on a text that cannot be chosen says why, and the picker stays open.
+    auto chooseSelected = [&]() -> std::optional<Answer> {
+        const std::string* text = list.selectedText();
+        if (text == nullptr) {
+            return Answer{};
+        }
+        if (std::optional<std::string> refused = whyNotChosen(*text)) {
+            view.setNotice(wide("Too long to choose: " + std::to_string(text->size()) +
+                                " bytes, at most " + std::to_string(choice_capacity)));
+            terminal.beep();
+            return std::nullopt;
+        }
+        return Answer{1, true, *text};
+    };
     for (;;) {
         view.draw();
         Key key = terminal.readKey();
+        view.setNotice(std::wstring());
         long page = static_cast<long>(view.listRows());
         switch (key.kind) {
             case Key::kInterrupt:
+                if (terminal.endingSignal() != 0) {
+                    return Answer{};
+                }
                 continue;
             case Key::kClosed:
                 return Answer{};
@@ -116,7 +248,10 @@ Answer pickInTerminal(const std::vector<std::string>& texts, const TerminalEncod
                 view.eraseLast();
                 continue;
             case Key::kEnter:
-                return chooseSelected(list);
+                if (std::optional<Answer> answer = chooseSelected()) {
+                    return *answer;
+                }
+                continue;
             case Key::kOther:
                 continue;
             case Key::kCharacter:
@@ -125,7 +260,10 @@ Answer pickInTerminal(const std::vector<std::string>& texts, const TerminalEncod
         switch (key.character) {
             case L'\r':
             case L'\n':
-                return chooseSelected(list);
+                if (std::optional<Answer> answer = chooseSelected()) {
+                    return *answer;
+                }
+                break;
             case 27:  // Esc
             case control('C'):
             case control('G'):
@@ -154,6 +292,30 @@ Answer pickInTerminal(const std::vector<std::string>& texts, const TerminalEncod
                 break;
         }
     }
+}
+
+// Shows the picker on the terminal as well as the terminal allows. A signal that ended it
+// is raised again once the terminal is back as it was, for the caller's handler to take.
+Answer pickInTerminal(const std::vector<std::string>& texts, const TerminalEncoding& encoding) {
+    Answer answer;
+    int signal = 0;
+    {
+        Terminal terminal;
+        if (terminal.isOpen()) {
+            answer = pickOnScreen(terminal, texts, encoding);
+            signal = terminal.endingSignal();
+        } else if (terminal.lineInput() != nullptr) {
+            answer = pickFromNumberedList(terminal.lineInput(), terminal.lineOutput(), texts,
+                                          encoding, terminal.whyNot());
+        } else {
+            std::fprintf(stderr, "The picker cannot be shown, since %s; nothing is chosen.\n",
+                         terminal.whyNot().c_str());
+        }
+    }
+    if (signal != 0) {
+        std::raise(signal);
+    }
+    return answer;
 }
 
 }  // namespace
