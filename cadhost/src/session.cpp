@@ -172,9 +172,6 @@ void Session::runText(const std::string& text, bool fromInput) {
         runCommand(text);
         return;
     }
-    if (refuseWithoutDrawing()) {
-        return;
-    }
     std::string lines = text;
     lisp::ReadResult read = lisp::readForms(lines);
     while (fromInput && read.status == lisp::ReadResult::Status::kIncomplete) {
@@ -196,15 +193,21 @@ void Session::runText(const std::string& text, bool fromInput) {
         fail();
         return;
     }
+    if (refuseWithoutDrawing()) {
+        return;
+    }
     evaluateLine(firstLineOf(text), read.forms);
 }
 
 void Session::evaluateLine(const std::string& firstLine, const std::vector<lisp::Value>& forms) {
     sim::host::fire_lisp_will_start(firstLine.c_str());
+    // The line is evaluated to its end in the drawing where it started, even when it opens,
+    // switches or closes drawings.
+    lisp::Evaluator& evaluator = *mEvaluator;
     try {
         lisp::Value value;
         for (const lisp::Value& form : forms) {
-            value = mEvaluator->evaluate(form);
+            value = evaluator.evaluate(form);
         }
         mConsole.print(lisp::printed(value));
     } catch (const lisp::LispError& error) {
