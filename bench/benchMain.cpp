@@ -41,9 +41,10 @@ class Ratios {
             if (name.compare(slash + 1, std::string::npos, "torvel") == 0) {
                 mTorvel[key] = value;
             }
+            // A spread has no ratio: only single runs, means and medians get one.
+            bool spread = run.aggregate_name == "stddev" || run.aggregate_name == "cv";
             auto found = mTorvel.find(key);
-            if (found != mTorvel.end() && found->second > 0 &&
-                run.aggregate_unit != benchmark::kPercentage) {
+            if (!spread && found != mTorvel.end() && found->second > 0) {
                 run.counters["vs_torvel"] = value / found->second;
             }
         }

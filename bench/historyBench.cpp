@@ -224,6 +224,21 @@ void memoryPerEntry(benchmark::State& state, const Workload& workload) {
     state.counters["bytes_per_entry"] = bytes / static_cast<double>(workload.fill.size());
 }
 
+// The floor of any pass over the recorder's list: from the head to the tail, reading each
+// node's length and nothing else.
+void walkTheList(benchmark::State& state, const Workload& workload) {
+    TorvelPeer peer;
+    fill(peer, workload);
+    CStringList& entries = peer.entries();
+    for (auto _ : state) {
+        int lengths = 0;
+        for (POSITION position = entries.GetHeadPosition(); position != nullptr;) {
+            lengths += entries.GetNext(position).GetLength();
+        }
+        benchmark::DoNotOptimize(lengths);
+    }
+}
+
 template <typename Peer>
 void registerPeer(const std::string& prefix, const Workload& workload, int coldIterations) {
     auto* warm = benchmark::RegisterBenchmark(
@@ -272,6 +287,9 @@ void registerHistoryBenchmarks(int coldIterations) {
     for (TextSet set : kSets) {
         workloads().push_back(makeWorkload(set, kCapacity, Case::kNew));
         const Workload& workload = workloads().back();
+        benchmark::RegisterBenchmark(
+            (std::string("floor/list_walk/") + textSetName(set) + "/1000").c_str(),
+            [&workload](benchmark::State& state) { walkTheList(state, workload); });
         std::string prefix = std::string("memory/") + textSetName(set) + "/1000/";
         auto add = [&](const char* name, void (*run)(benchmark::State&, const Workload&)) {
             benchmark::RegisterBenchmark((prefix + name).c_str(), [&workload,

@@ -31,6 +31,7 @@ class TorvelPeer {
     static constexpr const char* kName = "torvel";
     void record(const char* text) { mRecorder.addEntry(text); }
     void forgetNewest() { mRecorder.entries().RemoveAt(mRecorder.entries().GetHeadPosition()); }
+    CStringList& entries() { return mRecorder.entries(); }
     std::vector<std::string> texts() {
         std::vector<std::string> result;
         CStringList& entries = mRecorder.entries();

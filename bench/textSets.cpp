@@ -56,7 +56,7 @@ std::string realisticText(Random& random) {
         return formatted(kCommandForms[random.below(std::size(kCommandForms))], command);
     }
     const char* layer = kLayers[random.below(std::size(kLayers))];
-    switch (random.below(8)) {
+    switch (random.below(10)) {
         case 0:
             return formatted("(setq %s %s)", "r" + number(40), number(500));
         case 1:
@@ -73,6 +73,13 @@ std::string realisticText(Random& random) {
                              number(4));
         case 6:
             return formatted("(command \"_.LAYER\" \"_S\" \"%s\" \"\")", layer + number(20));
+        case 7:
+            return formatted("(command \"_.INSERT\" \"%s\" p%s \"1\" \"1\" \"0\")",
+                             std::string("DOOR") + layer + number(10), number(30));
+        case 8:
+            return formatted(
+                "(foreach e (ss-list ss) (entmod (subst (cons 8 \"%s\") (assoc 8 e) e)))",
+                layer + number(100));
         default:
             return formatted("(c:%s)", "tool" + number(300));
     }

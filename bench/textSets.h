@@ -9,7 +9,7 @@
 namespace bench {
 
 enum class TextSet {
-    // Command names and first lines of LISP expressions as users type them, 4 to 71 bytes.
+    // Command names and first lines of LISP expressions as users type them, 3 to 71 bytes.
     kRealistic,
     // Short texts all of one length (6 bytes), so that no length tells two apart.
     kShort,
