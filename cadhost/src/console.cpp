@@ -1,5 +1,7 @@
 #include "console.h"
 
+#include <cerrno>
+
 namespace cadhost {
 
 Console::Console(std::FILE* out, std::unique_ptr<TextConverter> toTerminal)
@@ -40,7 +42,9 @@ void Console::endLine() {
 }
 
 void Console::flush() {
-    std::fflush(mOut);
+    if (std::fflush(mOut) != 0 || std::ferror(mOut)) {
+        noteWriteError();
+    }
 }
 
 std::string Console::forTerminal(const std::string& text) const {
@@ -52,8 +56,16 @@ void Console::write(const std::string& text) {
         return;
     }
     std::string shown = forTerminal(text);
-    std::fwrite(shown.data(), 1, shown.size(), mOut);
+    if (std::fwrite(shown.data(), 1, shown.size(), mOut) != shown.size()) {
+        noteWriteError();
+    }
     mPosition = text.back() == '\n' ? Position::kLineStart : Position::kMidLine;
+}
+
+void Console::noteWriteError() {
+    if (mWriteError == 0) {
+        mWriteError = errno != 0 ? errno : EIO;
+    }
 }
 
 }  // namespace cadhost

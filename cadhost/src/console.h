@@ -29,16 +29,20 @@ class Console {
     // Ends the current line unless nothing stands on it yet.
     void endLine();
     void flush();
+    // The error (an errno value) of the first write or flush that failed, or 0.
+    int writeError() const { return mWriteError; }
     // The host's text in the terminal's encoding, as the console writes it.
     std::string forTerminal(const std::string& text) const;
 
   private:
     enum class Position { kLineEnded, kLineStart, kMidLine };
     void write(const std::string& text);
+    void noteWriteError();
 
     std::FILE* mOut;
     std::unique_ptr<TextConverter> mToTerminal;
     Position mPosition = Position::kLineEnded;
+    int mWriteError = 0;
 };
 
 }  // namespace cadhost

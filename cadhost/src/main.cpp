@@ -1,5 +1,6 @@
 // cadhost: the stand-in CAD host, which loads application modules and runs a command-line
 // session on them, typed at a terminal or read from a script.
+#include <fcntl.h>
 #include <langinfo.h>
 #include <unistd.h>
 
@@ -44,6 +45,12 @@ int usageError(const std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A closed standard output would be taken by the next file opened, and the session
+    // would write into it.
+    if (fcntl(STDOUT_FILENO, F_GETFD) == -1) {
+        std::fputs("cadhost: the output could not be written: standard output is closed\n", stderr);
+        return 1;
+    }
     std::setlocale(LC_CTYPE, "");
     cadhost::Options options;
     std::string why;
@@ -103,8 +110,16 @@ int main(int argc, char** argv) {
     console.flush();
 
     std::vector<std::string> failures = session->failures();
+    bool typed = source->typed();
     session.reset();
-    if (failures.empty()) {
+    if (int error = console.writeError(); error != 0) {
+        std::fprintf(stderr, "cadhost: the output could not be written: %s\n",
+                     std::strerror(error));
+        return 1;
+    }
+    // At a terminal a line that fails is shown there and corrected; only a script's
+    // failures say that the session did not run as written.
+    if (failures.empty() || typed) {
         return 0;
     }
     std::string places;

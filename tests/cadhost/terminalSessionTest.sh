@@ -75,6 +75,7 @@ launch() {
     shift 3
     {
         echo "cd '$work'"
+        echo "ulimit -c 0"
         echo "stty -g >'$work/$session.before'"
         printf '%q ' "$cadhost" --load-lisp startup.lsp "$@"
         echo
@@ -214,12 +215,55 @@ numbered_list_on_a_dumb_terminal() {
     quit
 }
 
+# Lines that fail at a terminal are shown and typed again; the session still ends with 0,
+# by QUIT or by Ctrl-D, and lists no failed lines.
+failed_lines_end_well() {
+    start 80 24
+    type_line NOSUCH
+    expect '^Unknown command' "the unknown command's message"
+    type_line "(car)"
+    expect '; error: ' "the LISP error"
+    if [ "$1" = QUIT ]; then
+        type_line QUIT
+    else
+        send C-d
+    fi
+    expect_end 0
+    ! has_line 'failed' || fail "failed lines were listed"
+}
+
+# signal_ends NAME PLACE: the signal, sent at the prompt or while the picker is open, ends
+# cadhost by its usual course, with the terminal's modes back as they were.
+signal_ends() {
+    local name=$1 place=$2
+    start 80 24
+    type_line LINE
+    if [ "$place" = picker ]; then
+        type_line TO
+        expect '^History \(1 of 1\)' "the picker"
+    else
+        type_text "(setq"
+    fi
+    local shell pid
+    shell=$(tmuxc list-panes -t "$session" -F '#{pane_pid}')
+    pid=$(pgrep -P "$shell" -x cadhost) || fail "cadhost's process not found"
+    kill -s "$name" "$pid"
+    expect_end "$((128 + $(kill -l "$name")))"
+}
+
 # --- the table ------------------------------------------------------------------------
 
 run "the picker opens at the size of a terminal resized at the prompt" resize_before_the_picker
 run "the picker redraws when the terminal is resized while it is open" resize_in_the_picker
 
 run "TERM=dumb: the picker is a numbered list" numbered_list_on_a_dumb_terminal
+run "failed lines at a terminal, then QUIT: exit status 0" failed_lines_end_well QUIT
+run "failed lines at a terminal, then Ctrl-D: exit status 0" failed_lines_end_well C-d
+for name in TERM HUP QUIT; do
+    for place in prompt picker; do
+        run "SIG$name at the $place gives the terminal back" signal_ends "$name" "$place"
+    done
+done
 run "Ctrl-Z and fg at the prompt give the prompt and the line back" stop_and_continue
 
 echo "$((count - failures)) of $count scenarios passed"
