@@ -24,8 +24,8 @@ function(run)
 endfunction()
 
 if(MODE STREQUAL "install")
-  # Stripped, so that the build tree's paths in the debugging information do not hide a
-  # path that the programs would really use.
+  # Stripped, as the package is, so that the build tree's paths in the debugging
+  # information do not hide a path that the programs would really use.
   run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${WORK_DIR}/first" --strip)
   set(installed "${WORK_DIR}/first")
 elseif(MODE STREQUAL "package")
@@ -58,15 +58,13 @@ foreach(file bin/cadhost lib/torvel/TORVEL.ARX lib/torvel/libacrx.so lib/torvel/
     message(FATAL_ERROR "the installation has no ${file}")
   endif()
 endforeach()
-if(MODE STREQUAL "install")
-  file(GLOB_RECURSE binaries "${moved}/bin/*" "${moved}/lib/*")
-  foreach(binary IN LISTS binaries)
-    file(STRINGS "${binary}" hits REGEX "${BUILD_DIR}")
-    if(hits)
-      message(FATAL_ERROR "${binary} names the build tree: ${hits}")
-    endif()
-  endforeach()
-endif()
+file(GLOB_RECURSE binaries "${moved}/bin/*" "${moved}/lib/*")
+foreach(binary IN LISTS binaries)
+  file(STRINGS "${binary}" hits REGEX "${BUILD_DIR}")
+  if(hits)
+    message(FATAL_ERROR "${binary} names the build tree: ${hits}")
+  endif()
+endforeach()
 
 execute_process(COMMAND ${CMAKE_COMMAND}
   -DCADHOST=${moved}/bin/cadhost
