@@ -16,6 +16,8 @@ class LineSource {
     virtual bool typed() const = 0;
     // Where the line read last stands, for messages: "demo.scr:12".
     virtual std::string position() const = 0;
+    // The number of the line read last, counted from 1.
+    virtual long lineNumber() const = 0;
     // Whether the user cancelled the line read last, which came back empty.
     virtual bool cancelled() const { return false; }
 };
@@ -32,6 +34,7 @@ class ScriptSource : public LineSource {
     bool read(const std::string& prompt, std::string& line) override;
     bool typed() const override { return false; }
     std::string position() const override;
+    long lineNumber() const override { return mLineNumber; }
 
   private:
     std::FILE* mStream;

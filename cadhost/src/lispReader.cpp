@@ -205,4 +205,28 @@ ReadResult readForms(const std::string& text) {
     return result;
 }
 
+void FormScanner::add(std::string_view piece) {
+    for (char c : piece) {
+        if (mInComment) {
+            mInComment = c != '\n';
+        } else if (mInString) {
+            if (mEscaped) {
+                mEscaped = false;
+            } else if (c == '\\') {
+                mEscaped = true;
+            } else if (c == '"') {
+                mInString = false;
+            }
+        } else if (c == '"') {
+            mInString = true;
+        } else if (c == ';') {
+            mInComment = true;
+        } else if (c == '(') {
+            ++mDepth;
+        } else if (c == ')') {
+            --mDepth;
+        }
+    }
+}
+
 }  // namespace cadhost::lisp

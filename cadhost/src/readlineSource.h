@@ -25,6 +25,7 @@ class ReadlineSource : public LineSource {
     bool read(const std::string& prompt, std::string& line) override;
     bool typed() const override { return true; }
     std::string position() const override;
+    long lineNumber() const override { return mLineNumber; }
     bool cancelled() const override { return mCancelled; }
 
   private:

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <new>
 
 #include <hostsim.h>
 
@@ -173,8 +174,13 @@ void Session::runText(const std::string& text, bool fromInput) {
         return;
     }
     std::string lines = text;
-    lisp::ReadResult read = lisp::readForms(lines);
-    while (fromInput && read.status == lisp::ReadResult::Status::kIncomplete) {
+    std::string began = mSource.position();
+    long beganAtLine = mSource.lineNumber();
+    // The text is read once it may be whole, not again at every line that continues it.
+    lisp::FormScanner scanner;
+    scanner.add(lines);
+    bool continued = false;
+    while (fromInput && scanner.open()) {
         std::string more;
         if (!nextLine(kMorePrompt, more)) {
             break;
@@ -185,12 +191,25 @@ void Session::runText(const std::string& text, bool fromInput) {
         if (!mSource.typed()) {
             mConsole.echo(kMorePrompt, more);
         }
-        lines += "\n" + more;
-        read = lisp::readForms(lines);
+        lines += "\n";
+        lines += more;
+        scanner.add("\n");
+        scanner.add(more);
+        continued = true;
     }
+    lisp::ReadResult read = lisp::readForms(lines);
     if (read.status != lisp::ReadResult::Status::kComplete) {
-        mConsole.message("; error: " + read.error);
-        fail();
+        // An expression that the input ended inside of is the fault of the line it began at.
+        bool unfinished = read.status == lisp::ReadResult::Status::kIncomplete && continued;
+        mConsole.message(
+            "; error: " + read.error +
+            (unfinished ? " (the expression began at line " + std::to_string(beganAtLine) + ")"
+                        : ""));
+        if (unfinished) {
+            failAt(began);
+        } else {
+            fail();
+        }
         return;
     }
     if (refuseWithoutDrawing()) {
@@ -209,7 +228,10 @@ void Session::evaluateLine(const std::string& firstLine, const std::vector<lisp:
         for (const lisp::Value& form : forms) {
             value = evaluator.evaluate(form);
         }
+        // On a line of its own, so that the value of a line that (command) fed does not run
+        // into the value of the expression that fed it.
         mConsole.print(lisp::printed(value));
+        mConsole.endLine();
     } catch (const lisp::LispError& error) {
         sim::host::fire_lisp_cancelled();
         // An error in a line that (command) fed ends the LISP expression that fed it too.
@@ -217,6 +239,14 @@ void Session::evaluateLine(const std::string& firstLine, const std::vector<lisp:
             throw;
         }
         mConsole.message(std::string("; error: ") + error.what());
+        fail();
+        return;
+    } catch (const std::bad_alloc&) {
+        sim::host::fire_lisp_cancelled();
+        if (mFedDepth > 0) {
+            throw lisp::LispError("out of memory");
+        }
+        mConsole.message("; error: out of memory");
         fail();
         return;
     }

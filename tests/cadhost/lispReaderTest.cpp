@@ -125,6 +125,40 @@ TEST_P(ReadStopsTest, GivesTheMessageAndNoForms) {
 
 INSTANTIATE_TEST_SUITE_P(Reader, ReadStopsTest, ::testing::ValuesIn(kStopCases), labelOf<StopCase>);
 
+// The scanner that spares re-reading a text as its lines come must say "open" wherever the
+// reader finds the text unfinished, and never for a text that reads whole, however the
+// text is cut into pieces. A lone quote is the one unfinished text with no string or list
+// open: a LISP line starts with a paren, so no line ends there.
+bool scannedOpen(const std::string& text, std::size_t split) {
+    FormScanner scanner;
+    scanner.add(std::string_view(text).substr(0, split));
+    scanner.add(std::string_view(text).substr(split));
+    return scanner.open();
+}
+
+TEST(FormScannerTest, IsOpenWhereTheReaderFindsTheTextUnfinished) {
+    std::vector<std::string> texts;
+    for (const FormsCase& c : kFormsCases) {
+        texts.push_back(c.text);
+    }
+    for (const StopCase& c : kStopCases) {
+        if (c.text.size() < 1000 && c.text != "'") {
+            texts.push_back(c.text);
+        }
+    }
+    for (const std::string& text : texts) {
+        ReadResult::Status status = readForms(text).status;
+        for (std::size_t split = 0; split <= text.size(); ++split) {
+            bool open = scannedOpen(text, split);
+            if (status == ReadResult::Status::kIncomplete) {
+                EXPECT_TRUE(open) << text << " split at " << split;
+            } else if (status == ReadResult::Status::kComplete) {
+                EXPECT_FALSE(open) << text << " split at " << split;
+            }
+        }
+    }
+}
+
 TEST(ReaderDepthTest, AsDeepAsAPersonWritesReads) {
     ReadResult lists = readForms(nested(100));
     EXPECT_EQ(lists.status, ReadResult::Status::kComplete) << lists.error;

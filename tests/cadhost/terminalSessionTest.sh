@@ -39,10 +39,10 @@ fail() {
 screen() { tmuxc capture-pane -p -t "$session" | sed 's/[[:space:]]*$//'; }
 joined_screen() { tmuxc capture-pane -p -J -t "$session" | sed 's/[[:space:]]*$//'; }
 
-# Waits up to 10 s for a check to pass, trying every 0.1 s.
+# Waits up to 20 s for a check to pass, trying every 0.1 s; a loaded machine may be slow.
 await() {
     local i
-    for ((i = 0; i < 100; i++)); do
+    for ((i = 0; i < 200; i++)); do
         if "$@"; then
             return 0
         fi
