@@ -74,7 +74,6 @@ bool Session::runHostCommand(const std::string& typed) {
             break;
         case CommandEnd::kCancelled:
             sim::host::fire_command_cancelled(name.c_str());
-            mConsole.message("*Cancel*");
             // A command that (command) fed cancels the LISP expression that fed it too.
             if (mFedDepth > 0) {
                 throw lisp::LispError("Function cancelled");
@@ -130,13 +129,18 @@ Session::CommandEnd Session::commandAnswer(const std::string& prompt, std::strin
         mAnswer.reset();
     } else {
         std::string line;
-        if (!nextLine(prompt, line) || mSource.cancelled()) {
+        if (!nextLine(prompt, line)) {
+            mConsole.message("*Cancel*");
             return CommandEnd::kCancelled;
+        }
+        if (mSource.cancelled()) {
+            return CommandEnd::kCancelled;  // the terminal has shown it
         }
         answer = trimmed(line);
         if (!mSource.typed()) {
             mConsole.echo(prompt, answer);
             if (answer == kScriptedCancel) {
+                mConsole.message("*Cancel*");
                 return CommandEnd::kCancelled;
             }
         }
