@@ -1,13 +1,22 @@
-// Fuzzes the history recorder: the input is a sequence of texts, each recorded in turn,
-// some with one of their allocations made to fail; after every step the history must equal
-// a plain model's and keep its invariants.
-#include <algorithm>
+// Fuzzes the history recorder against the plain model: every input is a sequence of steps,
+// each recorded in turn, some with one of their allocations made to fail; after every step
+// the history must equal the model's, and at the end keep its invariants and, once the
+// recorder is gone, leave no block behind.
+//
+// Input: steps separated by line feeds. A step is a text to record, heard through
+// lispWillStart when it begins with "(" and through commandWillStart otherwise, unless its
+// first byte says more:
+//   0x01 k TEXT  records TEXT with allocation k % 4 + 1 of the recording made to fail;
+//   0x02         (first step only) fills the history with 1,100 numbered texts, so that it
+//                is full and has dropped its oldest;
+//   0x03 i       records again the model's text at position i (two bytes, modulo its size),
+//                so that texts deep in a full history, and its oldest, come back.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
-#include <vector>
 
 #include "recorderChecks.h"
 #include "simcore.h"
@@ -21,14 +30,53 @@ void require(bool condition, const char* what) {
     }
 }
 
+// Whether the recorder's list holds the model's texts in the model's order. Walks the list
+// in place, so that a step costs no copy of a full history.
+bool sameAsModel(CHistoryRecorder& recorder, const HistoryModel& model) {
+    const CStringList& entries = recorder.entries();
+    if (entries.GetCount() != static_cast<int>(model.texts.size())) {
+        return false;
+    }
+    POSITION position = entries.GetHeadPosition();
+    for (const std::string& text : model.texts) {
+        if (position == nullptr) {
+            return false;
+        }
+        const CString& entry = entries.GetNext(position);
+        if (static_cast<std::size_t>(entry.GetLength()) != text.size() ||
+            std::memcmp(static_cast<LPCTSTR>(entry), text.c_str(), text.size() + 1) != 0) {
+            return false;
+        }
+    }
+    return position == nullptr;
+}
+
+void record(CHistoryRecorder& recorder, const std::string& text) {
+    if (!text.empty() && text[0] == '(') {
+        recorder.lispWillStart(text.c_str());
+    } else {
+        recorder.commandWillStart(text.c_str());
+    }
+}
+
+// The texts that fill the history: short, and of several lengths, so that filling stays
+// cheap, most entries being passed over on their length alone.
+std::string fillText(int i) {
+    return "F" + std::to_string(i) + std::string(static_cast<std::size_t>(i % 7), '.');
+}
+constexpr int kFillTexts = 1100;
+
+// The model after the filling, worked out once: the model's list takes many times longer
+// to fill than the recorder's.
+HistoryModel gFilledModel;
+
 }  // namespace
 
-// Input: texts separated by line feeds. A text whose first byte is 0x01 is recorded with
-// the allocation numbered by its second byte made to fail; a first byte of 0x02 repeats
-// the rest of the text many times, numbered, so that an input can fill the history (only
-// as the input's first text, which keeps the other runs fast).
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     sim::crt::use_test_allocator(true);
+    for (int i = 0; i < kFillTexts; ++i) {
+        gFilledModel.record(fillText(i));
+    }
     return 0;
 }
 
@@ -37,50 +85,56 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         CHistoryRecorder recorder;
         HistoryModel model;
-        std::string input(reinterpret_cast<const char*>(data), size);
+        const std::string input(reinterpret_cast<const char*>(data), size);
         std::size_t start = 0;
-        // Only an input that begins with the filling text fills; the rest stay fast.
-        bool filled = !(size > 0 && data[0] == 0x02);
+        bool first = true;
         while (start <= input.size()) {
             std::size_t end = input.find('\n', start);
             if (end == std::string::npos) {
                 end = input.size();
             }
-            std::string text = input.substr(start, end - start);
+            std::string step = input.substr(start, end - start);
             start = end + 1;
             // Texts are zero-terminated: what follows a zero byte is not part of the text.
-            text = text.substr(0, text.find('\0'));
+            std::string text = step.substr(0, step.find('\0'));
 
-            if (text.size() >= 2 && text[0] == '\x01') {
-                long nth = static_cast<unsigned char>(text[1]) % 4 + 1;
-                std::string rest = text.substr(2);
-                std::vector<std::string> before = listOf(recorder);
+            if (step.size() >= 2 && step[0] == '\x01') {
+                long nth = static_cast<unsigned char>(step[1]) % 4 + 1;
+                text = text.size() >= 2 ? text.substr(2) : std::string();
                 sim::crt::reset_allocation_stats();
                 sim::crt::fail_allocation(nth);
-                recorder.addEntry(rest.c_str());
+                record(recorder, text);
                 bool failed = sim::crt::allocation_count() >= nth;
                 sim::crt::fail_allocation(0);
-                if (failed) {
-                    require(listOf(recorder) == before, "a failed recording changed the history");
-                    continue;
+                // A recording that could not allocate leaves the history as it was.
+                if (!failed) {
+                    model.record(text);
                 }
-                model.record(rest);
-            } else if (!text.empty() && text[0] == '\x02' && !filled) {
-                filled = true;
-                std::string rest = text.substr(1);
-                for (int i = 0; i < 1100; ++i) {
-                    std::string numbered = rest + std::to_string(i % 1050);
-                    recorder.addEntry(numbered.c_str());
-                    model.record(numbered);
+            } else if (first && !step.empty() && step[0] == '\x02') {
+                // Checked once at the end of the filling: each step of it costs a pass over
+                // the history, and this keeps the other inputs fast.
+                for (int i = 0; i < kFillTexts; ++i) {
+                    record(recorder, fillText(i));
+                }
+                model = gFilledModel;
+            } else if (step.size() >= 3 && step[0] == '\x03') {
+                if (!model.texts.empty()) {
+                    std::size_t at = (static_cast<unsigned char>(step[1]) * 256u +
+                                      static_cast<unsigned char>(step[2])) %
+                                     model.texts.size();
+                    std::string again = model.texts[at];
+                    record(recorder, again);
+                    model.record(again);
                 }
             } else {
-                recorder.addEntry(text.c_str());
+                record(recorder, text);
                 model.record(text);
             }
-            require(listOf(recorder) == model.texts, "the history differs from the model");
-            std::string problem = historyProblem(recorder);
-            require(problem.empty(), problem.c_str());
+            first = false;
+            require(sameAsModel(recorder, model), "the history differs from the model");
         }
+        std::string problem = historyProblem(recorder);
+        require(problem.empty(), problem.c_str());
     }
     require(sim::crt::live_blocks() == baseline, "the recorder leaked");
     return 0;

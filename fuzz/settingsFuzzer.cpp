@@ -1,13 +1,17 @@
 // Fuzzes the dialog settings reader: every input is scanned as one piece, compared with the
-// C library's scanner where that one is well defined, and loaded as a whole settings file.
+// C library's scanner where that one is well defined, and loaded as a whole settings file,
+// whose table must be the one its pieces give.
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <adslib.h>
 
@@ -101,18 +105,80 @@ void checkTable(const CSettingsTable& table) {
     require(table.mCount == filled, "the count is the number of filled records");
 }
 
+// The table that reading the file must give, worked out apart from the reader: the file
+// cut into pieces as a reader of 255 characters at a time cuts it, each piece scanned on
+// its own, the last line for a name winning, names past the hundredth dropped.
+std::vector<SettingRecord> expectedTable(const std::string& file) {
+    constexpr std::size_t kPiece = 255;
+    std::vector<SettingRecord> records;
+    std::size_t start = 0;
+    while (start < file.size()) {
+        std::size_t end = start;
+        while (end < file.size() && end - start < kPiece && file[end] != '\n') {
+            ++end;
+        }
+        if (end < file.size() && file[end] == '\n' && end - start < kPiece) {
+            ++end;
+        }
+        const std::string piece = file.substr(start, end - start);
+        start = end;
+        char name[kSettingNameSize];
+        std::int32_t first = 0;
+        std::int32_t second = 0;
+        if (scanSettingLine(piece.c_str(), name, &first, &second) != RTNORM) {
+            continue;
+        }
+        auto stored = std::find_if(records.begin(), records.end(), [&](const SettingRecord& r) {
+            return std::strcmp(r.name, name) == 0;
+        });
+        if (stored != records.end()) {
+            stored->first = first;
+            stored->second = second;
+        } else if (records.size() < static_cast<std::size_t>(kSettingRecordCount)) {
+            SettingRecord record{};
+            std::memcpy(record.name, name, std::strlen(name) + 1);
+            record.first = first;
+            record.second = second;
+            records.push_back(record);
+        }
+    }
+    return records;
+}
+
+void checkAgainstExpected(const CSettingsTable& table, const std::vector<SettingRecord>& expected) {
+    require(table.mCount == static_cast<int>(expected.size()), "as many settings as expected");
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const SettingRecord& record = table.mRecords[i];
+        require(std::strcmp(record.name, expected[i].name) == 0, "the names in file order");
+        require(record.first == expected[i].first && record.second == expected[i].second,
+                "the last line for a name wins");
+    }
+}
+
 CSettingsTable gTable;
-std::string gBase;  // the settings file is gBase + ".CFG"
+std::string gDirectory;
+std::string gPath;  // the settings file, gDirectory + "/FUZZ.CFG"
+
+// The folder goes when the run ends; each input's file goes as soon as it has been read,
+// so that even a run that stops at a fault leaves at most one small folder.
+void removeFolder() {
+    std::remove(gPath.c_str());
+    rmdir(gDirectory.c_str());
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static char directory[] = "/tmp/torvel-settings-fuzz-XXXXXX";
-    if (mkdtemp(directory) == nullptr) {
+    // Memory-backed where the system has it: the file is written and read once per input.
+    const char* root = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string pattern = std::string(root) + "/torvel-settings-fuzz-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
         std::perror("settings fuzzer: temporary directory");
         std::abort();
     }
-    gBase = std::string(directory) + "/FUZZ";
+    gDirectory = pattern;
+    gPath = gDirectory + "/FUZZ.CFG";
+    std::atexit(removeFolder);
     return 0;
 }
 
@@ -120,12 +186,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string input(reinterpret_cast<const char*>(data), size);
     checkScan(input);
 
-    std::FILE* file = std::fopen((gBase + ".CFG").c_str(), "wb");
+    std::FILE* file = std::fopen(gPath.c_str(), "wb");
     require(file != nullptr, "the settings file can be written");
     require(std::fwrite(data, 1, size, file) == size, "the settings file is written whole");
     std::fclose(file);
     gTable = CSettingsTable{};
-    require(gTable.loadSettings(gBase.c_str()) == RTNORM, "an existing file loads");
+    const std::string base = gDirectory + "/FUZZ";
+    require(gTable.loadSettings(base.c_str()) == RTNORM, "an existing file loads");
+    std::remove(gPath.c_str());
     checkTable(gTable);
+    checkAgainstExpected(gTable, expectedTable(input));
     return 0;
 }
