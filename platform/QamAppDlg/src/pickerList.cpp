@@ -66,9 +66,13 @@ bool matchesAt(std::string_view text, std::size_t at, std::string_view pattern, 
     return true;
 }
 
+#if !defined(_WIN32)
+// Terminal columns come from the C library's wcwidth, which Windows lacks; the Windows
+// front end draws with GDI and never cuts texts to a width.
 int columnsOf(wchar_t character) {
     return ::wcwidth(character);
 }
+#endif
 
 }  // namespace
 
@@ -92,6 +96,7 @@ bool containsIgnoringAsciiCase(std::string_view text, std::string_view pattern, 
     return false;
 }
 
+#if !defined(_WIN32)
 std::wstring fitToWidth(const std::wstring& text, int width, wchar_t marker) {
     std::wstring shown;
     std::vector<int> columns;
@@ -124,6 +129,7 @@ std::wstring fitToWidth(const std::wstring& text, int width, wchar_t marker) {
     shown.push_back(marker);
     return shown;
 }
+#endif
 
 PickerList::PickerList(const std::vector<std::string>& texts, int codePage)
     : mTexts(texts), mCodePage(codePage) {
