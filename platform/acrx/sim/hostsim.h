@@ -61,8 +61,10 @@ ACRX_API void reset();
 // --- Applications ---------------------------------------------------------------------
 // Loads the module at path as the dynamic linker does; false with a reason when it fails.
 ACRX_API bool load_application(const std::string& path, std::string* why = nullptr);
-// Unloads the named application (file name, any case); false with a reason when it fails.
+// Unloads the named application (file name, any case); false with a reason when it fails:
+// it is locked, another application depends on a service of its, or it refuses.
 ACRX_API bool unload_application(const std::string& name, std::string* why = nullptr);
+// Unloads every application, the last loaded first, whatever keeps one loaded otherwise.
 ACRX_API void unload_all_applications();
 ACRX_API std::vector<Application*> applications();
 ACRX_API Application* find_application(const std::string& name);
@@ -105,6 +107,7 @@ ACRX_API void end_host(bool quit);
 ACRX_API int service_dependencies(const std::string& name);
 
 // --- LISP -----------------------------------------------------------------------------
+// The current drawing's definitions; none when no drawing is open.
 ACRX_API const LispDefinition* find_lisp_definition(const std::string& name);
 ACRX_API std::vector<LispDefinition> lisp_definitions();
 // Evaluates an application's LISP function: kInvkSubrMsg with its code. Gives the result
