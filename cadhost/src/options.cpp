@@ -35,13 +35,16 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& why) {
                 noModule = true;
                 break;
             case 'l':
-                options.startupLisp = optarg;
+                options.startupLisp.push_back(optarg);
                 break;
             case 'c': {
                 char* end = nullptr;
                 long codePage = std::strtol(optarg, &end, 10);
                 if (*optarg == 0 || *end != 0 || codePage <= 0 || codePage > 65535) {
-                    why = std::string("the code page must be a number such as 949, not ") + optarg;
+                    why = std::string(
+                              "the code page must be a number from 1 to 65535, such as "
+                              "949, not ") +
+                          optarg;
                     return false;
                 }
                 options.codePage = static_cast<int>(codePage);
@@ -65,9 +68,23 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& why) {
             case ':':
                 why = std::string("option ") + argv[optind - 1] + " needs a value";
                 return false;
-            default:
-                why = std::string("unknown option ") + argv[optind - 1];
+            default: {
+                // A long option that takes no value, given one (--help=x), comes here too.
+                std::string given = argv[optind - 1];
+                std::size_t equals = given.find('=');
+                if (given.compare(0, 2, "--") == 0 && equals != std::string::npos) {
+                    std::string name = given.substr(2, equals - 2);
+                    for (const struct option* known = longOptions; known->name != nullptr;
+                         ++known) {
+                        if (name == known->name && known->has_arg == no_argument) {
+                            why = "option --" + name + " takes no value";
+                            return false;
+                        }
+                    }
+                }
+                why = "unknown option " + given;
                 return false;
+            }
         }
     }
     if (optind < argc) {

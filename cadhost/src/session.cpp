@@ -76,7 +76,8 @@ void Session::traceMessages() {
         [this](const std::string& line) { mConsole.message("Trace: " + line); });
 }
 
-void Session::start(const std::vector<std::string>& modules, const std::string& startupLisp) {
+void Session::start(const std::vector<std::string>& modules,
+                    const std::vector<std::string>& startupLisp) {
     for (const std::string& module : modules) {
         std::string why;
         if (!sim::host::load_application(resolveModulePath(module), &why)) {
@@ -126,8 +127,9 @@ bool Session::readInput(const std::string& prompt, std::string& line) {
         if (!mSource.typed()) {
             mConsole.echo(prompt, line);
         }
-        mConsole.message("The line holds characters that code page " + std::to_string(mCodePage) +
-                         " has not; it is left out.");
+        mConsole.message("The line holds the character " + mFromTerminal->firstMissing(raw) +
+                         ", which code page " + std::to_string(mCodePage) +
+                         " has not; the line is left out.");
         fail();
     }
 }
@@ -169,6 +171,12 @@ void Session::runLine(const std::string& line) {
 // Runs a trimmed text as a LISP expression or a command. The LISP expression of an input
 // line may go on over the next lines of the input; one that (command) fed must be whole.
 void Session::runText(const std::string& text, bool fromInput) {
+    if (text[0] == '"') {
+        mConsole.message("A string is no command: " + text +
+                         ". A LISP expression starts with \"(\".");
+        fail();
+        return;
+    }
     if (text[0] != '(') {
         runCommand(text);
         return;
@@ -291,14 +299,16 @@ void Session::runCommand(const std::string& typed) {
 }
 
 void Session::loadStartupLisp() {
-    if (mStartupLisp.empty()) {
-        return;
+    for (const std::string& path : mStartupLisp) {
+        loadStartupFile(path);
     }
-    std::ifstream file(mStartupLisp, std::ios::binary);
+}
+
+void Session::loadStartupFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
     if (!file) {
-        mConsole.message("Cannot read the LISP file " + mStartupLisp + ": " + std::strerror(errno) +
-                         ".");
-        failAt(mStartupLisp);
+        mConsole.message("Cannot read the LISP file " + path + ": " + std::strerror(errno) + ".");
+        failAt(path);
         return;
     }
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -306,23 +316,23 @@ void Session::loadStartupLisp() {
         bool exact = true;
         text = mFromTerminal->convert(text, &exact);
         if (!exact) {
-            mConsole.message(mStartupLisp + " holds characters that code page " +
+            mConsole.message(path + " holds characters that code page " +
                              std::to_string(mCodePage) + " has not.");
-            failAt(mStartupLisp);
+            failAt(path);
         }
     }
     lisp::ReadResult read = lisp::readForms(text);
     if (read.status != lisp::ReadResult::Status::kComplete) {
-        mConsole.message(mStartupLisp + ": ; error: " + read.error);
-        failAt(mStartupLisp);
+        mConsole.message(path + ": ; error: " + read.error);
+        failAt(path);
         return;
     }
     for (const lisp::Value& form : read.forms) {
         try {
             mEvaluator->evaluate(form);
         } catch (const lisp::LispError& error) {
-            mConsole.message(mStartupLisp + ": ; error: " + error.what());
-            failAt(mStartupLisp);
+            mConsole.message(path + ": ; error: " + error.what());
+            failAt(path);
         }
     }
 }

@@ -48,7 +48,8 @@ class Session : private lisp::LispHost {
     // notification, from now on.
     void traceMessages();
     // Loads the modules into the first drawing, then evaluates the start-up LISP file.
-    void start(const std::vector<std::string>& modules, const std::string& startupLisp);
+    void start(const std::vector<std::string>& modules,
+               const std::vector<std::string>& startupLisp);
     // Runs input lines until the source ends or a line ends the session.
     void run();
     // Ends the host as QUIT does (as END does after END): the applications hear that it
@@ -68,6 +69,7 @@ class Session : private lisp::LispHost {
     void evaluateLine(const std::string& firstLine, const std::vector<lisp::Value>& forms);
     void runCommand(const std::string& typed);
     void loadStartupLisp();
+    void loadStartupFile(const std::string& path);
     sim::picker::Answer answerPicker(const std::vector<std::string>& texts);
     void fail();
     void failAt(const std::string& where);
@@ -106,8 +108,8 @@ class Session : private lisp::LispHost {
     // The LISP of drawings closed during the line that runs now, which may be evaluating in it.
     std::vector<std::unique_ptr<lisp::Evaluator>> mClosedLisp;
     lisp::Evaluator* mEvaluator;
-    std::optional<std::string> mAnswer;  // what followed a command's name on its line
-    std::string mStartupLisp;
+    std::optional<std::string> mAnswer;       // what followed a command's name on its line
+    std::vector<std::string> mStartupLisp;    // the files, in the order given
     std::optional<std::string> mPendingLine;  // a line that the picker read and gave back
     std::vector<std::string> mFailures;
     int mFedDepth = 0;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
 
 namespace cadhost {
 namespace {
@@ -83,6 +84,34 @@ std::string TextConverter::convert(const std::string& text, bool* exact) {
         *exact = allConverted;
     }
     return result;
+}
+
+std::string TextConverter::firstMissing(const std::string& text) {
+    char name[32];
+    bool exact = true;
+    std::string utf8 = convertWith(mToUtf8, text, oneByte, exact);
+    if (!exact) {
+        return "a byte that is no character of its encoding";
+    }
+    for (std::size_t at = 0; at < utf8.size();) {
+        std::size_t length = utf8Length(static_cast<unsigned char>(utf8[at]));
+        std::string character = utf8.substr(at, length);
+        bool converted = true;
+        convertWith(mFromUtf8, character, utf8Length, converted);
+        if (!converted) {
+            unsigned long code = static_cast<unsigned char>(character[0]);
+            if (length > 1) {
+                code &= 0x7Fu >> length;
+                for (std::size_t i = 1; i < character.size(); ++i) {
+                    code = (code << 6) | (static_cast<unsigned char>(character[i]) & 0x3Fu);
+                }
+            }
+            std::snprintf(name, sizeof name, "U+%04lX", code);
+            return name;
+        }
+        at += length;
+    }
+    return std::string();
 }
 
 std::string codePageEncoding(int codePage) {

@@ -21,6 +21,9 @@ class TextConverter {
     // The text in the target encoding. A byte that is no character of the source, and a
     // character that the target has not, each become one "?", and *exact becomes false.
     std::string convert(const std::string& text, bool* exact = nullptr);
+    // Names the first character of the text that the conversion loses, for a message:
+    // "U+00E9" for a character the target has not; empty when the whole text converts.
+    std::string firstMissing(const std::string& text);
 
   private:
     iconv_t mToUtf8;

@@ -47,7 +47,14 @@ HMODULE WINAPI LoadLibraryA(LPCSTR fileName) {
     void* handle = dlopen(fileName, RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* why = dlerror();
-        setError(kErrorModNotFound, why != nullptr ? why : "cannot open the library");
+        std::string text = why != nullptr ? why : "cannot open the library";
+        // dlerror names the file first; whoever asked for it names it already, as Windows'
+        // own texts leave it out.
+        std::string named = std::string(fileName != nullptr ? fileName : "") + ": ";
+        if (text.compare(0, named.size(), named) == 0) {
+            text.erase(0, named.size());
+        }
+        setError(kErrorModNotFound, std::move(text));
         return nullptr;
     }
     // The instance handle is the loader's own handle for the library: distinct for every
@@ -125,6 +132,5 @@ void notify_thread(HMODULE module, bool attach) {
         entry(module, attach ? DLL_THREAD_ATTACH : DLL_THREAD_DETACH, nullptr);
     }
 }
-
 
 }  // namespace sim::win32
