@@ -73,9 +73,7 @@ bool close_drawing() {
     if (closing == nullptr) {
         return false;
     }
-    for (AcEditorReactor* reactor : detail::notifying("beginClose()")) {
-        reactor->beginClose();
-    }
+    detail::notify("beginClose()", &AcEditorReactor::beginClose);
     broadcast_message(AcRx::kUnloadDwgMsg);
     auto& drawings = s.drawings;
     drawings.erase(std::find_if(drawings.begin(), drawings.end(),
@@ -116,9 +114,7 @@ int drawing_count() {
 }
 
 void end_host(bool quit) {
-    for (AcEditorReactor* reactor : detail::notifying("beginQuit()")) {
-        reactor->beginQuit();
-    }
+    detail::notify("beginQuit()", &AcEditorReactor::beginQuit);
     if (quit) {
         broadcast_message(AcRx::kPreQuitMsg);
         broadcast_message(AcRx::kQuitMsg);

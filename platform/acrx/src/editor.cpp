@@ -61,55 +61,39 @@ std::vector<AcEditorReactor*> notifying(const std::string& notification) {
 
 namespace sim::host {
 
-using detail::notifying;
+using detail::notify;
 using detail::state;
 
 void fire_command_will_start(const char* name) {
-    for (AcEditorReactor* reactor : notifying("commandWillStart(" + quote(name) + ")")) {
-        reactor->commandWillStart(name);
-    }
+    notify("commandWillStart(" + quote(name) + ")", &AcEditorReactor::commandWillStart, name);
 }
 
 void fire_command_ended(const char* name) {
-    for (AcEditorReactor* reactor : notifying("commandEnded(" + quote(name) + ")")) {
-        reactor->commandEnded(name);
-    }
+    notify("commandEnded(" + quote(name) + ")", &AcEditorReactor::commandEnded, name);
 }
 
 void fire_command_cancelled(const char* name) {
-    for (AcEditorReactor* reactor : notifying("commandCancelled(" + quote(name) + ")")) {
-        reactor->commandCancelled(name);
-    }
+    notify("commandCancelled(" + quote(name) + ")", &AcEditorReactor::commandCancelled, name);
 }
 
 void fire_command_failed(const char* name) {
-    for (AcEditorReactor* reactor : notifying("commandFailed(" + quote(name) + ")")) {
-        reactor->commandFailed(name);
-    }
+    notify("commandFailed(" + quote(name) + ")", &AcEditorReactor::commandFailed, name);
 }
 
 void fire_unknown_command(const char* name) {
-    for (AcEditorReactor* reactor : notifying("unknownCommand(" + quote(name) + ")")) {
-        reactor->unknownCommand(name);
-    }
+    notify("unknownCommand(" + quote(name) + ")", &AcEditorReactor::unknownCommand, name);
 }
 
 void fire_lisp_will_start(const char* firstLine) {
-    for (AcEditorReactor* reactor : notifying("lispWillStart(" + quote(firstLine) + ")")) {
-        reactor->lispWillStart(firstLine);
-    }
+    notify("lispWillStart(" + quote(firstLine) + ")", &AcEditorReactor::lispWillStart, firstLine);
 }
 
 void fire_lisp_ended() {
-    for (AcEditorReactor* reactor : notifying("lispEnded()")) {
-        reactor->lispEnded();
-    }
+    notify("lispEnded()", &AcEditorReactor::lispEnded);
 }
 
 void fire_lisp_cancelled() {
-    for (AcEditorReactor* reactor : notifying("lispCancelled()")) {
-        reactor->lispCancelled();
-    }
+    notify("lispCancelled()", &AcEditorReactor::lispCancelled);
 }
 
 std::vector<AcEditorReactor*> reactors() {

@@ -25,7 +25,7 @@ struct Drawing {
 struct Service {
     std::string name;
     AcRxService* object = nullptr;  // the host's to destroy, unless its application does
-    Application* owner = nullptr;  // none when registered outside any message
+    Application* owner = nullptr;   // none when registered outside any message
 };
 
 struct HostState {
@@ -77,6 +77,14 @@ bool tracing();
 std::vector<LispDefinition>* currentDefinitions();
 // The reactors to send a notification to, after the trace has shown it.
 std::vector<AcEditorReactor*> notifying(const std::string& notification);
+// Sends every reactor a notification, shown in the trace as the text names it.
+template <typename... Args>
+void notify(const std::string& notification, void (AcEditorReactor::*handler)(Args...),
+            Args... args) {
+    for (AcEditorReactor* reactor : notifying(notification)) {
+        (reactor->*handler)(args...);
+    }
+}
 // Sends kLoadDwgMsg to a newly loaded application in every open drawing, each current in
 // turn, so that its LISP functions are defined in all of them.
 void loadInEveryDrawing(Application& application);
