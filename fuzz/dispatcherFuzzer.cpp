@@ -38,9 +38,9 @@ void require(bool condition, const char* what) {
     }
 }
 
-const char* const kVocabulary[] = {"LINE",       "line",         "(TORVEL)", "(torvel)",
-                                   "(C:TO)",     "(c:to) ",      "",         "(setq a 1)",
-                                   "\xb0\xa1\xb0\xa2", "CIRCLE", "%s%n",     "(torvel) "};
+const char* const kVocabulary[] = {
+    "LINE", "line",       "(TORVEL)",         "(torvel)", "(C:TO)", "(c:to) ",
+    "",     "(setq a 1)", "\xb0\xa1\xb0\xa2", "CIRCLE",   "%s%n",   "(torvel) "};
 constexpr std::size_t kVocabularySize = sizeof kVocabulary / sizeof kVocabulary[0];
 
 // A picker answer as queued, resolved against the list when the picker is called.
@@ -146,9 +146,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         hasText = true;
                     }
                     if (hasText && !chosen.empty()) {
-                        require(result.kind == sim::host::LispResult::kString &&
-                                    result.text == chosen,
-                                "torvel gives the chosen text");
+                        require(
+                            result.kind == sim::host::LispResult::kString && result.text == chosen,
+                            "torvel gives the chosen text");
                         model.history.record(chosen);
                     } else {
                         require(result.kind == sim::host::LispResult::kNil, "or nil");

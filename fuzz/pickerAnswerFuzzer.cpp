@@ -33,8 +33,7 @@ std::string written(const PickerAnswer& answer) {
         case PickerAnswer::Kind::kPosition:
             return "#pick " + std::to_string(answer.position);
         case PickerAnswer::Kind::kText:
-            return "#pick " +
-                   cadhost::lisp::printed(cadhost::lisp::Value::ofString(answer.text));
+            return "#pick " + cadhost::lisp::printed(cadhost::lisp::Value::ofString(answer.text));
         case PickerAnswer::Kind::kCancel:
             break;
     }
@@ -54,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> texts;
     for (std::size_t start = end; start != std::string::npos && start < input.size();) {
         std::size_t next = input.find('\n', start + 1);
-        texts.push_back(input.substr(start + 1, next == std::string::npos ? next : next - start - 1));
+        texts.push_back(
+            input.substr(start + 1, next == std::string::npos ? next : next - start - 1));
         start = next;
     }
 

@@ -52,7 +52,8 @@ std::vector<Recording> lifeRecordings() {
             int back = (i % 4 == 1) ? 1 + (i * 7) % std::min(i, 40) : 1 + (i * 7919) % i;
             texts.push_back(texts[static_cast<std::size_t>(i - back)]);
         } else if (i % 3 == 0) {
-            texts.push_back({true, "(setq v" + std::to_string(i) + " " + std::to_string(i % 9) + ")"});
+            texts.push_back(
+                {true, "(setq v" + std::to_string(i) + " " + std::to_string(i % 9) + ")"});
         } else if (i % 50 == 7) {
             // The latest command again, in small letters: another text.
             auto command = std::find_if(texts.rbegin(), texts.rend(), [](const Recording& r) {
@@ -66,7 +67,7 @@ std::vector<Recording> lifeRecordings() {
     texts[300] = {false, ""};
     texts[301] = {true, std::string(1500, 'L')};
     const std::vector<Recording> excluded = {
-        {true, "(TORVEL)"}, {true, "(torvel)"},  {true, "(C:TO)"},    {true, "(c:To)"},
+        {true, "(TORVEL)"},  {true, "(torvel)"}, {true, "(C:TO)"},    {true, "(c:To)"},
         {false, "(TORVEL)"}, {false, "(c:to)"},  {true, "(TORVEL) "}, {true, "(C:TO"}};
     std::vector<Recording> life;
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -208,7 +209,8 @@ long sweepDensity() {
 }
 
 // Where the two lists first differ, for a failure message that does not print 1,000 texts.
-std::string difference(const std::vector<std::string>& shown, const std::vector<std::string>& model) {
+std::string difference(const std::vector<std::string>& shown,
+                       const std::vector<std::string>& model) {
     std::size_t i = 0;
     while (i < shown.size() && i < model.size() && shown[i] == model[i]) {
         ++i;
@@ -355,7 +357,8 @@ class WholeLifeSweep : public PlatformTest {
                 sim::picker::script_choose_index(
                     answer == Answer::kHead ? 0 : static_cast<int>(texts.size()) - 1);
                 // An empty text in the history is chosen like any other and gives nil.
-                if (const std::string& text = answer == Answer::kHead ? texts.front() : texts.back();
+                if (const std::string& text =
+                        answer == Answer::kHead ? texts.front() : texts.back();
                     !text.empty()) {
                     return text.substr(0, kChoiceRoom);
                 }
@@ -449,7 +452,8 @@ class WholeLifeSweep : public PlatformTest {
     const std::vector<Recording> recordings = lifeRecordings();
     long baselineBlocks = 0;
     static constexpr std::size_t kCleanModelStride = 100;
-    std::vector<HistoryModel> cleanModels;  // the clean life's, before every 100th recording and at the end
+    std::vector<HistoryModel>
+        cleanModels;  // the clean life's, before every 100th recording and at the end
 };
 
 TEST_F(WholeLifeSweep, TheLifeFillsTheHistoryAndDropsItsOldest) {
@@ -491,15 +495,15 @@ TEST_P(AllocationSweep, EveryAllocationOfAWholeLife) {
     RecordProperty("rounds", std::to_string(rounds));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, AllocationSweep,
-    testing::Combine(testing::Values(Failure::kOnce, Failure::kFromThenOn),
-                     testing::Range(0, kParts)),
-    [](const testing::TestParamInfo<std::tuple<Failure::Mode, int>>& param) {
-        return std::string(std::get<0>(param.param) == Failure::kOnce ? "FailingOnce"
-                                                                      : "FailingFromThenOn") +
-               "Part" + std::to_string(std::get<1>(param.param) + 1);
-    });
+INSTANTIATE_TEST_SUITE_P(Modes, AllocationSweep,
+                         testing::Combine(testing::Values(Failure::kOnce, Failure::kFromThenOn),
+                                          testing::Range(0, kParts)),
+                         [](const testing::TestParamInfo<std::tuple<Failure::Mode, int>>& param) {
+                             return std::string(std::get<0>(param.param) == Failure::kOnce
+                                                    ? "FailingOnce"
+                                                    : "FailingFromThenOn") +
+                                    "Part" + std::to_string(std::get<1>(param.param) + 1);
+                         });
 
 // A read error ends the reading as the end of the file does; it changes nothing else of
 // the life. Points run from an error at the first piece to one just after the last.
