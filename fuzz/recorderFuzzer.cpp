@@ -7,8 +7,8 @@
 // lispWillStart when it begins with "(" and through commandWillStart otherwise, unless its
 // first byte says more:
 //   0x01 k TEXT  records TEXT with allocation k % 4 + 1 of the recording made to fail;
-//   0x02         (first step only) fills the history with 1,100 numbered texts, so that it
-//                is full and has dropped its oldest;
+//   0x02         (first step only) starts from the full history that 1,100 numbered texts
+//                leave, the first 100 of them dropped;
 //   0x03 i       records again the model's text at position i (two bytes, modulo its size),
 //                so that texts deep in a full history, and its oldest, come back.
 #include <cstddef>
@@ -59,15 +59,13 @@ void record(CHistoryRecorder& recorder, const std::string& text) {
     }
 }
 
-// The texts that fill the history: short, and of several lengths, so that filling stays
-// cheap, most entries being passed over on their length alone.
+// The texts that fill the history: short, and of several lengths, as a real history's are.
 std::string fillText(int i) {
     return "F" + std::to_string(i) + std::string(static_cast<std::size_t>(i % 7), '.');
 }
 constexpr int kFillTexts = 1100;
 
-// The model after the filling, worked out once: the model's list takes many times longer
-// to fill than the recorder's.
+// The model after the filling, worked out once.
 HistoryModel gFilledModel;
 
 }  // namespace
@@ -111,12 +109,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     model.record(text);
                 }
             } else if (first && !step.empty() && step[0] == '\x02') {
-                // Checked once at the end of the filling: each step of it costs a pass over
-                // the history, and this keeps the other inputs fast.
-                for (int i = 0; i < kFillTexts; ++i) {
-                    record(recorder, fillText(i));
-                }
+                // The history set up as 1,100 recordings of new texts leave it, through the
+                // list itself: recorded one by one, each a pass over the history, filling
+                // would cost the target most of its time, and the recordings of new texts
+                // into a growing history are what every other input does.
                 model = gFilledModel;
+                for (const std::string& filled : model.texts) {
+                    recorder.entries().AddTail(filled.c_str());
+                }
             } else if (step.size() >= 3 && step[0] == '\x03') {
                 if (!model.texts.empty()) {
                     std::size_t at = (static_cast<unsigned char>(step[1]) * 256u +
