@@ -11,7 +11,12 @@ constexpr std::int32_t kHistoryCapacity = 1000;
 constexpr std::size_t kCToLength = 6;
 constexpr std::size_t kTorvelLength = 8;
 
+// Both excluded texts start with a parenthesis, which has no other letter case, so any
+// other first byte settles it before a comparison is called.
 bool isExcludedText(const char* text, std::size_t length) {
+    if (text[0] != '(') {
+        return false;
+    }
     return (length == kCToLength && strcasecmp(text, "(C:TO)") == 0) ||
            (length == kTorvelLength && strcasecmp(text, "(TORVEL)") == 0);
 }
