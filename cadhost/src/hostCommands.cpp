@@ -272,13 +272,23 @@ std::vector<std::string> Session::names(bool lispFunctions) const {
         add(lists.lispCommands);
         return names;
     }
-    add(lists.hostFunctions);
-    add(lists.applicationFunctions);
-    add(lists.lispFunctions);
+    // A function that takes no arguments completes to its whole call, closing parenthesis
+    // and all. An application's function is handed no arguments here.
+    auto addCalls = [this, &names](const std::vector<std::string>& more, bool application) {
+        for (const std::string& name : more) {
+            bool whole = application || mEvaluator->takesNoArguments(name);
+            names.push_back(whole ? name + ")" : name);
+        }
+    };
+    addCalls(lists.hostFunctions, false);
+    addCalls(lists.applicationFunctions, true);
+    addCalls(lists.lispFunctions, false);
     // A LISP command is a function too: (c:to) runs TO.
+    std::vector<std::string> commands;
     for (const std::string& command : lists.lispCommands) {
-        names.push_back("c:" + lower(command));
+        commands.push_back("c:" + lower(command));
     }
+    addCalls(commands, false);
     return names;
 }
 

@@ -54,7 +54,7 @@ const std::string& expectName(const Value& value) {
 
 const std::vector<Evaluator::BuiltinEntry>& Evaluator::builtins() {
     static const std::vector<BuiltinEntry> table = {
-        {"ARX", &Evaluator::arx, false},
+        {"ARX", &Evaluator::arx, false, true},
         {"ARXLOAD", &Evaluator::arxload, false},
         {"ARXUNLOAD", &Evaluator::arxunload, false},
         {"COMMAND", &Evaluator::command, false},
@@ -74,6 +74,19 @@ std::vector<std::string> Evaluator::builtinNames() {
         names.push_back(entry.name);
     }
     return names;
+}
+
+bool Evaluator::takesNoArguments(const std::string& name) const {
+    std::string wanted = upper(name);
+    if (auto found = mFunctions.find(wanted); found != mFunctions.end()) {
+        return found->second.parameters.empty();
+    }
+    for (const BuiltinEntry& entry : builtins()) {
+        if (wanted == entry.name) {
+            return entry.noArguments;
+        }
+    }
+    return false;
 }
 
 Value Evaluator::evaluate(const Value& form) {

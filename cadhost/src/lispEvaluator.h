@@ -47,6 +47,9 @@ class Evaluator {
     std::vector<std::string> definedNames() const;
     // The names of the built-in functions, in order.
     static std::vector<std::string> builtinNames();
+    // Whether the function of the name, in any case, built in or defined here, takes no
+    // arguments.
+    bool takesNoArguments(const std::string& name) const;
 
   private:
     struct Function {
@@ -59,6 +62,7 @@ class Evaluator {
         const char* name;
         Builtin run;
         bool special;  // takes its arguments unevaluated
+        bool noArguments = false;
     };
     static const std::vector<BuiltinEntry>& builtins();
 

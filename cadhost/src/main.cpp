@@ -97,7 +97,10 @@ int main(int argc, char** argv) {
         auto terminal = std::make_unique<cadhost::ReadlineSource>(
             [&session](bool lispFunctions) { return session->names(lispFunctions); });
         source = std::move(terminal);
-        console.message("cadhost: HELP lists the commands; QUIT or Ctrl-D ends the session.\n");
+        console.message(
+            "cadhost: HELP lists the commands; QUIT or Ctrl-D ends the session. A LISP "
+            "expression left open goes on at the (_> prompt until its parentheses close; "
+            "Ctrl-C leaves it.\n");
     }
     session = std::make_unique<cadhost::Session>(console, *source, std::move(fromTerminal),
                                                  options.codePage);

@@ -66,7 +66,15 @@ class ReadSignals {
 void deliverPendingSignal(ReadSignals& handlers) {
     int signal = gPendingSignal;
     gPendingSignal = 0;
+    // The shell may have taken the terminal back already, since the stop reached the whole
+    // job; giving the terminal its modes back must not stop cadhost before the stop does.
+    sigset_t backgroundOutput;
+    sigemptyset(&backgroundOutput);
+    sigaddset(&backgroundOutput, SIGTTOU);
+    sigset_t saved;
+    sigprocmask(SIG_BLOCK, &backgroundOutput, &saved);
     rl_deprep_terminal();
+    sigprocmask(SIG_SETMASK, &saved, nullptr);
     if (signal == SIGTSTP) {
         std::signal(SIGTSTP, SIG_DFL);
         std::raise(SIGTSTP);
@@ -134,6 +142,8 @@ char** complete(const char* text, int start, int) {
             gMatches.push_back(name);
         }
     }
+    // A whole call, which ends in its closing parenthesis, wants no space after it.
+    rl_completion_append_character = gMatches.size() == 1 && gMatches[0].back() == ')' ? '\0' : ' ';
     return rl_completion_matches(text, nextMatch);
 }
 
@@ -170,10 +180,15 @@ bool ReadlineSource::read(const std::string& prompt, std::string& line) {
     ReadSignals handlers;
     rl_callback_handler_install(prompt.c_str(), onLine);
     while (!gPending.done) {
-        fd_set input;
-        FD_ZERO(&input);
-        FD_SET(fileno(rl_instream), &input);
-        int ready = select(fileno(rl_instream) + 1, &input, nullptr, nullptr, nullptr);
+        int ready = -1;
+        errno = EINTR;
+        // A signal that came while Readline worked on a key is acted on before the wait.
+        if (gPendingSignal == 0) {
+            fd_set input;
+            FD_ZERO(&input);
+            FD_SET(fileno(rl_instream), &input);
+            ready = select(fileno(rl_instream) + 1, &input, nullptr, nullptr, nullptr);
+        }
         if (ready < 0) {
             if (errno == EINTR && gPendingSignal != 0) {
                 deliverPendingSignal(handlers);

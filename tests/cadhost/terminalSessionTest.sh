@@ -134,6 +134,14 @@ run() {  # run NAME FUNCTION [ARGS...]
     tmuxc kill-session -t "$session" >/dev/null 2>&1
 }
 
+# cadhost_pid SHELL: sets pid to the cadhost that the shell's script runs.
+cadhost_pid() {
+    local script
+    script=$(pgrep -P "$1" -x bash) || return 1
+    pid=$(pgrep -P "$script" -x cadhost)
+}
+stopped() { [ "$(sed 's/^.*) \(.\).*$/\1/' "/proc/$1/stat" 2>/dev/null)" = T ]; }
+
 # --- scenarios ------------------------------------------------------------------------
 
 # The picker draws at the terminal's size when it opens, after a resize at the prompt.
@@ -188,8 +196,14 @@ stop_and_continue() {
     expect '^Command:$' "cadhost's prompt"
     type_line LINE
     type_text "(setq a"
+    local shell pid
+    shell=$(tmuxc list-panes -t "$session" -F '#{pane_pid}')
+    await cadhost_pid "$shell" || fail "cadhost's process not found"
     send C-z
     expect 'Stopped' "the shell telling that cadhost stopped"
+    # The shell tells of the stop of the script that runs cadhost; cadhost stops once it
+    # has given the terminal back.
+    await stopped "$pid" || fail "cadhost did not stop"
     type_line fg
     await last_line_is "Command: (setq a" || fail "expected the prompt again with the line typed so far"
     type_line " 5)"
@@ -251,6 +265,29 @@ signal_ends() {
     expect_end "$((128 + $(kill -l "$name")))"
 }
 
+# Tab after "(" completes a function that takes no arguments to its whole call, and one
+# that takes some to its name and a space; the start-up line tells what (_> is.
+tab_completes_whole_calls() {
+    start 100 30
+    expect 'goes on at the \(_> prompt until its parentheses close; Ctrl-C leaves it\.' \
+        "the start-up line about the continuation prompt"
+    type_line "(defun twice (x) (strcat x x))"
+    type_text "(tor"
+    send Tab
+    await last_line_is "Command: (torvel)" || fail "expected (torvel) completed whole"
+    send C-u
+    type_text "(twi"
+    send Tab
+    type_text '"ab")'
+    send Enter
+    expect '^"abab"$' "(twice \"ab\") completed to its name and run"
+    type_text "(c:t"
+    send Tab
+    await last_line_is "Command: (c:to)" || fail "expected (c:to) completed whole"
+    send C-u
+    quit
+}
+
 # --- the table ------------------------------------------------------------------------
 
 run "the picker opens at the size of a terminal resized at the prompt" resize_before_the_picker
@@ -264,6 +301,7 @@ for name in TERM HUP QUIT; do
         run "SIG$name at the $place gives the terminal back" signal_ends "$name" "$place"
     done
 done
+run "Tab completes whole calls of functions without arguments" tab_completes_whole_calls
 run "Ctrl-Z and fg at the prompt give the prompt and the line back" stop_and_continue
 
 echo "$((count - failures)) of $count scenarios passed"
