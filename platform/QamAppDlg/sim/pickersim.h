@@ -28,7 +28,9 @@ inline constexpr std::size_t choice_capacity = 1023;
 
 using FrontEnd = std::function<Answer(HWND parent, const std::vector<std::string>& items)>;
 
-// The front end that answers from now on; none restores the scripted one.
+// The front end that answers from now on; none restores the scripted one. A fresh process
+// answers with the dialog on Windows, since a real host has no way to choose, and with the
+// scripted front end elsewhere, where a host program such as cadhost chooses.
 QAM_API void set_front_end(FrontEnd frontEnd);
 
 // The scripted front end answers from a queue; with the queue empty it cancels.
@@ -74,5 +76,16 @@ struct TerminalEncoding {
 // list instead and reads a number or a text; without a terminal it says why on standard
 // error and cancels.
 QAM_API FrontEnd terminal_front_end(TerminalEncoding encoding);
+
+#if defined(_WIN32)
+// The Windows front end: a modal dialog owned by the parent window (when it is a window),
+// with the texts in the code page, a filter that matches as the terminal front end's does,
+// the arrow and page keys moving the selection while the filter keeps the focus, Enter or a
+// double click to choose, and Esc or the close box to cancel. A text longer than the choice
+// buffer is shown but never chosen. Each front end remembers the dialog's size and position
+// from one pick to the next; the one a fresh process answers with keeps them for the
+// session.
+QAM_API FrontEnd dialog_front_end(int codePage = 949);
+#endif
 
 }  // namespace sim::picker

@@ -19,8 +19,16 @@ struct Scripted {
     std::string text;
 };
 
+FrontEnd initialFrontEnd() {
+#if defined(_WIN32)
+    return dialog_front_end();
+#else
+    return nullptr;
+#endif
+}
+
 struct PickerState {
-    FrontEnd frontEnd;
+    FrontEnd frontEnd = initialFrontEnd();
     std::deque<Scripted> script;
     bool recording = false;
     std::vector<Call> calls;

@@ -1,0 +1,472 @@
+// The picker's Windows front end: a modal dialog with a filter over the list of texts. Its
+// template is a resource script (dialogFrontEnd.rc, compiled with windres), so the layout
+// of a first opening is read in one place; the code here only moves the controls when the
+// dialog is resized. The filter, its matching and the selection are the picker's list, the
+// same as the terminal front end's.
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialogResources.h"
+#include "pickerList.h"
+#include "pickersim.h"
+
+namespace sim::picker {
+namespace {
+
+// Where the user last left the dialog, for the next opening of the same front end.
+struct Placement {
+    bool known = false;
+    RECT rect{};
+};
+
+std::wstring toWide(const std::string& text, int codePage) {
+    if (text.empty()) {
+        return std::wstring();
+    }
+    int length = static_cast<int>(text.size());
+    int count = MultiByteToWideChar(codePage, 0, text.data(), length, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(std::max(count, 0)), L'\0');
+    if (count > 0) {
+        MultiByteToWideChar(codePage, 0, text.data(), length, wide.data(), count);
+    }
+    return wide;
+}
+
+// The text in the code page; nothing when one of its characters has no form there.
+std::optional<std::string> toCodePage(const std::wstring& text, int codePage) {
+    if (text.empty()) {
+        return std::string();
+    }
+    int length = static_cast<int>(text.size());
+    BOOL usedDefault = FALSE;
+    int count = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), length,
+                                    nullptr, 0, nullptr, &usedDefault);
+    if (count <= 0 || usedDefault) {
+        return std::nullopt;
+    }
+    std::string bytes(static_cast<std::size_t>(count), '\0');
+    WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), length, bytes.data(), count,
+                        nullptr, nullptr);
+    return bytes;
+}
+
+std::wstring wide(const std::string& ascii) {
+    return std::wstring(ascii.begin(), ascii.end());
+}
+
+HMODULE thisLibrary() {
+    static const char anchor = 0;
+    HMODULE module = nullptr;
+    GetModuleHandleExW(
+        GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+        reinterpret_cast<LPCWSTR>(&anchor), &module);
+    return module;
+}
+
+const wchar_t kHint[] = L"Type to filter; arrows move; Enter chooses; Esc cancels.";
+
+class PickerDialog {
+  public:
+    PickerDialog(const std::vector<std::string>& texts, int codePage, Placement& placement)
+        : mTexts(texts), mCodePage(codePage), mPlacement(placement), mList(texts, codePage) {
+        mShownTexts.reserve(texts.size());
+        for (const std::string& text : texts) {
+            mShownTexts.push_back(toWide(text, codePage));
+        }
+    }
+    ~PickerDialog() {
+        if (mFont != nullptr) {
+            DeleteObject(mFont);
+        }
+    }
+    PickerDialog(const PickerDialog&) = delete;
+    PickerDialog& operator=(const PickerDialog&) = delete;
+
+    // Shows the dialog until the user chooses or cancels.
+    Answer run(HWND parent) {
+        // The stand-in host's main window is no window at all; a dialog owned by it would not
+        // open, so such a parent leaves the dialog without an owner.
+        HWND owner = IsWindow(parent) ? parent : nullptr;
+        INT_PTR result = DialogBoxParamW(thisLibrary(), MAKEINTRESOURCEW(IDD_PICKER), owner,
+                                         &PickerDialog::dialogProc,
+                                         reinterpret_cast<LPARAM>(this));
+        if (result != 1 || !mChosen) {
+            return Answer{};
+        }
+        return Answer{1, true, mTexts[*mChosen]};
+    }
+
+  private:
+    static INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_INITDIALOG) {
+            SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+            auto* self = reinterpret_cast<PickerDialog*>(lParam);
+            self->initialize(dialog);
+            return FALSE;  // the focus is already in the filter
+        }
+        auto* self = reinterpret_cast<PickerDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
+        return self != nullptr ? self->handle(message, wParam, lParam) : FALSE;
+    }
+
+    // The filter keeps the focus while the arrow and page keys move the selection in the list.
+    static LRESULT CALLBACK filterProc(HWND filter, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* self = reinterpret_cast<PickerDialog*>(GetWindowLongPtrW(filter, GWLP_USERDATA));
+        if (message == WM_KEYDOWN) {
+            long page = static_cast<long>(self->visibleRows());
+            bool control = GetKeyState(VK_CONTROL) < 0;
+            switch (wParam) {
+                case VK_UP:
+                    self->move(-1);
+                    return 0;
+                case VK_DOWN:
+                    self->move(1);
+                    return 0;
+                case VK_PRIOR:
+                    self->move(-page);
+                    return 0;
+                case VK_NEXT:
+                    self->move(page);
+                    return 0;
+                case VK_HOME:
+                case VK_END:
+                    // Home and End belong to the filter's own line; with Ctrl they go to the
+                    // first or last text.
+                    if (control) {
+                        wParam == VK_HOME ? self->mList.moveToFirst() : self->mList.moveToLast();
+                        self->showSelection();
+                        return 0;
+                    }
+                    break;
+                default:
+                    break;
+            }
+        }
+        return CallWindowProcW(self->mFilterDefault, filter, message, wParam, lParam);
+    }
+
+    INT_PTR handle(UINT message, WPARAM wParam, LPARAM lParam) {
+        switch (message) {
+            case WM_COMMAND:
+                return command(LOWORD(wParam), HIWORD(wParam));
+            case WM_SIZE:
+                layOut();
+                return TRUE;
+            case WM_GETMINMAXINFO: {
+                auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+                limits->ptMinTrackSize.x = mMinimum.cx;
+                limits->ptMinTrackSize.y = mMinimum.cy;
+                return TRUE;
+            }
+            case WM_DESTROY:
+                if (!IsIconic(mDialog) && !IsZoomed(mDialog)) {
+                    mPlacement.known = GetWindowRect(mDialog, &mPlacement.rect) != FALSE;
+                }
+                SetWindowLongPtrW(mFilter, GWLP_WNDPROC,
+                                  reinterpret_cast<LONG_PTR>(mFilterDefault));
+                return FALSE;
+            default:
+                return FALSE;
+        }
+    }
+
+    INT_PTR command(int control, int notification) {
+        switch (control) {
+            case IDOK:  // Enter, or the Choose button
+                choose();
+                return TRUE;
+            case IDCANCEL:  // Esc, or the close box
+                EndDialog(mDialog, 0);
+                return TRUE;
+            case IDC_PICKER_FILTER:
+                if (notification == EN_CHANGE) {
+                    applyFilter();
+                }
+                return TRUE;
+            case IDC_PICKER_LIST:
+                if (notification == LBN_SELCHANGE) {
+                    selectRowOfListBox();
+                } else if (notification == LBN_DBLCLK) {
+                    selectRowOfListBox();
+                    choose();
+                }
+                return TRUE;
+            default:
+                return FALSE;
+        }
+    }
+
+    void initialize(HWND dialog) {
+        mDialog = dialog;
+        mFilter = GetDlgItem(dialog, IDC_PICKER_FILTER);
+        mListBox = GetDlgItem(dialog, IDC_PICKER_LIST);
+        mNote = GetDlgItem(dialog, IDC_PICKER_NOTE);
+        useFontOfCodePage();
+
+        RECT first{};
+        GetWindowRect(dialog, &first);
+        mMinimum = SIZE{(first.right - first.left) * 2 / 3, (first.bottom - first.top) * 2 / 3};
+        if (mPlacement.known) {
+            const RECT& rect = mPlacement.rect;
+            SetWindowPos(dialog, nullptr, rect.left, rect.top, rect.right - rect.left,
+                         rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        } else {
+            centreOnOwner(first);
+        }
+
+        SetWindowLongPtrW(mFilter, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        mFilterDefault = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+            mFilter, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PickerDialog::filterProc)));
+        SetWindowTextW(mNote, kHint);
+        fillList();
+        layOut();
+        SetFocus(mFilter);
+    }
+
+    // Texts of a double-byte code page need a font with its characters, which the dialog's
+    // own font may lack (Wine's has no Hangul); the filter and the list then take, at the
+    // dialog font's size, the first font family of the code page's character set that draws
+    // every character of the texts (a fallback font with no Latin letters would draw the
+    // LISP as boxes).
+    void useFontOfCodePage() {
+        CHARSETINFO charset{};
+        if (!TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<UINT_PTR>(mCodePage)),
+                                  &charset, TCI_SRCCODEPAGE) ||
+            charset.ciCharset == ANSI_CHARSET) {
+            return;
+        }
+        auto dialogFont = reinterpret_cast<HFONT>(SendMessageW(mDialog, WM_GETFONT, 0, 0));
+        LOGFONTW font{};
+        if (dialogFont == nullptr || GetObjectW(dialogFont, sizeof font, &font) == 0 ||
+            font.lfCharSet == charset.ciCharset) {
+            return;
+        }
+        std::wstring sample = L"Aa0(\"";
+        for (const std::wstring& text : mShownTexts) {
+            for (wchar_t character : text) {
+                if (sample.size() < 256 && sample.find(character) == std::wstring::npos) {
+                    sample.push_back(character);
+                }
+            }
+        }
+        std::vector<std::wstring> faces;
+        LOGFONTW wanted{};
+        wanted.lfCharSet = static_cast<BYTE>(charset.ciCharset);
+        HDC dc = GetDC(mDialog);
+        EnumFontFamiliesExW(dc, &wanted, &PickerDialog::noteFace, reinterpret_cast<LPARAM>(&faces),
+                            0);
+        font.lfCharSet = wanted.lfCharSet;
+        for (const std::wstring& face : faces) {
+            lstrcpynW(font.lfFaceName, face.c_str(), LF_FACESIZE);
+            HFONT candidate = CreateFontIndirectW(&font);
+            if (candidate != nullptr && draws(dc, candidate, sample)) {
+                mFont = candidate;
+                break;
+            }
+            DeleteObject(candidate);
+        }
+        ReleaseDC(mDialog, dc);
+        if (mFont != nullptr) {
+            SendMessageW(mFilter, WM_SETFONT, reinterpret_cast<WPARAM>(mFont), FALSE);
+            SendMessageW(mListBox, WM_SETFONT, reinterpret_cast<WPARAM>(mFont), FALSE);
+        }
+    }
+
+    // Notes a face that scales and draws upright (a vertical face starts with '@').
+    static int CALLBACK noteFace(const LOGFONTW* found, const TEXTMETRICW*, DWORD type,
+                                 LPARAM into) {
+        if (found->lfFaceName[0] != L'@' && (type & TRUETYPE_FONTTYPE) != 0) {
+            reinterpret_cast<std::vector<std::wstring>*>(into)->emplace_back(found->lfFaceName);
+        }
+        return 1;
+    }
+
+    static bool draws(HDC dc, HFONT font, const std::wstring& characters) {
+        HGDIOBJ previous = SelectObject(dc, font);
+        std::vector<WORD> glyphs(characters.size());
+        DWORD done = GetGlyphIndicesW(dc, characters.c_str(), static_cast<int>(characters.size()),
+                                      glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+        SelectObject(dc, previous);
+        return done == characters.size() &&
+               std::find(glyphs.begin(), glyphs.end(), 0xFFFF) == glyphs.end();
+    }
+
+    void centreOnOwner(const RECT& dialog) {
+        RECT around{};
+        HWND owner = GetWindow(mDialog, GW_OWNER);
+        if (owner == nullptr || !GetWindowRect(owner, &around)) {
+            SystemParametersInfoW(SPI_GETWORKAREA, 0, &around, 0);
+        }
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromRect(&around, MONITOR_DEFAULTTONEAREST), &monitor);
+        const RECT& work = monitor.rcWork;
+        long width = dialog.right - dialog.left;
+        long height = dialog.bottom - dialog.top;
+        long left = (around.left + around.right - width) / 2;
+        long top = (around.top + around.bottom - height) / 2;
+        left = std::max(work.left, std::min(left, work.right - width));
+        top = std::max(work.top, std::min(top, work.bottom - height));
+        SetWindowPos(mDialog, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    // Moves the controls to the dialog's size: the filter across the top, the list filling
+    // the middle, the note and the buttons along the bottom.
+    void layOut() {
+        if (mListBox == nullptr) {
+            return;
+        }
+        RECT units{7, 4, 50, 14};  // margin, gap, button width, line height, in dialog units
+        MapDialogRect(mDialog, &units);
+        const int margin = units.left, gap = units.top, buttonWidth = units.right,
+                  lineHeight = units.bottom;
+        RECT client{};
+        GetClientRect(mDialog, &client);
+        const int width = client.right, height = client.bottom;
+
+        HWND label = GetDlgItem(mDialog, IDC_PICKER_FILTER_LABEL);
+        HWND choose = GetDlgItem(mDialog, IDOK);
+        HWND cancel = GetDlgItem(mDialog, IDCANCEL);
+        RECT labelRect{};
+        GetWindowRect(label, &labelRect);
+        MapWindowPoints(nullptr, mDialog, reinterpret_cast<POINT*>(&labelRect), 2);
+
+        const int filterLeft = labelRect.right + gap / 2;
+        const int buttonTop = height - margin - lineHeight;
+        const int listTop = margin + lineHeight + gap;
+        const int cancelLeft = width - margin - buttonWidth;
+        const int chooseLeft = cancelLeft - gap - buttonWidth;
+
+        HDWP moves = BeginDeferWindowPos(5);
+        auto place = [&moves](HWND control, int left, int top, int w, int h) {
+            if (moves != nullptr) {
+                moves = DeferWindowPos(moves, control, nullptr, left, top, std::max(w, 0),
+                                       std::max(h, 0), SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+        };
+        place(label, labelRect.left, margin + (lineHeight - (labelRect.bottom - labelRect.top)) / 2,
+              labelRect.right - labelRect.left, labelRect.bottom - labelRect.top);
+        place(mFilter, filterLeft, margin, width - margin - filterLeft, lineHeight);
+        place(mListBox, margin, listTop, width - 2 * margin, buttonTop - gap - listTop);
+        place(mNote, margin, buttonTop + lineHeight / 4, chooseLeft - gap - margin, lineHeight);
+        place(choose, chooseLeft, buttonTop, buttonWidth, lineHeight);
+        place(cancel, cancelLeft, buttonTop, buttonWidth, lineHeight);
+        if (moves != nullptr) {
+            EndDeferWindowPos(moves);
+        }
+        InvalidateRect(mDialog, nullptr, TRUE);
+    }
+
+    void applyFilter() {
+        int length = GetWindowTextLengthW(mFilter);
+        std::wstring typed(static_cast<std::size_t>(length) + 1, L'\0');
+        typed.resize(static_cast<std::size_t>(GetWindowTextW(mFilter, typed.data(), length + 1)));
+        std::optional<std::string> pattern = toCodePage(typed, mCodePage);
+        // A character the code page lacks occurs in no text, as in the terminal picker;
+        // a zero byte, which no text holds, stands for it.
+        mList.setFilter(pattern ? *pattern : std::string("\0", 1));
+        SetWindowTextW(mNote, pattern ? kHint
+                                      : (L"The filter has a character that code page " +
+                                         std::to_wstring(mCodePage) + L" lacks.")
+                                            .c_str());
+        fillList();
+    }
+
+    // Puts the texts that the filter shows into the list box, and the counts in the caption.
+    void fillList() {
+        SendMessageW(mListBox, WM_SETREDRAW, FALSE, 0);
+        SendMessageW(mListBox, LB_RESETCONTENT, 0, 0);
+        SendMessageW(mListBox, LB_INITSTORAGE, mList.shown().size(), 64 * sizeof(wchar_t));
+        for (std::size_t index : mList.shown()) {
+            SendMessageW(mListBox, LB_ADDSTRING, 0,
+                         reinterpret_cast<LPARAM>(mShownTexts[index].c_str()));
+        }
+        SendMessageW(mListBox, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(mListBox, nullptr, TRUE);
+        std::wstring caption = L"History (" + std::to_wstring(mList.shown().size()) + L" of " +
+                               std::to_wstring(mList.total()) + L")";
+        SetWindowTextW(mDialog, caption.c_str());
+        showSelection();
+    }
+
+    void showSelection() {
+        WPARAM row = mList.shown().empty() ? static_cast<WPARAM>(-1) : mList.selectedRow();
+        SendMessageW(mListBox, LB_SETCURSEL, row, 0);
+    }
+
+    void move(long rows) {
+        mList.moveBy(rows);
+        showSelection();
+    }
+
+    void selectRowOfListBox() {
+        LRESULT row = SendMessageW(mListBox, LB_GETCURSEL, 0, 0);
+        if (row != LB_ERR) {
+            mList.moveToFirst();
+            mList.moveBy(static_cast<long>(row));
+        }
+    }
+
+    std::size_t visibleRows() const {
+        RECT client{};
+        GetClientRect(mListBox, &client);
+        LRESULT rowHeight = SendMessageW(mListBox, LB_GETITEMHEIGHT, 0, 0);
+        if (rowHeight <= 0) {
+            return 1;
+        }
+        return std::max<std::size_t>(static_cast<std::size_t>(client.bottom / rowHeight), 1);
+    }
+
+    // Ends the dialog with the selected text, unless nothing is shown or the text is longer
+    // than the choice buffer takes; then the note says why and the dialog stays open.
+    void choose() {
+        const std::string* text = mList.selectedText();
+        if (text == nullptr) {
+            refuse(L"No text matches the filter.");
+            return;
+        }
+        if (text->size() > choice_capacity) {
+            refuse(wide("Too long to choose: " + std::to_string(text->size()) + " bytes, at most " +
+                        std::to_string(choice_capacity) + "."));
+            return;
+        }
+        mChosen = mList.shown()[mList.selectedRow()];
+        EndDialog(mDialog, 1);
+    }
+
+    void refuse(const std::wstring& why) {
+        SetWindowTextW(mNote, why.c_str());
+        MessageBeep(MB_ICONWARNING);
+        SetFocus(mFilter);
+    }
+
+    const std::vector<std::string>& mTexts;
+    int mCodePage;
+    Placement& mPlacement;
+    PickerList mList;
+    std::vector<std::wstring> mShownTexts;  // each text as the dialog shows it
+    HWND mDialog = nullptr;
+    HWND mFilter = nullptr;
+    HWND mListBox = nullptr;
+    HWND mNote = nullptr;
+    WNDPROC mFilterDefault = nullptr;
+    HFONT mFont = nullptr;
+    SIZE mMinimum{};
+    std::optional<std::size_t> mChosen;  // index into the texts
+};
+
+}  // namespace
+
+FrontEnd dialog_front_end(int codePage) {
+    auto placement = std::make_shared<Placement>();
+    return [codePage, placement](HWND parent, const std::vector<std::string>& texts) {
+        PickerDialog dialog(texts, codePage, *placement);
+        return dialog.run(parent);
+    };
+}
+
+}  // namespace sim::picker

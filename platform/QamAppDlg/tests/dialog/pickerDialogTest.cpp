@@ -1,0 +1,522 @@
+// The picker's Windows dialog, driven from a second thread with the messages that keys and
+// clicks make, while this thread runs the picker call: what it shows, how the filter and
+// the keys move through the list, what choosing and cancelling leave in the choice buffer,
+// and the module's (torvel) through it.
+#include <gmock/gmock.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <afxcoll.h>
+
+#include "dialogDriver.h"
+#include "dialogResources.h"
+#include "moduleHarness.h"
+#include "pickerList.h"
+#include "pickersim.h"
+#include "portability.h"
+
+namespace {
+
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+
+constexpr int kCodePage = 949;
+
+std::wstring shown(const std::string& codePageText) {
+    int length = static_cast<int>(codePageText.size());
+    int count = MultiByteToWideChar(kCodePage, 0, codePageText.data(), length, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(count), L'\0');
+    MultiByteToWideChar(kCodePage, 0, codePageText.data(), length, wide.data(), count);
+    return wide;
+}
+
+std::wstring fromUtf8(const std::string& utf8) {
+    return shown(toCodePage949(utf8));
+}
+
+// A top-level window of this thread, the host's main window as the picker sees it.
+class HostWindow {
+  public:
+    HostWindow() {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = DefWindowProcW;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"TorvelTestHost";
+        RegisterClassW(&windowClass);  // fails harmlessly once registered
+        mWindow = CreateWindowExW(0, L"TorvelTestHost", L"CAD host", WS_OVERLAPPEDWINDOW, 40, 30,
+                                  900, 640, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        ShowWindow(mWindow, SW_SHOW);
+    }
+    ~HostWindow() { DestroyWindow(mWindow); }
+    HostWindow(const HostWindow&) = delete;
+    HostWindow& operator=(const HostWindow&) = delete;
+    HWND window() const { return mWindow; }
+
+  private:
+    HWND mWindow = nullptr;
+};
+
+// Drains what the driver posted after the dialog ended (the key's release), so that the
+// next picker starts with an empty queue.
+void discardPostedMessages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        DispatchMessageW(&message);
+    }
+}
+
+// Runs `show` on this thread while `drive` works the dialog it opens from another thread.
+// A dialog that never opens, or that the drive leaves open, fails the test; one left open is
+// cancelled so that the test ends.
+void whileDriven(const std::function<void()>& show,
+                 const std::function<void(const DialogDriver&)>& drive) {
+    MessageSync sync;
+    const DWORD thread = GetCurrentThreadId();
+    bool opened = false;
+    bool closed = false;
+    std::thread driver([&] {
+        DialogDriver dialog(thread, sync);
+        opened = dialog.window() != nullptr;
+        if (!opened) {
+            return;
+        }
+        drive(dialog);
+        closed = dialog.waitUntilClosed();
+        if (!closed) {
+            PostMessageW(dialog.window(), WM_COMMAND, IDCANCEL, 0);
+        }
+    });
+    show();
+    driver.join();
+    discardPostedMessages();
+    EXPECT_TRUE(opened) << "no dialog opened within " << kDialogWaitMs << " ms";
+    EXPECT_TRUE(!opened || closed) << "the dialog stayed open";
+}
+
+class PickerDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        sim::picker::reset();
+        sim::picker::set_front_end(sim::picker::dialog_front_end(kCodePage));
+        sim::picker::record_calls(true);
+    }
+    void TearDown() override { sim::picker::reset(); }
+
+    void setTexts(const std::vector<std::string>& texts) {
+        mTexts = texts;
+        mList.RemoveAll();
+        for (const std::string& text : texts) {
+            mList.AddTail(text.c_str());
+        }
+    }
+
+    // Calls the picker over the texts with a choice buffer of exactly the 1024 bytes the
+    // library may write, followed by guard bytes, while `drive` works the dialog.
+    int pick(const std::function<void(const DialogDriver&)>& drive) {
+        std::memset(mBuffer, '#', sizeof mBuffer);
+        int result = -1;
+        whileDriven([&] { result = QamDlgAppTorvel(mHost.window(), &mList, mBuffer); }, drive);
+        return result;
+    }
+    std::string choice() const { return std::string(mBuffer, strnlen(mBuffer, kChoiceSize)); }
+    bool bufferUntouched(std::size_t from = 0) const {
+        for (std::size_t at = from; at < sizeof mBuffer; ++at) {
+            if (mBuffer[at] != '#') {
+                return false;
+            }
+        }
+        return true;
+    }
+    // The texts as the dialog should show them when the filter is `typed` (UTF-8): the
+    // picker's list is the one rule for what a filter shows.
+    std::vector<std::wstring> shownFor(const std::string& typed) const {
+        sim::picker::PickerList list(mTexts, kCodePage);
+        list.setFilter(toCodePage949(typed));
+        std::vector<std::wstring> rows;
+        for (std::size_t index : list.shown()) {
+            rows.push_back(shown(mTexts[index]));
+        }
+        return rows;
+    }
+
+    static constexpr std::size_t kChoiceSize = 1024;
+    HostWindow mHost;
+    std::vector<std::string> mTexts;
+    CStringList mList;
+    char mBuffer[kChoiceSize + 16];
+};
+
+// A history as a user leaves it: commands, LISP lines, Korean texts in code page 949.
+std::vector<std::string> realisticHistory() {
+    return {"CIRCLE",
+            toCodePage949("(princ \"\xEC\x95\x88\xEB\x85\x95\xED\x95\x98\xEC\x84\xB8\xEC\x9A\x94\")"),
+            "(setq radius 25)",
+            "LINE",
+            toCodePage949("(setq \xEB\xA0\x88\xEC\x9D\xB4\xEC\x96\xB4 \"\xEB\xB2\xBD\")"),
+            "ZOOM",
+            "(command \"_.CIRCLE\" '(0 0) radius)",
+            "OFFSET"};
+}
+
+TEST_F(PickerDialogTest, OpensModalOverItsParentWithTheTextsMostRecentFirst) {
+    setTexts(realisticHistory());
+    HWND owner = nullptr;
+    bool parentEnabled = true;
+    bool focusInFilter = false;
+    std::vector<std::wstring> rows;
+    int selected = -1;
+    std::wstring caption;
+    pick([&](const DialogDriver& dialog) {
+        owner = GetWindow(dialog.window(), GW_OWNER);
+        parentEnabled = IsWindowEnabled(mHost.window()) != FALSE;
+        focusInFilter = dialog.focus() == dialog.filter();
+        rows = dialog.rows();
+        selected = dialog.selectedRow();
+        caption = dialog.caption();
+        dialog.pressToEnd(VK_ESCAPE);
+    });
+    EXPECT_EQ(owner, mHost.window());
+    EXPECT_FALSE(parentEnabled) << "a modal dialog disables its owner while it is open";
+    EXPECT_TRUE(IsWindowEnabled(mHost.window())) << "and gives it back afterwards";
+    EXPECT_TRUE(focusInFilter);
+    EXPECT_THAT(rows, ElementsAreArray(shownFor("")));
+    EXPECT_EQ(rows.at(1), fromUtf8("(princ \"\xEC\x95\x88\xEB\x85\x95\xED\x95\x98\xEC\x84\xB8\xEC\x9A\x94\")"));
+    EXPECT_EQ(selected, 0);
+    EXPECT_EQ(caption, L"History (8 of 8)");
+    ASSERT_EQ(sim::picker::calls().size(), 1u);
+    EXPECT_EQ(sim::picker::calls()[0].parent, mHost.window());
+    EXPECT_EQ(sim::picker::calls()[0].items, realisticHistory());
+}
+
+struct FilterCase {
+    const char* name;
+    const char* typed;  // UTF-8
+    std::size_t rows;   // how many texts it leaves
+};
+
+TEST_F(PickerDialogTest, TypingFiltersTheListAsThePickersListDoes) {
+    const FilterCase cases[] = {
+        {"a command", "offs", 1},
+        {"a word of two LISP lines", "setq", 2},
+        {"lower case typed for a command", "zo", 1},
+        {"a Korean syllable", "\xEC\x95\x88", 1},
+        {"nothing matches", "qqq", 0},
+    };
+    setTexts(realisticHistory());
+    for (const FilterCase& c : cases) {
+        std::vector<std::wstring> rows;
+        std::wstring caption;
+        int selected = -2;
+        std::vector<std::wstring> afterErasing;
+        pick([&](const DialogDriver& dialog) {
+            dialog.type(fromUtf8(c.typed));
+            rows = dialog.rows();
+            caption = dialog.caption();
+            selected = dialog.selectedRow();
+            for (std::size_t typed = windowText(dialog.filter()).size(); typed > 0; --typed) {
+                dialog.type(L"\b");
+            }
+            afterErasing = dialog.rows();
+            dialog.pressToEnd(VK_ESCAPE);
+        });
+        SCOPED_TRACE(c.name);
+        EXPECT_THAT(rows, ElementsAreArray(shownFor(c.typed)));
+        EXPECT_EQ(rows.size(), c.rows);
+        EXPECT_EQ(caption, L"History (" + std::to_wstring(c.rows) + L" of 8)");
+        EXPECT_EQ(selected, c.rows > 0 ? 0 : LB_ERR);
+        EXPECT_THAT(afterErasing, ElementsAreArray(shownFor("")));
+    }
+}
+
+TEST_F(PickerDialogTest, ACharacterTheCodePageLacksMatchesNothingAndSaysSo) {
+    setTexts(realisticHistory());
+    std::vector<std::wstring> rows{L"unread"};
+    std::wstring note;
+    pick([&](const DialogDriver& dialog) {
+        dialog.type(L"CIRCLE\x0E01");  // a Thai letter, which code page 949 has not
+        rows = dialog.rows();
+        note = dialog.note();
+        dialog.pressToEnd(VK_ESCAPE);
+    });
+    EXPECT_TRUE(rows.empty());
+    EXPECT_THAT(note, HasSubstr(L"949"));
+}
+
+struct KeysCase {
+    const char* name;
+    std::vector<UINT> keys;
+    // The row they select, counted from the first (>= 0) or from the last visible row (< 0).
+    int row;
+};
+
+TEST_F(PickerDialogTest, ArrowAndPageKeysMoveTheSelectionWhileTheFilterKeepsTheFocus) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < 60; ++i) {
+        texts.push_back("CMD" + std::to_string(i));
+    }
+    setTexts(texts);
+    const KeysCase cases[] = {
+        {"down", {VK_DOWN}, 1},
+        {"down down up", {VK_DOWN, VK_DOWN, VK_UP}, 1},
+        {"up from the first stays there", {VK_UP}, 0},
+        {"page down moves a page", {VK_NEXT}, -1},
+        {"page down and page up come back", {VK_NEXT, VK_NEXT, VK_PRIOR, VK_PRIOR}, 0},
+        {"page down stops at the last", std::vector<UINT>(10, VK_NEXT), 59},
+    };
+    for (const KeysCase& c : cases) {
+        int selected = -2;
+        int page = 0;
+        bool handled = true;
+        bool focusInFilter = false;
+        pick([&](const DialogDriver& dialog) {
+            for (UINT key : c.keys) {
+                handled = dialog.press(key) && handled;
+            }
+            selected = dialog.selectedRow();
+            page = dialog.visibleRows();
+            focusInFilter = dialog.focus() == dialog.filter();
+            dialog.pressToEnd(VK_RETURN);
+        });
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(handled) << "the dialog did not take the keys in time";
+        ASSERT_GT(page, 1);
+        int expected = c.row >= 0 ? c.row : page + c.row + 1;
+        EXPECT_EQ(selected, expected);
+        EXPECT_TRUE(focusInFilter);
+        EXPECT_EQ(choice(), texts[static_cast<std::size_t>(expected)]) << "Enter chooses it";
+    }
+}
+
+struct ChooseCase {
+    const char* name;
+    std::function<void(const DialogDriver&)> choose;
+    std::string chosen;
+};
+
+TEST_F(PickerDialogTest, ChoosingHandsBackTheTextZeroTerminatedWithOne) {
+    setTexts(realisticHistory());
+    const ChooseCase cases[] = {
+        {"Enter", [](const DialogDriver& d) { d.pressToEnd(VK_RETURN); }, "CIRCLE"},
+        {"Enter after moving",
+         [](const DialogDriver& d) {
+             d.press(VK_DOWN);
+             d.pressToEnd(VK_RETURN);
+         },
+         realisticHistory()[1]},
+        {"Enter on a filtered list",
+         [](const DialogDriver& d) {
+             d.type(L"zo");
+             d.pressToEnd(VK_RETURN);
+         },
+         "ZOOM"},
+        {"a double click", [](const DialogDriver& d) { d.doubleClickRow(3); }, "LINE"},
+        {"the Choose button",
+         [](const DialogDriver& d) {
+             d.press(VK_DOWN);
+             d.clickButton(IDOK);
+         },
+         realisticHistory()[1]},
+    };
+    for (const ChooseCase& c : cases) {
+        int result = pick(c.choose);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(choice(), c.chosen);
+        EXPECT_EQ(mBuffer[c.chosen.size()], '\0');
+        EXPECT_TRUE(bufferUntouched(c.chosen.size() + 1));
+    }
+}
+
+struct CancelCase {
+    const char* name;
+    std::function<void(const DialogDriver&)> cancel;
+};
+
+TEST_F(PickerDialogTest, CancellingGivesZeroAndLeavesTheBufferUnwritten) {
+    setTexts(realisticHistory());
+    const CancelCase cases[] = {
+        {"Esc", [](const DialogDriver& d) { d.pressToEnd(VK_ESCAPE); }},
+        {"Esc after filtering and moving",
+         [](const DialogDriver& d) {
+             d.type(L"setq");
+             d.press(VK_DOWN);
+             d.pressToEnd(VK_ESCAPE);
+         }},
+        {"the close box", [](const DialogDriver& d) { d.clickCloseBox(); }},
+        {"the Cancel button", [](const DialogDriver& d) { d.clickButton(IDCANCEL); }},
+    };
+    for (const CancelCase& c : cases) {
+        int result = pick(c.cancel);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(result, 0);
+        EXPECT_TRUE(bufferUntouched());
+    }
+}
+
+TEST_F(PickerDialogTest, EnterOnNoTextLeavesTheDialogOpenAndSaysWhy) {
+    setTexts(realisticHistory());
+    bool open = false;
+    std::wstring note;
+    int result = pick([&](const DialogDriver& dialog) {
+        dialog.type(L"qqq");
+        dialog.press(VK_RETURN);
+        open = IsWindow(dialog.window()) != FALSE;
+        note = dialog.note();
+        dialog.pressToEnd(VK_ESCAPE);
+    });
+    EXPECT_TRUE(open);
+    EXPECT_THAT(note, HasSubstr(L"No text"));
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(bufferUntouched());
+}
+
+struct LengthCase {
+    std::size_t bytes;
+    bool chosen;
+};
+
+TEST_F(PickerDialogTest, ATextLongerThanTheBufferIsShownButNeverHandedBack) {
+    const LengthCase cases[] = {{1023, true}, {1024, false}, {1500, false}};
+    for (const LengthCase& c : cases) {
+        std::string text = "(princ \"" + std::string(c.bytes - 10, 'x') + "\")";
+        ASSERT_EQ(text.size(), c.bytes);
+        setTexts({text, "LINE"});
+        std::size_t shownLength = 0;
+        bool openAfterEnter = false;
+        std::wstring note;
+        int result = pick([&](const DialogDriver& dialog) {
+            shownLength = dialog.rows().at(0).size();
+            dialog.press(VK_RETURN);
+            openAfterEnter = IsWindow(dialog.window()) != FALSE;
+            if (openAfterEnter) {
+                note = dialog.note();
+                dialog.pressToEnd(VK_ESCAPE);
+            }
+        });
+        SCOPED_TRACE(std::to_string(c.bytes) + " bytes");
+        EXPECT_EQ(shownLength, c.bytes) << "the whole text is in the list";
+        if (c.chosen) {
+            EXPECT_EQ(result, 1);
+            EXPECT_EQ(choice(), text);
+            EXPECT_EQ(mBuffer[1023], '\0');
+        } else {
+            EXPECT_TRUE(openAfterEnter);
+            EXPECT_THAT(note, HasSubstr(L"Too long to choose: " + std::to_wstring(c.bytes) +
+                                        L" bytes, at most 1023"));
+            EXPECT_EQ(result, 0);
+            EXPECT_TRUE(bufferUntouched());
+        }
+    }
+}
+
+TEST_F(PickerDialogTest, AfterARefusedTextAnotherCanStillBeChosen) {
+    setTexts({std::string(2000, 'x'), "LINE"});
+    int result = pick([&](const DialogDriver& dialog) {
+        dialog.press(VK_RETURN);
+        dialog.press(VK_DOWN);
+        dialog.pressToEnd(VK_RETURN);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(choice(), "LINE");
+}
+
+RECT windowRect(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+bool sameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+TEST_F(PickerDialogTest, SizeAndPlaceAreKeptFromOnePickToTheNext) {
+    setTexts(realisticHistory());
+    RECT first{};
+    pick([&](const DialogDriver& dialog) {
+        first = windowRect(dialog.window());
+        dialog.pressToEnd(VK_ESCAPE);
+    });
+    RECT host = windowRect(mHost.window());
+    EXPECT_NEAR((first.left + first.right) / 2, (host.left + host.right) / 2, 1)
+        << "a first opening is centred on the parent";
+    EXPECT_NEAR((first.top + first.bottom) / 2, (host.top + host.bottom) / 2, 1);
+
+    RECT left{};
+    RECT listAfterResize{};
+    pick([&](const DialogDriver& dialog) {
+        SetWindowPos(dialog.window(), nullptr, 120, 90, 700, 500, SWP_NOZORDER);
+        left = windowRect(dialog.window());
+        listAfterResize = windowRect(dialog.list());
+        dialog.pressToEnd(VK_ESCAPE);
+    });
+    EXPECT_GT(listAfterResize.bottom - listAfterResize.top, first.bottom - first.top - 200)
+        << "the list grows with the dialog";
+
+    RECT again{};
+    pick([&](const DialogDriver& dialog) {
+        again = windowRect(dialog.window());
+        dialog.pressToEnd(VK_ESCAPE);
+    });
+    EXPECT_TRUE(sameRect(again, left));
+
+    sim::picker::set_front_end(sim::picker::dialog_front_end(kCodePage));
+    RECT fresh{};
+    pick([&](const DialogDriver& dialog) {
+        fresh = windowRect(dialog.window());
+        dialog.pressToEnd(VK_ESCAPE);
+    });
+    EXPECT_TRUE(sameRect(fresh, first)) << "another front end starts afresh";
+}
+
+// The module's (torvel) through the dialog: the history the host's notifications built,
+// shown and chosen from with the keyboard, the choice handed back to LISP.
+class DialogRecallTest : public ModuleTest {
+  protected:
+    void SetUp() override {
+        ModuleTest::SetUp();
+        load();
+        sim::picker::set_front_end(sim::picker::dialog_front_end(kCodePage));
+    }
+
+    sim::host::LispResult torvelWhileDriven(const std::function<void(const DialogDriver&)>& drive) {
+        sim::host::LispResult result;
+        whileDriven([&] { result = callTorvel(); }, drive);
+        return result;
+    }
+};
+
+TEST_F(DialogRecallTest, TheChosenTextGoesBackToLispAndToTheHeadOfTheHistory) {
+    const std::string korean = toCodePage949("(princ \"\xEC\x95\x88\xEB\x85\x95\")");
+    sim::host::fire_command_will_start("LINE");
+    sim::host::fire_lisp_will_start(korean.c_str());
+    sim::host::fire_command_will_start("CIRCLE");
+    sim::host::fire_command_will_start("ZOOM");
+
+    std::vector<std::wstring> firstRows;
+    sim::host::LispResult chosen = torvelWhileDriven([&](const DialogDriver& dialog) {
+        firstRows = dialog.rows();
+        dialog.type(fromUtf8("\xEB\x85\x95"));
+        dialog.pressToEnd(VK_RETURN);
+    });
+    EXPECT_THAT(firstRows, ElementsAreArray(std::vector<std::wstring>{L"ZOOM", L"CIRCLE",
+                                                                     shown(korean), L"LINE"}));
+    EXPECT_EQ(chosen.kind, sim::host::LispResult::Kind::kString);
+    EXPECT_EQ(chosen.text, korean);
+
+    std::vector<std::wstring> secondRows;
+    sim::host::LispResult cancelled = torvelWhileDriven([&](const DialogDriver& dialog) {
+        secondRows = dialog.rows();
+        dialog.pressToEnd(VK_ESCAPE);
+    });
+    EXPECT_THAT(secondRows, ElementsAreArray(std::vector<std::wstring>{shown(korean), L"ZOOM",
+                                                                      L"CIRCLE", L"LINE"}));
+    EXPECT_EQ(cancelled.kind, sim::host::LispResult::Kind::kNil);
+    EXPECT_EQ(sim::picker::calls().size(), 2u);
+}
+
+}  // namespace
