@@ -185,7 +185,14 @@ void reportCrashedRound(int signal) {
     }
 }
 
+// Installed once per process: installed again, it would keep itself as the action to
+// restore, and a crash would come back to it for ever.
 void watchForCrashes() {
+    static bool watching = false;
+    if (watching) {
+        return;
+    }
+    watching = true;
     struct sigaction action {};
     action.sa_handler = reportCrashedRound;
     sigemptyset(&action.sa_mask);
