@@ -7,7 +7,7 @@ cmake_policy(VERSION 3.25)  # also when run as a script
 set(TORVEL_WINDOWS_INSTALLATION
   TORVEL.ARX acrx.dll mfc42.dll QamAppDlg.dll crt.dll
   libgcc_s_dw2-1.dll libstdc++-6.dll libwinpthread-1.dll)
-set(TORVEL_WINDOWS_SYSTEM_DLLS kernel32.dll user32.dll msvcrt.dll)
+set(TORVEL_WINDOWS_SYSTEM_DLLS kernel32.dll user32.dll gdi32.dll msvcrt.dll)
 
 # torvel_windows_imports(OBJDUMP FILE VAR): the DLLs that FILE imports from, in lower case.
 function(torvel_windows_imports objdump file var)

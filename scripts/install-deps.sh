@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever of the build and test tools this machine lacks.
-# Usage: scripts/install-deps.sh [--windows | --windows-test]
-#   --windows       also the MinGW-w64 cross compiler for the 32-bit Windows build;
-#   --windows-test  also what runs that build's tests: Wine (32-bit, which needs the i386
-#                   architecture) and GoogleTest's sources to build with the cross compiler.
+# Usage: scripts/install-deps.sh [--windows | --windows-test | --windows-screenshot]
+#   --windows             also the MinGW-w64 cross compiler for the 32-bit Windows build;
+#   --windows-test        also what runs that build's tests: Wine (32-bit, which needs the
+#                         i386 architecture), GoogleTest's sources to build with the cross
+#                         compiler, and Xvfb, the virtual display of the picker dialog's tests;
+#   --windows-screenshot  also what takes the picker dialog's picture: ImageMagick, and a
+#                         font with Hangul for Wine to draw the Korean texts with.
 set -euo pipefail
 
 packages=(
@@ -19,11 +22,15 @@ case "${1:-}" in
     packages+=(g++-mingw-w64-i686)
     ;;
   --windows-test)
-    packages+=(g++-mingw-w64-i686 googletest wine wine32:i386)
+    packages+=(g++-mingw-w64-i686 googletest wine wine32:i386 xvfb)
+    foreign_architecture=i386
+    ;;
+  --windows-screenshot)
+    packages+=(g++-mingw-w64-i686 googletest wine wine32:i386 xvfb imagemagick fonts-nanum)
     foreign_architecture=i386
     ;;
   *)
-    echo "usage: $0 [--windows | --windows-test]" >&2
+    echo "usage: $0 [--windows | --windows-test | --windows-screenshot]" >&2
     exit 2
     ;;
 esac
