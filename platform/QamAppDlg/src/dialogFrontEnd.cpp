@@ -44,8 +44,8 @@ std::optional<std::string> toCodePage(const std::wstring& text, int codePage) {
     }
     int length = static_cast<int>(text.size());
     BOOL usedDefault = FALSE;
-    int count = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), length,
-                                    nullptr, 0, nullptr, &usedDefault);
+    int count = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), length, nullptr, 0,
+                                    nullptr, &usedDefault);
     if (count <= 0 || usedDefault) {
         return std::nullopt;
     }
@@ -93,8 +93,7 @@ class PickerDialog {
         // open, so such a parent leaves the dialog without an owner.
         HWND owner = IsWindow(parent) ? parent : nullptr;
         INT_PTR result = DialogBoxParamW(thisLibrary(), MAKEINTRESOURCEW(IDD_PICKER), owner,
-                                         &PickerDialog::dialogProc,
-                                         reinterpret_cast<LPARAM>(this));
+                                         &PickerDialog::dialogProc, reinterpret_cast<LPARAM>(this));
         if (result != 1 || !mChosen) {
             return Answer{};
         }

@@ -152,14 +152,15 @@ class PickerDialogTest : public ::testing::Test {
 
 // A history as a user leaves it: commands, LISP lines, Korean texts in code page 949.
 std::vector<std::string> realisticHistory() {
-    return {"CIRCLE",
-            toCodePage949("(princ \"\xEC\x95\x88\xEB\x85\x95\xED\x95\x98\xEC\x84\xB8\xEC\x9A\x94\")"),
-            "(setq radius 25)",
-            "LINE",
-            toCodePage949("(setq \xEB\xA0\x88\xEC\x9D\xB4\xEC\x96\xB4 \"\xEB\xB2\xBD\")"),
-            "ZOOM",
-            "(command \"_.CIRCLE\" '(0 0) radius)",
-            "OFFSET"};
+    return {
+        "CIRCLE",
+        toCodePage949("(princ \"\xEC\x95\x88\xEB\x85\x95\xED\x95\x98\xEC\x84\xB8\xEC\x9A\x94\")"),
+        "(setq radius 25)",
+        "LINE",
+        toCodePage949("(setq \xEB\xA0\x88\xEC\x9D\xB4\xEC\x96\xB4 \"\xEB\xB2\xBD\")"),
+        "ZOOM",
+        "(command \"_.CIRCLE\" '(0 0) radius)",
+        "OFFSET"};
 }
 
 TEST_F(PickerDialogTest, OpensModalOverItsParentWithTheTextsMostRecentFirst) {
@@ -184,7 +185,8 @@ TEST_F(PickerDialogTest, OpensModalOverItsParentWithTheTextsMostRecentFirst) {
     EXPECT_TRUE(IsWindowEnabled(mHost.window())) << "and gives it back afterwards";
     EXPECT_TRUE(focusInFilter);
     EXPECT_THAT(rows, ElementsAreArray(shownFor("")));
-    EXPECT_EQ(rows.at(1), fromUtf8("(princ \"\xEC\x95\x88\xEB\x85\x95\xED\x95\x98\xEC\x84\xB8\xEC\x9A\x94\")"));
+    EXPECT_EQ(rows.at(1),
+              fromUtf8("(princ \"\xEC\x95\x88\xEB\x85\x95\xED\x95\x98\xEC\x84\xB8\xEC\x9A\x94\")"));
     EXPECT_EQ(selected, 0);
     EXPECT_EQ(caption, L"History (8 of 8)");
     ASSERT_EQ(sim::picker::calls().size(), 1u);
@@ -504,7 +506,7 @@ TEST_F(DialogRecallTest, TheChosenTextGoesBackToLispAndToTheHeadOfTheHistory) {
         dialog.pressToEnd(VK_RETURN);
     });
     EXPECT_THAT(firstRows, ElementsAreArray(std::vector<std::wstring>{L"ZOOM", L"CIRCLE",
-                                                                     shown(korean), L"LINE"}));
+                                                                      shown(korean), L"LINE"}));
     EXPECT_EQ(chosen.kind, sim::host::LispResult::Kind::kString);
     EXPECT_EQ(chosen.text, korean);
 
@@ -514,7 +516,7 @@ TEST_F(DialogRecallTest, TheChosenTextGoesBackToLispAndToTheHeadOfTheHistory) {
         dialog.pressToEnd(VK_ESCAPE);
     });
     EXPECT_THAT(secondRows, ElementsAreArray(std::vector<std::wstring>{shown(korean), L"ZOOM",
-                                                                      L"CIRCLE", L"LINE"}));
+                                                                       L"CIRCLE", L"LINE"}));
     EXPECT_EQ(cancelled.kind, sim::host::LispResult::Kind::kNil);
     EXPECT_EQ(sim::picker::calls().size(), 2u);
 }
