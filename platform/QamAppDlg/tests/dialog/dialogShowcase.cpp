@@ -1,7 +1,8 @@
 // Opens the picker dialog over a host window with a history as a user leaves it, for
 // scripts/windows-picker-screenshot.sh: once the dialog shows a filter typed and a text
-// selected it prints "ready", and on a line of standard input (or its end) it cancels. It
-// uses the library as a real host does, with the front end a fresh process has.
+// selected it prints "ready", and on a line of standard input (or its end) it cancels;
+// with --close it cancels at once. It uses the library as a real host does, with the front
+// end a fresh process has, and so fails when that front end shows no dialog.
 #include <windows.h>
 
 #include <cstdio>
@@ -32,7 +33,8 @@ LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool closeAtOnce = argc > 1 && std::string(argv[1]) == "--close";
     // The most recent first, in code page 949 as the module keeps them.
     const std::vector<std::string> history = {
         "ZOOM",
@@ -70,9 +72,11 @@ int main() {
 
     MessageSync sync;
     const DWORD thread = GetCurrentThreadId();
+    bool opened = false;
     std::thread driver([&] {
         DialogDriver dialog(thread, sync);
-        if (dialog.window() == nullptr) {
+        opened = dialog.window() != nullptr;
+        if (!opened) {
             std::fputs("no dialog opened\n", stderr);
             return;
         }
@@ -83,12 +87,14 @@ int main() {
         std::puts("ready");
         std::fflush(stdout);
         char line[16];
-        std::fgets(line, sizeof line, stdin);
+        if (!closeAtOnce) {
+            std::fgets(line, sizeof line, stdin);
+        }
         dialog.pressToEnd(VK_ESCAPE);
     });
     char choice[1024];
     int result = QamDlgAppTorvel(host, &list, choice);
     driver.join();
     DestroyWindow(host);
-    return result == 0 ? 0 : 1;
+    return opened && result == 0 ? 0 : 1;
 }
