@@ -4,7 +4,8 @@
 //   result=N text=T
 // An argument may hold "\xNN" for a byte; the printed text writes every byte outside
 // printable ASCII, and the backslash, that way. A buffer that the picker did not write
-// prints as "(untouched)".
+// prints as "(untouched)". Then the list as the picker left it:
+//   list=T1|T2|...
 #include <langinfo.h>
 
 #include <clocale>
@@ -99,5 +100,11 @@ int main(int argc, char** argv) {
     std::memcpy(choice, kUntouched, sizeof kUntouched);
     int result = QamDlgAppTorvel(nullptr, &history, choice);
     std::printf("result=%d text=%s\n", result, escape(choice).c_str());
+    // The list as the picker left it, since it may take texts out.
+    std::string texts;
+    for (POSITION position = history.GetHeadPosition(); position != nullptr;) {
+        texts += (texts.empty() ? "" : "|") + escape(history.GetNext(position));
+    }
+    std::printf("list=%s\n", texts.c_str());
     return 0;
 }

@@ -136,7 +136,7 @@ run() {  # run NAME FUNCTION [ARGS...]
 
 most_recent_first() {
     start "LINE" "(setq a 1)" "ZOOM"
-    expect_line 1 "History (3 of 3)                                      Enter: choose  Esc: cancel"
+    expect_line 1 "History (3 of 3)                ^N/^P move  Enter choose  Esc cancel  Del remove"
     expect_line 2 "Filter:"
     expect_rows "> LINE" "  (setq a 1)" "  ZOOM"
     send Enter
@@ -147,9 +147,9 @@ filter_narrows_and_widens() {
     start "CIRCLE" "line" "Copy" "(command \"LINE\")" "ARC"
     type_text "l"
     expect_rows "> CIRCLE" "  line" "  (command \"LINE\")"
-    type_text "I"
-    expect_line 2 "Filter: lI"
-    expect_line 1 "History (2 of 5)                                      Enter: choose  Esc: cancel"
+    type_text "i"
+    expect_line 2 "Filter: li"
+    expect_line 1 "History (2 of 5)                ^N/^P move  Enter choose  Esc cancel  Del remove"
     expect_rows "> line" "  (command \"LINE\")"
     send Down
     expect_rows "  line" "> (command \"LINE\")"
@@ -158,10 +158,124 @@ filter_narrows_and_widens() {
     send BSpace
     expect_rows "> CIRCLE" "  line" "  Copy" "  (command \"LINE\")" "  ARC"
     type_text "LIN"
-    send Down
-    expect_rows "  line" "> (command \"LINE\")"
+    expect_rows "> (command \"LINE\")"
     send Enter
     expect_answer 'result=1 text=(command "LINE")'
+}
+
+# filter TEXT ROW...: the filter typed over the texts below leaves exactly these rows, in
+# the history's order, and Enter chooses the first.
+filter_texts=("(setq radius 25)" "ZOOM" "(setq r 5)" "Zoom extents" "(princ radius)" "LINE")
+filtered() {
+    local typed=$1
+    shift
+    start "${filter_texts[@]}"
+    type_text "$typed"
+    expect_rows "$@"
+    send Enter
+    expect_answer "result=1 text=${1#> }"
+}
+filters=(
+    "radius setq|> (setq radius 25)"
+    "rd|> (setq radius 25)|  (princ radius)"
+    "zm|> ZOOM|  Zoom extents"
+    "Zm|> Zoom extents"
+    "ZOOM|> ZOOM"
+    "'se|> (setq radius 25)|  (setq r 5)"
+    "'nt|> Zoom extents"
+    "sr|> (setq radius 25)|  (setq r 5)"
+    "setq 'r 5|> (setq radius 25)|  (setq r 5)"
+)
+
+# The matched characters are drawn bold and underlined, the others not.
+matches_are_highlighted() {
+    start "(setq radius 25)" "LINE"
+    type_text "sr"
+    expect_rows "> (setq radius 25)"
+    local line
+    highlighted() {
+        line=$(tmuxc capture-pane -p -e -t "$session" | sed -n 3p)
+        # tmux writes bold and underline as the one sequence \e[1m\e[4m or as \e[1;4m.
+        [[ "$line" == *$'\e[1m\e[4m''s'* || "$line" == *$'\e[1;4m''s'* ]] &&
+            [[ "$line" == *$'\e[1m\e[4m''r'* || "$line" == *$'\e[1;4m''r'* ]]
+    }
+    await highlighted || fail "expected s and r highlighted in: $(printf '%q' "$line")"
+    send Escape
+    expect_answer "result=0 text=(untouched)"
+}
+
+# A row too long for the terminal scrolls so that its last match shows.
+long_row_shows_its_match() {
+    local long
+    long="(setq a \"$(printf 'x%.0s' $(seq 1 120))END\")"
+    start "$long"
+    type_text "END"
+    await has_line "^> …x+END…$" || fail "expected the row scrolled to END"
+    send Escape
+    expect_answer "result=0 text=(untouched)"
+}
+
+# The whole selected text shows below the list when it does not fit its row.
+preview_shows_the_whole_text() {
+    local long
+    long="$(printf 'P%.0s' $(seq 1 100))"
+    start "LINE" "$long"
+    await has_line '^  P+…$' || fail "expected the long text cut in its row"
+    ! has_line '^-----' || fail "a preview for a text that fits"
+    send Down
+    expect_line 22 "$(printf -- '-%.0s' $(seq 1 80))"
+    expect_line 23 "$(printf 'P%.0s' $(seq 1 80))"
+    expect_line 24 "$(printf 'P%.0s' $(seq 1 20))"
+    send Up
+    await has_line '^> LINE' || fail "expected LINE selected"
+    send Escape
+    expect_answer "result=0 text=(untouched)"
+}
+
+# keys KEYS... | CHOSEN: keys of the filter line and of the list.
+edit_keys() {
+    local chosen=${!#}
+    start "(setq radius 25)" "ZOOM" "LINE" "CIRCLE"
+    local key
+    for key in "${@:1:$(($# - 1))}"; do
+        if [[ "$key" == text:* ]]; then
+            type_text "${key#text:}"
+        else
+            send "$key"
+        fi
+    done
+    send Enter
+    expect_answer "result=1 text=$chosen"
+}
+edits=(
+    "C-j C-j|LINE"
+    "C-n C-n C-k|ZOOM"
+    "C-j C-p|(setq radius 25)"
+    "text:zoom C-w text:line|LINE"
+    "text:zoom Space C-w text:line|LINE"
+    "text:ine Home text:l|LINE"
+    "text:cicle Left Left Left text:r|CIRCLE"
+    "text:lx Left Right BSpace|LINE"
+    "text:zm Home End BSpace BSpace text:ci|CIRCLE"
+)
+
+# Delete and Ctrl-D take the selected text out of the list, which the module keeps as its
+# history; the driver prints the list as it is afterwards.
+delete_removes() {
+    start "LINE" "ZOOM" "CIRCLE" "ARC"
+    send Down
+    send DC
+    expect_rows "  LINE" "> CIRCLE" "  ARC"
+    expect_line 1 "History (3 of 3)                ^N/^P move  Enter choose  Esc cancel  Del remove"
+    type_text "a"
+    expect_rows "> ARC"
+    send C-d
+    expect_rows "  (no match)"
+    send BSpace
+    expect_rows "> LINE" "  CIRCLE"
+    send Enter
+    expect_answer "result=1 text=LINE"
+    joined_screen | grep -q -x 'list=LINE|CIRCLE' || fail "expected the list LINE|CIRCLE"
 }
 
 enter_on_no_match() {
@@ -207,20 +321,18 @@ moves=(
     "Up|CMD01"
     "PageDown|CMD23"
     "PageDown PageDown PageDown|CMD40"
+    "PageDown PageDown PageDown Down|CMD40"
     "PageDown PageUp|CMD01"
-    "End|CMD40"
-    "End Down|CMD40"
-    "End PageUp|CMD18"
-    "End Home|CMD01"
+    "PageDown PageDown PageDown PageUp|CMD18"
 )
 
 scrolls_to_the_selection() {
     # shellcheck disable=SC2046
     start $(numbered)
-    send End
+    send PageDown PageDown PageDown
     expect_line 24 "> CMD40"
     expect_line 3 "  CMD19"
-    send Home
+    send PageUp PageUp PageUp
     expect_line 3 "> CMD01"
     expect_line 24 "  CMD22"
     send Escape
@@ -279,7 +391,7 @@ over_long_text_is_not_chosen() {
     send Enter
     expect_line 1 "History (2 of 2)                    Too long to choose: 1500 bytes, at most 1023"
     send Down
-    expect_line 1 "History (2 of 2)                                      Enter: choose  Esc: cancel"
+    expect_line 1 "History (2 of 2)                ^N/^P move  Enter choose  Esc cancel  Del remove"
     send Enter
     expect_answer "result=1 text=LINE"
 }
@@ -322,6 +434,18 @@ for term in screen xterm-256color; do
     run "Enter with no match chooses nothing" enter_on_no_match
     run "empty history" empty_history
     run "Esc cancels" escape_cancels
+    for row in "${filters[@]}"; do
+        IFS='|' read -r -a fields <<<"$row"
+        run "filter \"${fields[0]}\" leaves ${fields[*]:1}" filtered "${fields[@]}"
+    done
+    for row in "${edits[@]}"; do
+        # shellcheck disable=SC2086
+        run "keys ${row%|*} choose ${row#*|}" edit_keys ${row%|*} "${row#*|}"
+    done
+    run "matches are highlighted" matches_are_highlighted
+    run "a long row scrolls to show its match" long_row_shows_its_match
+    run "a preview shows the whole selected text" preview_shows_the_whole_text
+    run "Delete and Ctrl-D remove the selected text" delete_removes
     for row in "${moves[@]}"; do
         run "moves: ${row%|*} chooses ${row#*|}" move "${row%|*}" "${row#*|}"
     done

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QamAppDlg.h"
@@ -17,9 +18,20 @@ namespace sim::picker {
 // What the user did with one picker: its result code and, when there is one, the text
 // the picker leaves in the choice buffer.
 struct Answer {
+    Answer() = default;
+    Answer(int resultCode, bool withText, std::string chosen,
+           std::vector<std::size_t> removedTexts = {})
+        : result(resultCode),
+          hasText(withText),
+          text(std::move(chosen)),
+          removed(std::move(removedTexts)) {}
+
     int result = 0;
     bool hasText = false;
     std::string text;
+    // The positions in the list of the texts that the user removed from it, counted from
+    // 0 in the list as it was given, in the order removed.
+    std::vector<std::size_t> removed;
 };
 
 // The most bytes of text that the choice buffer takes, before its terminating zero. A front

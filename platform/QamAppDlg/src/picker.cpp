@@ -142,6 +142,20 @@ extern "C" int QamDlgAppTorvel(HWND parent, CStringList* list, char* choice) {
     }
     FrontEnd& frontEnd = state().frontEnd;
     Answer answer = frontEnd ? frontEnd(parent, call.items) : answerFromScript(parent, call.items);
+    // The picker may change the list it is given: the texts the user removed leave it.
+    if (list != nullptr && !answer.removed.empty()) {
+        std::vector<POSITION> positions;
+        for (POSITION position = list->GetHeadPosition(); position != nullptr;
+             list->GetNext(position)) {
+            positions.push_back(position);
+        }
+        for (std::size_t index : answer.removed) {
+            if (index < positions.size() && positions[index] != nullptr) {
+                list->RemoveAt(positions[index]);
+                positions[index] = nullptr;
+            }
+        }
+    }
     if (answer.hasText && choice != nullptr) {
         std::size_t length = std::min(answer.text.size(), choice_capacity);
         std::memcpy(choice, answer.text.data(), length);

@@ -38,32 +38,8 @@ char foldAscii(char byte) {
     return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : byte;
 }
 
-bool sameCharacter(std::string_view left, std::string_view right) {
-    if (left.size() != right.size()) {
-        return false;
-    }
-    // A trail byte may be an ASCII letter, so only single-byte characters fold.
-    if (left.size() == 1) {
-        return foldAscii(left[0]) == foldAscii(right[0]);
-    }
-    return left == right;
-}
-
-bool matchesAt(std::string_view text, std::size_t at, std::string_view pattern, int codePage) {
-    std::size_t p = 0;
-    while (p < pattern.size()) {
-        if (at >= text.size()) {
-            return false;
-        }
-        std::size_t textLength = characterLength(codePage, text, at);
-        std::size_t patternLength = characterLength(codePage, pattern, p);
-        if (!sameCharacter(text.substr(at, textLength), pattern.substr(p, patternLength))) {
-            return false;
-        }
-        at += textLength;
-        p += patternLength;
-    }
-    return true;
+bool isCapital(const std::string& character) {
+    return character.size() == 1 && character[0] >= 'A' && character[0] <= 'Z';
 }
 
 #if !defined(_WIN32)
@@ -84,16 +60,110 @@ std::size_t characterLength(int codePage, std::string_view text, std::size_t at)
     return 1;
 }
 
-bool containsIgnoringAsciiCase(std::string_view text, std::string_view pattern, int codePage) {
-    if (pattern.empty()) {
-        return true;
-    }
-    for (std::size_t at = 0; at < text.size(); at += characterLength(codePage, text, at)) {
-        if (matchesAt(text, at, pattern, codePage)) {
-            return true;
+Filter::Filter(std::string_view filter, int codePage) : mCodePage(codePage) {
+    Word word;
+    auto finish = [this, &word] {
+        if (!word.characters.empty()) {
+            mWords.push_back(std::move(word));
+        }
+        word = Word{};
+    };
+    for (std::size_t at = 0; at < filter.size();) {
+        std::size_t length = characterLength(codePage, filter, at);
+        std::string character(filter.substr(at, length));
+        at += length;
+        if (character == " ") {
+            finish();
+        } else if (character == "'" && word.characters.empty() && !word.exact) {
+            word.exact = true;
+        } else {
+            mCaseSensitive = mCaseSensitive || isCapital(character);
+            word.characters.push_back(std::move(character));
         }
     }
-    return false;
+    finish();
+}
+
+bool Filter::same(std::string_view text, std::size_t at, std::size_t length,
+                  const std::string& character) const {
+    if (length != character.size()) {
+        return false;
+    }
+    if (length == 1 && !mCaseSensitive) {
+        return foldAscii(text[at]) == foldAscii(character[0]);
+    }
+    return text.compare(at, length, character) == 0;
+}
+
+// Finds the word in the text: an exact word at its first run, a fuzzy one at the first
+// place where its characters appear in order, then drawn together from the end, so that
+// the characters highlighted lie as close as the first match allows.
+bool Filter::matchesWord(std::string_view text, const Word& word,
+                         std::vector<std::size_t>* matched) const {
+    std::vector<std::size_t> starts;  // of every character of the text
+    for (std::size_t at = 0; at < text.size(); at += characterLength(mCodePage, text, at)) {
+        starts.push_back(at);
+    }
+    auto lengthAt = [&](std::size_t index) {
+        return (index + 1 < starts.size() ? starts[index + 1] : text.size()) - starts[index];
+    };
+    std::vector<std::size_t> found;
+    if (word.exact) {
+        for (std::size_t first = 0; first + word.characters.size() <= starts.size(); ++first) {
+            std::size_t k = 0;
+            while (k < word.characters.size() &&
+                   same(text, starts[first + k], lengthAt(first + k), word.characters[k])) {
+                ++k;
+            }
+            if (k == word.characters.size()) {
+                for (k = 0; k < word.characters.size(); ++k) {
+                    found.push_back(starts[first + k]);
+                }
+                break;
+            }
+        }
+    } else {
+        std::size_t k = 0;
+        std::size_t last = 0;
+        for (std::size_t index = 0; index < starts.size() && k < word.characters.size(); ++index) {
+            if (same(text, starts[index], lengthAt(index), word.characters[k])) {
+                ++k;
+                last = index;
+            }
+        }
+        if (k == word.characters.size()) {
+            found.resize(k);
+            std::size_t index = last + 1;
+            while (k > 0) {
+                --index;
+                if (same(text, starts[index], lengthAt(index), word.characters[k - 1])) {
+                    found[--k] = starts[index];
+                }
+            }
+        }
+    }
+    if (found.empty()) {
+        return false;
+    }
+    if (matched != nullptr) {
+        matched->insert(matched->end(), found.begin(), found.end());
+    }
+    return true;
+}
+
+bool Filter::matches(std::string_view text, std::vector<std::size_t>* matched) const {
+    std::vector<std::size_t> all;
+    for (const Word& word : mWords) {
+        if (!matchesWord(text, word, matched != nullptr ? &all : nullptr)) {
+            return false;
+        }
+    }
+    if (matched != nullptr) {
+        std::sort(all.begin(), all.end());
+        all.erase(std::unique(all.begin(), all.end()), all.end());
+        *matched = std::move(all);
+    }
+    return true;
 }
 
 #if !defined(_WIN32)
@@ -132,19 +202,28 @@ std::wstring fitToWidth(const std::wstring& text, int width, wchar_t marker) {
 #endif
 
 PickerList::PickerList(const std::vector<std::string>& texts, int codePage)
-    : mTexts(texts), mCodePage(codePage) {
+    : mTexts(texts), mCodePage(codePage), mFilter({}, codePage) {
     setFilter({});
 }
 
-void PickerList::setFilter(std::string_view pattern) {
+void PickerList::setFilter(std::string_view filter) {
+    mFilter = Filter(filter, mCodePage);
     mShown.clear();
     for (std::size_t index = 0; index < mTexts.size(); ++index) {
-        if (containsIgnoringAsciiCase(mTexts[index], pattern, mCodePage)) {
+        if (mFilter.matches(mTexts[index])) {
             mShown.push_back(index);
         }
     }
     mSelected = 0;
     mTop = 0;
+}
+
+std::vector<std::size_t> PickerList::matchedCharacters(std::size_t row) const {
+    std::vector<std::size_t> matched;
+    if (row < mShown.size() && !mFilter.empty()) {
+        mFilter.matches(mTexts[mShown[row]], &matched);
+    }
+    return matched;
 }
 
 const std::string* PickerList::selectedText() const {

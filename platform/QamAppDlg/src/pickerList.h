@@ -14,9 +14,35 @@ namespace sim::picker {
 // otherwise.
 std::size_t characterLength(int codePage, std::string_view text, std::size_t at);
 
-// Whether `pattern` occurs in `text` from a character boundary on, both in the code page;
-// single-byte ASCII letters compare without regard to case, all else byte for byte.
-bool containsIgnoringAsciiCase(std::string_view text, std::string_view pattern, int codePage);
+// The filter as the user writes it, the same for every front end: words apart by spaces,
+// each of which a text must match, in any order. A word matches fuzzily, its characters in
+// order with anything between them, or, when it starts with "'", exactly, as one run.
+// Letters compare without regard to case unless the filter holds a capital (smart case);
+// only single-byte ASCII letters have a case, so a trail byte is never a letter. Texts and
+// filter are in the code page, and a match starts and ends on its character boundaries.
+class Filter {
+  public:
+    Filter(std::string_view filter, int codePage);
+
+    // Whether the text matches every word; the byte offsets at which the matched
+    // characters start go to *matched, in order and each once, when it is given.
+    bool matches(std::string_view text, std::vector<std::size_t>* matched = nullptr) const;
+    bool empty() const { return mWords.empty(); }
+
+  private:
+    struct Word {
+        std::vector<std::string> characters;
+        bool exact = false;
+    };
+    bool matchesWord(std::string_view text, const Word& word,
+                     std::vector<std::size_t>* matched) const;
+    bool same(std::string_view text, std::size_t at, std::size_t length,
+              const std::string& character) const;
+
+    std::vector<Word> mWords;
+    bool mCaseSensitive = false;
+    int mCodePage;
+};
 
 // The text as it fits in `width` terminal columns: whole when it fits, otherwise cut where
 // the marker still fits after it. Characters the terminal cannot show become '?'.
@@ -27,12 +53,16 @@ class PickerList {
     // The texts are in the code page, and must outlive the list.
     PickerList(const std::vector<std::string>& texts, int codePage);
 
-    // Shows only the texts that contain the pattern, and selects the first of them.
-    void setFilter(std::string_view pattern);
+    // Shows only the texts that the filter matches, in their order, and selects the first.
+    void setFilter(std::string_view filter);
+    // The byte offsets of the characters that the filter matched in the text of the row
+    // of shown(), for highlighting; none without a filter.
+    std::vector<std::size_t> matchedCharacters(std::size_t row) const;
 
     // Indices into the texts of those shown, in list order.
     const std::vector<std::size_t>& shown() const { return mShown; }
     std::size_t total() const { return mTexts.size(); }
+    int codePage() const { return mCodePage; }
     // The selected row of shown(); only meaningful while something is shown.
     std::size_t selectedRow() const { return mSelected; }
     // The selected text; null when nothing is shown.
@@ -50,6 +80,7 @@ class PickerList {
   private:
     const std::vector<std::string>& mTexts;
     int mCodePage;
+    Filter mFilter;
     std::vector<std::size_t> mShown;
     std::size_t mSelected = 0;
     std::size_t mTop = 0;

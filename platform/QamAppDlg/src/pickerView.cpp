@@ -2,6 +2,8 @@
 
 #include <wchar.h>
 
+#include <algorithm>
+#include <numeric>
 #include <utility>
 
 // Last, because curses defines names of its own.
@@ -17,42 +19,166 @@ constexpr int kHeaderRows = 2;
 const std::wstring kSelectedPrefix = L"> ";
 const std::wstring kPlainPrefix = L"  ";
 const std::wstring kFilterPrompt = L"Filter: ";
+// The legends of the keys, the fullest first; the title shows the first that fits.
+const wchar_t* const kLegends[] = {
+    L"^N/^P move  Enter choose  Esc cancel  Del remove",
+    L"Enter choose  Esc cancel  Del remove",
+    L"Enter choose  Esc cancel",
+};
+
+int columnsOf(wchar_t character) {
+    int columns = ::wcwidth(character);
+    return columns < 0 ? 1 : columns;
+}
+
+// A row's characters as shown, each with whether the filter matched it.
+struct Cell {
+    wchar_t character;
+    bool matched;
+};
+
+int columnsOf(const std::vector<Cell>& cells, std::size_t first, std::size_t end) {
+    int total = 0;
+    for (std::size_t i = first; i < end; ++i) {
+        total += columnsOf(cells[i].character);
+    }
+    return total;
+}
+
+// The cells that fit in `width` columns: all when they fit; else the start, cut where the
+// marker still fits after it, unless that would hide the last match, in which case the row
+// is scrolled so that the last match shows, with a marker before what is left out.
+std::vector<Cell> fitCells(const std::vector<Cell>& cells, int width, wchar_t marker) {
+    int markerColumns = columnsOf(marker);
+    if (columnsOf(cells, 0, cells.size()) <= width) {
+        return cells;
+    }
+    std::size_t lastMatch = cells.size();
+    for (std::size_t i = cells.size(); i > 0; --i) {
+        if (cells[i - 1].matched) {
+            lastMatch = i - 1;
+            break;
+        }
+    }
+    std::size_t first = 0;
+    if (lastMatch < cells.size() && columnsOf(cells, 0, lastMatch + 1) > width - markerColumns) {
+        // From the last match back, as far as a marker before and one after leave room.
+        int room = width - 2 * markerColumns;
+        first = lastMatch + 1;
+        int used = 0;
+        while (first > 0 && used + columnsOf(cells[first - 1].character) <= room) {
+            used += columnsOf(cells[--first].character);
+        }
+    }
+    std::vector<Cell> shown;
+    int used = 0;
+    if (first > 0) {
+        shown.push_back({marker, false});
+        used += markerColumns;
+    }
+    std::size_t end = first;
+    bool endsHere = columnsOf(cells, first, cells.size()) + used <= width;
+    int room = endsHere ? width : width - markerColumns;
+    while (end < cells.size() && used + columnsOf(cells[end].character) <= room) {
+        used += columnsOf(cells[end].character);
+        shown.push_back(cells[end++]);
+    }
+    if (end < cells.size() && room >= 0) {
+        shown.push_back({marker, false});
+    }
+    return shown;
+}
+
+void addCells(int y, int x, const std::vector<Cell>& cells, attr_t base) {
+    wmove(stdscr, y, x);
+    for (const Cell& cell : cells) {
+        attr_t attributes = base | (cell.matched ? A_BOLD | A_UNDERLINE : A_NORMAL);
+        wattrset(stdscr, attributes);
+        wchar_t text[2] = {cell.character, 0};
+        waddwstr(stdscr, text);
+    }
+    wattrset(stdscr, base);
+}
 
 }  // namespace
 
-PickerView::PickerView(const std::vector<std::string>& texts, std::vector<std::wstring> shownTexts,
-                       int codePage)
-    : mList(texts, codePage), mShownTexts(std::move(shownTexts)) {
+PickerView::PickerView(const std::vector<std::string>& texts, Shown shown, int codePage)
+    : mTexts(texts),
+      mOriginalIndex(texts.size()),
+      mShown(std::move(shown)),
+      mList(mTexts, codePage) {
+    std::iota(mOriginalIndex.begin(), mOriginalIndex.end(), 0);
     mMarker = ::wcwidth(L'\u2026') == 1 ? L'\u2026' : L'~';
 }
 
 std::size_t PickerView::listRows() const {
-    int rows = getmaxy(stdscr) - kHeaderRows;
+    int rows = getmaxy(stdscr) - kHeaderRows - static_cast<int>(previewRows(getmaxx(stdscr)));
     return rows > 0 ? static_cast<std::size_t>(rows) : 1;
 }
 
 void PickerView::type(FilterCharacter character) {
-    mFilter.push_back(std::move(character));
+    mFilter.insert(mFilter.begin() + static_cast<long>(mCursor), std::move(character));
+    ++mCursor;
     applyFilter();
 }
 
-void PickerView::eraseLast() {
-    if (!mFilter.empty()) {
-        mFilter.pop_back();
+void PickerView::eraseBefore() {
+    if (mCursor > 0) {
+        mFilter.erase(mFilter.begin() + static_cast<long>(--mCursor));
+        applyFilter();
+    }
+}
+
+// Erases back to the start of the word before the cursor, and the spaces after it.
+void PickerView::eraseWordBefore() {
+    std::size_t start = mCursor;
+    while (start > 0 && mFilter[start - 1].typed == L' ') {
+        --start;
+    }
+    while (start > 0 && mFilter[start - 1].typed != L' ') {
+        --start;
+    }
+    if (start < mCursor) {
+        mFilter.erase(mFilter.begin() + static_cast<long>(start),
+                      mFilter.begin() + static_cast<long>(mCursor));
+        mCursor = start;
         applyFilter();
     }
 }
 
 void PickerView::eraseFilter() {
-    mFilter.resize(0);
+    mFilter.clear();
+    mCursor = 0;
     applyFilter();
+}
+
+void PickerView::moveCursor(long characters) {
+    long target = static_cast<long>(mCursor) + characters;
+    mCursor = static_cast<std::size_t>(std::clamp(target, 0L, static_cast<long>(mFilter.size())));
+}
+
+std::optional<std::size_t> PickerView::removeSelected() {
+    const std::vector<std::size_t>& shown = mList.shown();
+    if (shown.empty()) {
+        return std::nullopt;
+    }
+    std::size_t row = mList.selectedRow();
+    std::size_t index = shown[row];
+    std::size_t original = mOriginalIndex[index];
+    mTexts.erase(mTexts.begin() + static_cast<long>(index));
+    mOriginalIndex.erase(mOriginalIndex.begin() + static_cast<long>(index));
+    applyFilter();
+    mList.moveBy(static_cast<long>(row));
+    return original;
 }
 
 void PickerView::draw() {
     werase(stdscr);
     int width = getmaxx(stdscr);
+    std::size_t preview = previewRows(width);
     drawTitle(width);
-    drawList(width);
+    drawList(width, listRows());
+    drawPreview(width, preview);
     drawFilter(width);
     wrefresh(stdscr);
 }
@@ -65,10 +191,55 @@ void PickerView::applyFilter() {
     mList.setFilter(pattern);
 }
 
+// Rows at the bottom for the whole selected text, when it does not fit its row or holds
+// line breaks: a rule and the text wrapped, at most half of the rows below the header.
+std::size_t PickerView::previewRows(int width) const {
+    const std::string* text = mList.selectedText();
+    int height = getmaxy(stdscr) - kHeaderRows;
+    if (text == nullptr || width <= 0 || height < 6) {
+        return 0;
+    }
+    std::wstring shown = mShown(*text);
+    int textWidth = width - static_cast<int>(kSelectedPrefix.size());
+    int columns = 0;
+    int lines = 1;
+    bool breaks = false;
+    for (wchar_t character : shown) {
+        if (character == L'\n') {
+            breaks = true;
+            ++lines;
+            columns = 0;
+            continue;
+        }
+        int cells = columnsOf(character);
+        if (columns + cells > width) {
+            ++lines;
+            columns = 0;
+        }
+        columns += cells;
+    }
+    int whole = 0;
+    for (wchar_t character : shown) {
+        whole += columnsOf(character);
+    }
+    if (!breaks && whole <= textWidth) {
+        return 0;
+    }
+    return static_cast<std::size_t>(std::min(lines, height / 2 - 1) + 1);
+}
+
 void PickerView::drawTitle(int width) {
     std::wstring title = L"History (" + std::to_wstring(mList.shown().size()) + L" of " +
                          std::to_wstring(mList.total()) + L")";
-    const std::wstring hint = mNotice.empty() ? L"Enter: choose  Esc: cancel" : mNotice;
+    std::wstring hint = mNotice;
+    if (hint.empty()) {
+        for (const wchar_t* legend : kLegends) {
+            hint = legend;
+            if (static_cast<int>(title.size() + hint.size()) + 2 <= width) {
+                break;
+            }
+        }
+    }
     int gap = width - static_cast<int>(title.size() + hint.size());
     if (gap >= 2) {
         title += std::wstring(static_cast<std::size_t>(gap), L' ') + hint;
@@ -80,7 +251,7 @@ void PickerView::drawTitle(int width) {
     wattroff(stdscr, A_BOLD);
 }
 
-void PickerView::drawList(int width) {
+void PickerView::drawList(int width, std::size_t rows) {
     int textWidth = width - static_cast<int>(kSelectedPrefix.size());
     if (getmaxy(stdscr) <= kHeaderRows || textWidth <= 0) {
         return;
@@ -91,36 +262,97 @@ void PickerView::drawList(int width) {
         mvwaddwstr(stdscr, kHeaderRows, 0, fitToWidth(kPlainPrefix + note, width, mMarker).c_str());
         return;
     }
-    std::size_t rows = listRows();
     std::size_t top = mList.firstVisibleRow(rows);
     for (std::size_t row = top; row < shown.size() && row < top + rows; ++row) {
-        bool selected = row == mList.selectedRow();
-        std::wstring line = (selected ? kSelectedPrefix : kPlainPrefix) +
-                            fitToWidth(mShownTexts[shown[row]], textWidth, mMarker);
-        int y = kHeaderRows + static_cast<int>(row - top);
-        mvwaddwstr(stdscr, y, 0, line.c_str());
-        if (selected) {
-            mvwchgat(stdscr, y, 0, -1, A_REVERSE, 0, nullptr);
-        }
+        drawRow(kHeaderRows + static_cast<int>(row - top), width, row, row == mList.selectedRow());
     }
 }
 
-// The filter line ends at the cursor; a filter too long for it shows its end.
-void PickerView::drawFilter(int width) {
-    int room = width - static_cast<int>(kFilterPrompt.size()) - 1;
-    std::wstring tail;
-    int used = 0;
-    for (auto it = mFilter.rbegin(); it != mFilter.rend(); ++it) {
-        int cells = ::wcwidth(it->typed);
-        cells = cells < 0 ? 1 : cells;
-        if (used + cells > room) {
+// A row of the list: its text character by character, as the terminal shows each, with the
+// characters that the filter matched highlighted.
+void PickerView::drawRow(int y, int width, std::size_t row, bool selected) {
+    const std::string& text = mTexts[mList.shown()[row]];
+    std::vector<std::size_t> matched = mList.matchedCharacters(row);
+    std::vector<Cell> cells;
+    std::size_t next = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t length = characterLength(mList.codePage(), text, at);
+        bool isMatch = next < matched.size() && matched[next] == at;
+        next += isMatch ? 1 : 0;
+        for (wchar_t character : mShown(text.substr(at, length))) {
+            if (::wcwidth(character) < 0) {
+                character = L'?';
+            }
+            cells.push_back({character, isMatch});
+        }
+        at += length;
+    }
+    attr_t base = selected ? A_REVERSE : A_NORMAL;
+    wattrset(stdscr, base);
+    mvwaddwstr(stdscr, y, 0, (selected ? kSelectedPrefix : kPlainPrefix).c_str());
+    int textWidth = width - static_cast<int>(kSelectedPrefix.size());
+    addCells(y, static_cast<int>(kSelectedPrefix.size()), fitCells(cells, textWidth, mMarker),
+             base);
+    if (selected) {
+        // The selection's bar runs on to the end of the row.
+        int x = getcurx(stdscr);
+        if (x < width) {
+            mvwchgat(stdscr, y, x, -1, A_REVERSE, 0, nullptr);
+        }
+    }
+    wattrset(stdscr, A_NORMAL);
+}
+
+void PickerView::drawPreview(int width, std::size_t rows) {
+    if (rows == 0) {
+        return;
+    }
+    int y = getmaxy(stdscr) - static_cast<int>(rows);
+    mvwhline(stdscr, y, 0, '-', width);
+    std::wstring shown = mShown(*mList.selectedText());
+    int x = 0;
+    ++y;
+    for (wchar_t character : shown) {
+        if (y >= getmaxy(stdscr)) {
             break;
         }
-        used += cells;
-        tail.insert(tail.begin(), it->typed);
+        if (character == L'\n') {
+            ++y;
+            x = 0;
+            continue;
+        }
+        if (::wcwidth(character) < 0) {
+            character = L'?';
+        }
+        int cells = columnsOf(character);
+        if (x + cells > width) {
+            ++y;
+            x = 0;
+            if (y >= getmaxy(stdscr)) {
+                break;
+            }
+        }
+        wchar_t text[2] = {character, 0};
+        mvwaddwstr(stdscr, y, x, text);
+        x += cells;
     }
-    mvwaddwstr(stdscr, 1, 0, fitToWidth(kFilterPrompt + tail, width, mMarker).c_str());
+}
+
+// The filter line shows the cursor; a filter too long for it shows the part around the
+// cursor, as much before it as fits.
+void PickerView::drawFilter(int width) {
+    int room = width - static_cast<int>(kFilterPrompt.size()) - 1;
+    std::size_t first = mCursor;
+    int used = 0;
+    while (first > 0 && used + columnsOf(mFilter[first - 1].typed) <= room) {
+        used += columnsOf(mFilter[--first].typed);
+    }
     int cursor = static_cast<int>(kFilterPrompt.size()) + used;
+    std::wstring shown;
+    for (std::size_t i = first; i < mFilter.size(); ++i) {
+        shown.push_back(mFilter[i].typed);
+    }
+    mvwaddwstr(stdscr, 1, 0, fitToWidth(kFilterPrompt + shown, width, mMarker).c_str());
     wmove(stdscr, 1, cursor < width ? cursor : width - 1);
 }
 

@@ -1,8 +1,12 @@
-// The picker as the terminal shows it: a title with the count of texts, the filter line
-// and the rows of the list, drawn on the open curses screen.
+// The picker as the terminal shows it: a title with the count of texts and a legend of the
+// keys, the filter line, the rows of the list with the filter's matches highlighted, and,
+// when the selected text does not fit its row, a preview of all of it at the bottom; drawn
+// on the open curses screen.
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,20 +23,31 @@ struct FilterCharacter {
 
 class PickerView {
   public:
-    // The texts in the code page, and each as the terminal shows it, in the same order; the
-    // texts must outlive the view.
-    PickerView(const std::vector<std::string>& texts, std::vector<std::wstring> shownTexts,
-               int codePage);
+    // How a text in the code page shows on the terminal.
+    using Shown = std::function<std::wstring(const std::string&)>;
+
+    // The texts are in the code page and must outlive the view.
+    PickerView(const std::vector<std::string>& texts, Shown shown, int codePage);
 
     PickerList& list() { return mList; }
     // The rows that the list has on the screen, at least one.
     std::size_t listRows() const;
 
+    // The filter is edited at its cursor.
     void type(FilterCharacter character);
-    void eraseLast();
+    void eraseBefore();
+    void eraseWordBefore();
     void eraseFilter();
+    void moveCursor(long characters);
+    void cursorToStart() { mCursor = 0; }
+    void cursorToEnd() { mCursor = mFilter.size(); }
 
-    // A line for the user in place of the title's key hint until the next one; empty
+    // Takes the selected text out of the list and filters again, the selection staying at
+    // its row; gives the text's index in the texts the view was made with, or nothing when
+    // no text is selected.
+    std::optional<std::size_t> removeSelected();
+
+    // A line for the user in place of the title's legend until the next one; empty
     // removes it.
     void setNotice(std::wstring notice) { mNotice = std::move(notice); }
 
@@ -41,13 +56,19 @@ class PickerView {
 
   private:
     void applyFilter();
+    std::size_t previewRows(int width) const;
     void drawTitle(int width);
-    void drawList(int width);
+    void drawList(int width, std::size_t rows);
+    void drawRow(int y, int width, std::size_t row, bool selected);
+    void drawPreview(int width, std::size_t rows);
     void drawFilter(int width);
 
+    std::vector<std::string> mTexts;
+    std::vector<std::size_t> mOriginalIndex;  // of each of mTexts
+    Shown mShown;
     PickerList mList;
-    std::vector<std::wstring> mShownTexts;
     std::vector<FilterCharacter> mFilter;
+    std::size_t mCursor = 0;
     std::wstring mNotice;
     wchar_t mMarker;
 };

@@ -73,7 +73,9 @@ void bindCommonKeySequences() {
         {"\033OB", KEY_DOWN},  {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
         {"\033[1~", KEY_HOME}, {"\033[7~", KEY_HOME},  {"\033[H", KEY_HOME},
         {"\033OH", KEY_HOME},  {"\033[4~", KEY_END},   {"\033[8~", KEY_END},
-        {"\033[F", KEY_END},   {"\033OF", KEY_END},
+        {"\033[F", KEY_END},   {"\033OF", KEY_END},    {"\033[D", KEY_LEFT},
+        {"\033OD", KEY_LEFT},  {"\033[C", KEY_RIGHT},  {"\033OC", KEY_RIGHT},
+        {"\033[3~", KEY_DC},
     };
     for (const Binding& binding : kBindings) {
         if (key_defined(binding.sequence) == 0) {
@@ -84,6 +86,8 @@ void bindCommonKeySequences() {
 
 void setUpInput() {
     raw();
+    // Enter then reads as a carriage return, apart from Ctrl-J's line feed.
+    nonl();
     noecho();
     meta(stdscr, TRUE);
     keypad(stdscr, TRUE);
@@ -112,6 +116,12 @@ Key::Kind namedKey(wint_t code) {
         case KEY_SELECT:
         case KEY_C1:
             return Key::kEnd;
+        case KEY_LEFT:
+            return Key::kLeft;
+        case KEY_RIGHT:
+            return Key::kRight;
+        case KEY_DC:
+            return Key::kDelete;
         case KEY_BACKSPACE:
             return Key::kBackspace;
         case KEY_ENTER:

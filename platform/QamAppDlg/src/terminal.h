@@ -23,6 +23,9 @@ struct Key {
         kPageDown,
         kHome,
         kEnd,
+        kLeft,
+        kRight,
+        kDelete,
         kBackspace,
         kEnter,
         kOther,      // a named key the picker has no use for

@@ -45,16 +45,6 @@ std::wstring decode(const std::string& bytes) {
     return result;
 }
 
-std::vector<std::wstring> shownTexts(const std::vector<std::string>& texts,
-                                     const TerminalEncoding& encoding) {
-    std::vector<std::wstring> shown;
-    shown.reserve(texts.size());
-    for (const std::string& text : texts) {
-        shown.push_back(decode(encoding.toTerminal ? encoding.toTerminal(text) : text));
-    }
-    return shown;
-}
-
 // The code page bytes of a typed character; nothing when the code page has no such
 // character, so that it could match no text.
 std::optional<std::string> codePageBytes(wchar_t typed, const TerminalEncoding& encoding) {
@@ -197,13 +187,19 @@ constexpr wchar_t control(char letter) {
 // cancel has no text.
 Answer pickOnScreen(Terminal& terminal, const std::vector<std::string>& texts,
                     const TerminalEncoding& encoding) {
-    PickerView view(texts, shownTexts(texts, encoding), encoding.codePage);
+    PickerView view(
+        texts,
+        [&encoding](const std::string& text) {
+            return decode(encoding.toTerminal ? encoding.toTerminal(text) : text);
+        },
+        encoding.codePage);
     PickerList& list = view.list();
+    std::vector<std::size_t> removed;
     // Enter on a text that cannot be chosen says why, and the picker stays open.
     auto chooseSelected = [&]() -> std::optional<Answer> {
         const std::string* text = list.selectedText();
         if (text == nullptr) {
-            return Answer{};
+            return Answer{0, false, {}, removed};
         }
         if (std::optional<std::string> refused = whyNotChosen(*text)) {
             view.setNotice(wide("Too long to choose: " + std::to_string(text->size()) +
@@ -211,7 +207,14 @@ Answer pickOnScreen(Terminal& terminal, const std::vector<std::string>& texts,
             terminal.beep();
             return std::nullopt;
         }
-        return Answer{1, true, *text};
+        return Answer{1, true, *text, removed};
+    };
+    auto removeSelected = [&] {
+        if (std::optional<std::size_t> index = view.removeSelected()) {
+            removed.push_back(*index);
+        } else {
+            terminal.beep();
+        }
     };
     for (;;) {
         view.draw();
@@ -221,11 +224,11 @@ Answer pickOnScreen(Terminal& terminal, const std::vector<std::string>& texts,
         switch (key.kind) {
             case Key::kInterrupt:
                 if (terminal.endingSignal() != 0) {
-                    return Answer{};
+                    return Answer{0, false, {}, removed};
                 }
                 continue;
             case Key::kClosed:
-                return Answer{};
+                return Answer{0, false, {}, removed};
             case Key::kUp:
                 list.moveBy(-1);
                 continue;
@@ -238,14 +241,23 @@ Answer pickOnScreen(Terminal& terminal, const std::vector<std::string>& texts,
             case Key::kPageDown:
                 list.moveBy(page);
                 continue;
+            case Key::kLeft:
+                view.moveCursor(-1);
+                continue;
+            case Key::kRight:
+                view.moveCursor(1);
+                continue;
             case Key::kHome:
-                list.moveToFirst();
+                view.cursorToStart();
                 continue;
             case Key::kEnd:
-                list.moveToLast();
+                view.cursorToEnd();
+                continue;
+            case Key::kDelete:
+                removeSelected();
                 continue;
             case Key::kBackspace:
-                view.eraseLast();
+                view.eraseBefore();
                 continue;
             case Key::kEnter:
                 if (std::optional<Answer> answer = chooseSelected()) {
@@ -259,7 +271,6 @@ Answer pickOnScreen(Terminal& terminal, const std::vector<std::string>& texts,
         }
         switch (key.character) {
             case L'\r':
-            case L'\n':
                 if (std::optional<Answer> answer = chooseSelected()) {
                     return *answer;
                 }
@@ -267,18 +278,43 @@ Answer pickOnScreen(Terminal& terminal, const std::vector<std::string>& texts,
             case 27:  // Esc
             case control('C'):
             case control('G'):
-                return Answer{};
+                return Answer{0, false, {}, removed};
             case control('H'):
             case 127:
-                view.eraseLast();
+                view.eraseBefore();
+                break;
+            case control('W'):
+                view.eraseWordBefore();
                 break;
             case control('U'):
                 view.eraseFilter();
                 break;
+            case control('A'):
+                view.cursorToStart();
+                break;
+            case control('E'):
+                view.cursorToEnd();
+                break;
+            case control('B'):
+                view.moveCursor(-1);
+                break;
+            case control('F'):
+                view.moveCursor(1);
+                break;
+            case control('D'):
+                // Removes, as Delete does, while there is something to remove.
+                if (list.selectedText() != nullptr) {
+                    removeSelected();
+                } else {
+                    terminal.beep();
+                }
+                break;
             case control('P'):
+            case control('K'):
                 list.moveBy(-1);
                 break;
             case control('N'):
+            case control('J'):  // the line feed, apart from Enter's carriage return
                 list.moveBy(1);
                 break;
             default:

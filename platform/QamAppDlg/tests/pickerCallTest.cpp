@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <afxcoll.h>
 
@@ -54,6 +55,22 @@ TEST_F(PickerCallTest, AChoiceIsCutToTheBufferAndEndsInIt) {
         EXPECT_EQ(choice(), std::string(c.kept, 'x')) << "a text of " << c.length;
         EXPECT_TRUE(guardUntouched()) << "a text of " << c.length;
     }
+}
+
+// The picker may change the list it is given: the texts a front end says the user removed
+// leave the caller's list, counted in the list as it was given, whatever else it answers.
+TEST_F(PickerCallTest, TextsTheUserRemovedLeaveTheList) {
+    list.AddTail("CIRCLE");
+    list.AddTail("ARC");
+    sim::picker::set_front_end([](HWND, const std::vector<std::string>&) {
+        return sim::picker::Answer(0, false, {}, {2, 0, 7});
+    });
+    EXPECT_EQ(pick(), 0);
+    std::vector<std::string> left;
+    for (POSITION position = list.GetHeadPosition(); position != nullptr;) {
+        left.emplace_back(static_cast<LPCTSTR>(list.GetNext(position)));
+    }
+    EXPECT_EQ(left, (std::vector<std::string>{"ZOOM", "ARC"}));
 }
 
 TEST_F(PickerCallTest, AnAnswerWithoutTextLeavesTheBufferAsItWas) {

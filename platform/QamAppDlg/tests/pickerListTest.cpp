@@ -12,30 +12,55 @@ namespace {
 struct MatchCase {
     const char* name;
     std::string text;
-    std::string pattern;
+    std::string filter;
     bool found;
+    std::vector<std::size_t> matched;  // byte offsets of the matched characters
 };
 
 // Code page 949: "\xb0\xa1\xb3\xaa" is two Hangul syllables; "\x81\x41" is one whose trail
 // byte is the ASCII letter 'A'.
 const MatchCase kMatchCases[] = {
-    {"empty pattern", "LINE", "", true},
-    {"letters of other case", "(command \"line\")", "LINE", true},
-    {"typed lower, text upper", "CIRCLE", "ci", true},
-    {"absent", "ZOOM", "li", false},
-    {"pattern longer than text", "li", "line", false},
-    {"trail byte is no letter", "\x81\x41", "a", false},
-    {"trail byte is no letter, same case", "x\x81\x41", "A", false},
-    {"whole double-byte character", "\xb0\xa1\xb3\xaa", "\xb3\xaa", true},
-    {"bytes across a character boundary", "\xb0\xa1\xb3\xaa", "\xa1\xb3", false},
-    {"double-byte characters do not fold", "\x81\x61", "\x81\x41", false},
-    {"letters after Hangul", "\xc7\xd1\xb1\xdb TEXT", "t", true},
-    {"lone lead byte at the end", "abc\x81", "\x81", true},
+    {"empty filter", "LINE", "", true, {}},
+    {"only spaces", "LINE", "   ", true, {}},
+    {"fuzzy: characters in order", "(setq radius 25)", "sqr", true, {1, 4, 6}},
+    {"fuzzy: characters out of order", "CIRCLE", "ec", false, {}},
+    {"fuzzy: drawn together from the end", "a_a_b", "ab", true, {2, 4}},
+    {"words in any order",
+     "(setq radius 25)",
+     "radius setq",
+     true,
+     {1, 2, 3, 4, 6, 7, 8, 9, 10, 11}},
+    {"every word must match", "(setq radius 25)", "radius zoom", false, {}},
+    {"lower case matches either case", "(command \"LINE\")", "line", true, {10, 11, 12, 13}},
+    {"a capital makes the filter case-sensitive", "(command \"line\")", "LINE", false, {}},
+    {"a capital in one word binds every word", "Line circle", "L CIRCLE", false, {}},
+    {"capital matches capital", "(command \"LINE\")", "LN", true, {10, 12}},
+    {"exact: one run", "CIRCLE", "'irc", true, {1, 2, 3}},
+    {"exact: no run", "CIRCLE", "'ice", false, {}},
+    {"exact and fuzzy words together", "(setq radius 25)", "'25 rad", true, {6, 7, 8, 13, 14}},
+    {"a lone quote matches anything", "ZOOM", "'", true, {}},
+    {"a quote inside a word is a character", "(setq a 'b)", "a'b", true, {6, 8, 9}},
+    {"pattern longer than text", "li", "line", false, {}},
+    {"trail byte is no letter", "\x81\x41", "a", false, {}},
+    {"trail byte is no letter, exactly", "x\x81\x41", "'A", false, {}},
+    {"whole double-byte character", "\xb0\xa1\xb3\xaa", "\xb3\xaa", true, {2}},
+    {"bytes across a character boundary", "\xb0\xa1\xb3\xaa", "'\xa1\xb3", false, {}},
+    {"double-byte characters do not fold", "\x81\x61", "\x81\x41", false, {}},
+    {"letters after Hangul", "\xc7\xd1\xb1\xdb TEXT", "t", true, {5}},
+    {"Hangul fuzzily", "\xc7\xd1\xb1\xdb TEXT", "\xc7\xd1x", true, {0, 7}},
+    {"a capital with Hangul", "\xc7\xd1 text", "\xc7\xd1 T", false, {}},
+    {"lone lead byte at the end", "abc\x81", "\x81", true, {3}},
 };
 
-TEST(PickerFilter, MatchesWholeCharactersAndFoldsOnlyAscii) {
+TEST(PickerFilter, MatchesWordsFuzzilyOrExactlyWithSmartCase) {
     for (const MatchCase& c : kMatchCases) {
-        EXPECT_EQ(containsIgnoringAsciiCase(c.text, c.pattern, 949), c.found) << c.name;
+        Filter filter(c.filter, 949);
+        std::vector<std::size_t> matched;
+        EXPECT_EQ(filter.matches(c.text, &matched), c.found) << c.name;
+        if (c.found) {
+            EXPECT_EQ(matched, c.matched) << c.name;
+        }
+        EXPECT_EQ(filter.matches(c.text), c.found) << c.name;
     }
 }
 
@@ -63,9 +88,9 @@ TEST(PickerFilter, CharactersAreAsLongAsTheCodePageSays) {
 }
 
 TEST(PickerFilter, ATrailByteIsALetterOnlyInASingleByteCodePage) {
-    EXPECT_FALSE(containsIgnoringAsciiCase("\x81\x41", "a", 949));
-    EXPECT_FALSE(containsIgnoringAsciiCase("\x81\x41", "a", 950));
-    EXPECT_TRUE(containsIgnoringAsciiCase("\x81\x41", "a", 1252));
+    EXPECT_FALSE(Filter("a", 949).matches("\x81\x41"));
+    EXPECT_FALSE(Filter("a", 950).matches("\x81\x41"));
+    EXPECT_TRUE(Filter("a", 1252).matches("\x81\x41"));
     std::vector<std::string> texts = {"\x81\x41", "ARC"};
     PickerList korean(texts, 949);
     korean.setFilter("a");
@@ -75,13 +100,17 @@ TEST(PickerFilter, ATrailByteIsALetterOnlyInASingleByteCodePage) {
     EXPECT_EQ(western.shown(), (std::vector<std::size_t>{0, 1}));
 }
 
-TEST(PickerFilter, NarrowsAndSelectsTheFirstMatch) {
-    std::vector<std::string> texts = {"LINE", "ZOOM", "(command \"line\")", "ARC"};
+// The matches keep the history's order, the most recent first, whatever matched better.
+TEST(PickerFilter, NarrowsInTheHistorysOrderAndSelectsTheFirstMatch) {
+    std::vector<std::string> texts = {"LINE", "ZOOM", "(command \"line\")", "ARC", "li"};
     PickerList list(texts, 949);
     list.moveToLast();
-    list.setFilter("lI");
-    EXPECT_EQ(list.shown(), (std::vector<std::size_t>{0, 2}));
+    list.setFilter("li");
+    EXPECT_EQ(list.shown(), (std::vector<std::size_t>{0, 2, 4}));
     EXPECT_EQ(list.selectedRow(), 0u);
+    EXPECT_EQ(list.matchedCharacters(1), (std::vector<std::size_t>{10, 11}));
+    list.setFilter("");
+    EXPECT_TRUE(list.matchedCharacters(0).empty());
     list.setFilter("q");
     EXPECT_TRUE(list.shown().empty());
     EXPECT_EQ(list.selectedText(), nullptr);
