@@ -7,7 +7,7 @@
 namespace cadhost {
 
 struct Options {
-    std::vector<std::string> modules;  // loaded at start-up, in this order
+    std::vector<std::string> modules;      // loaded at start-up, in this order
     std::vector<std::string> startupLisp;  // evaluated in every drawing, in this order
     int codePage = 949;
     std::string encoding;  // the terminal's; empty for the locale's
