@@ -55,6 +55,13 @@ std::optional<std::string> toCodePage(const std::wstring& text, int codePage) {
     return bytes;
 }
 
+std::wstring windowText(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
 std::wstring wide(const std::string& ascii) {
     return std::wstring(ascii.begin(), ascii.end());
 }
@@ -220,7 +227,7 @@ class PickerDialog {
         SetWindowLongPtrW(mFilter, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         mFilterDefault = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
             mFilter, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PickerDialog::filterProc)));
-        SetWindowTextW(mNote, kHint);
+        SetWindowTextW(mNote, mFilterNote.c_str());
         fillList();
         layOut();
         SetFocus(mFilter);
@@ -361,17 +368,15 @@ class PickerDialog {
     }
 
     void applyFilter() {
-        int length = GetWindowTextLengthW(mFilter);
-        std::wstring typed(static_cast<std::size_t>(length) + 1, L'\0');
-        typed.resize(static_cast<std::size_t>(GetWindowTextW(mFilter, typed.data(), length + 1)));
+        std::wstring typed = windowText(mFilter);
         std::optional<std::string> pattern = toCodePage(typed, mCodePage);
         // A character the code page lacks occurs in no text, as in the terminal picker;
         // a zero byte, which no text holds, stands for it.
         mList.setFilter(pattern ? *pattern : std::string("\0", 1));
-        SetWindowTextW(mNote, pattern ? kHint
-                                      : (L"The filter has a character that code page " +
-                                         std::to_wstring(mCodePage) + L" lacks.")
-                                            .c_str());
+        mFilterNote = pattern ? kHint
+                              : L"The filter has a character that code page " +
+                                    std::to_wstring(mCodePage) + L" lacks.";
+        showFilterNote();
         fillList();
     }
 
@@ -400,6 +405,15 @@ class PickerDialog {
     void move(long rows) {
         mList.moveBy(rows);
         showSelection();
+        showFilterNote();
+    }
+
+    // The note on the filter in place of why a text was refused, which lasts only until the
+    // selection or the filter changes.
+    void showFilterNote() {
+        if (windowText(mNote) != mFilterNote) {
+            SetWindowTextW(mNote, mFilterNote.c_str());
+        }
     }
 
     void selectRowOfListBox() {
@@ -407,6 +421,7 @@ class PickerDialog {
         if (row != LB_ERR) {
             mList.moveToFirst();
             mList.moveBy(static_cast<long>(row));
+            showFilterNote();
         }
     }
 
@@ -448,6 +463,7 @@ class PickerDialog {
     Placement& mPlacement;
     PickerList mList;
     std::vector<std::wstring> mShownTexts;  // each text as the dialog shows it
+    std::wstring mFilterNote = kHint;
     HWND mDialog = nullptr;
     HWND mFilter = nullptr;
     HWND mListBox = nullptr;

@@ -23,6 +23,7 @@ namespace {
 
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 constexpr int kCodePage = 949;
 
@@ -417,11 +418,17 @@ TEST_F(PickerDialogTest, ATextLongerThanTheBufferIsShownButNeverHandedBack) {
 
 TEST_F(PickerDialogTest, AfterARefusedTextAnotherCanStillBeChosen) {
     setTexts({std::string(2000, 'x'), "LINE"});
+    std::wstring refused;
+    std::wstring moved;
     int result = pick([&](const DialogDriver& dialog) {
         dialog.press(VK_RETURN);
+        refused = dialog.note();
         dialog.press(VK_DOWN);
+        moved = dialog.note();
         dialog.pressToEnd(VK_RETURN);
     });
+    EXPECT_THAT(refused, HasSubstr(L"Too long"));
+    EXPECT_THAT(moved, Not(HasSubstr(L"Too long"))) << "the note lasts until the selection moves";
     EXPECT_EQ(result, 1);
     EXPECT_EQ(choice(), "LINE");
 }
