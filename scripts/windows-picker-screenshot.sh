@@ -43,6 +43,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'echo "$0: failed at line $LINENO" >&2' ERR
 
 # waits_for FILE TEXT SECONDS: whether FILE says TEXT within SECONDS.
 waits_for() {
@@ -61,7 +62,16 @@ export DISPLAY=":$(cat "$work/display")"
 
 mkdir -p "$WINEPREFIX"
 wineserver -p
-wine cmd /c exit </dev/null >/dev/null 2>&1
+# Wine's services, started apart from the showcase; a server still ending from an earlier
+# run may fail this first program, and the showcase then starts them itself.
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+# Debian's Wine does not find its own fonts, so the dialog font (Tahoma) and the one of the
+# caption's buttons (Marlett) are put where Wine looks for a prefix's fonts.
+for font in tahoma.ttf tahomabd.ttf marlett.ttf; do
+  if [ -f "/usr/share/wine/fonts/$font" ] && [ ! -f "$WINEPREFIX/drive_c/windows/Fonts/$font" ]; then
+    cp "/usr/share/wine/fonts/$font" "$WINEPREFIX/drive_c/windows/Fonts/"
+  fi
+done
 
 # The showcase prints "ready" once the dialog is drawn as it should be pictured, and
 # cancels it at a line of its standard input, which stays open until the picture is taken.
