@@ -71,7 +71,9 @@ trap stop_wine EXIT
 start_display
 mkdir -p "$WINEPREFIX"
 wineserver -p
-wine cmd /c exit </dev/null >/dev/null 2>&1
+# A server still ending from an earlier run may fail this first program; the tests then
+# start the services themselves, and a Wine that cannot run anything fails them.
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 # Windows in a desktop of Wine's own: with no window manager on the display, Wine would wait
 # for one for up to two seconds at every window it hides, each dialog closed among them.
 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f </dev/null >/dev/null 2>&1
