@@ -70,10 +70,20 @@ stop_wine() {
 trap stop_wine EXIT
 start_display
 mkdir -p "$WINEPREFIX"
-wineserver -p
-# A server still ending from an earlier run may fail this first program; the tests then
-# start the services themselves, and a Wine that cannot run anything fails them.
-wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+# A server still ending from an earlier run may fail the first program; it is tried again.
+started_wine=false
+for _ in 1 2 3; do
+  wineserver -p
+  if wine cmd /c exit </dev/null >/dev/null 2>&1; then
+    started_wine=true
+    break
+  fi
+  sleep 1
+done
+if [ "$started_wine" != true ]; then
+  echo "Wine does not start in $WINEPREFIX" >&2
+  exit 1
+fi
 # Windows in a desktop of Wine's own: with no window manager on the display, Wine would wait
 # for one for up to two seconds at every window it hides, each dialog closed among them.
 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f </dev/null >/dev/null 2>&1
