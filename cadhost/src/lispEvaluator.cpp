@@ -1,6 +1,10 @@
 #include "lispEvaluator.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "lispReader.h"
 
 #include "textUtil.h"
 
@@ -50,20 +54,87 @@ const std::string& expectName(const Value& value) {
     return value.text;
 }
 
+Value truth(bool true_) {
+    return true_ ? Value::ofSymbol("T") : Value::nil();
+}
+
+std::int32_t expectInteger(const Value& value) {
+    if (value.kind != Value::Kind::kInteger) {
+        throw LispError("bad argument type: numberp " + printed(value));
+    }
+    return value.number;
+}
+
+Value integer(long long number) {
+    if (number < INT32_MIN || number > INT32_MAX) {
+        throw LispError("integer overflow");
+    }
+    return Value::ofInteger(static_cast<std::int32_t>(number));
+}
+
+// Whether two values are alike as = compares them: integers by value, strings by their
+// bytes, symbols by name.
+bool alike(const Value& left, const Value& right) {
+    if (left.kind != right.kind) {
+        return false;
+    }
+    switch (left.kind) {
+        case Value::Kind::kInteger:
+            return left.number == right.number;
+        case Value::Kind::kString:
+        case Value::Kind::kSymbol:
+            return left.text == right.text;
+        case Value::Kind::kNil:
+            return true;
+        default:
+            return printed(left) == printed(right);
+    }
+}
+
+// -1, 0 or 1 as the left value orders before, with or after the right: integers by value,
+// strings by their bytes.
+int order(const Value& left, const Value& right) {
+    if (left.kind == Value::Kind::kString && right.kind == Value::Kind::kString) {
+        int compared = left.text.compare(right.text);
+        return compared < 0 ? -1 : compared > 0 ? 1 : 0;
+    }
+    std::int32_t a = expectInteger(left);
+    std::int32_t b = expectInteger(right);
+    return a < b ? -1 : a > b ? 1 : 0;
+}
+
+// Whether every value stands to the next as the comparison wants.
+bool chained(const std::vector<Value>& arguments, bool (*holds)(int)) {
+    if (arguments.empty()) {
+        throw LispError("too few arguments");
+    }
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        if (!holds(order(arguments[i - 1], arguments[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 const std::vector<Evaluator::BuiltinEntry>& Evaluator::builtins() {
     static const std::vector<BuiltinEntry> table = {
-        {"ARX", &Evaluator::arx, false, true},
-        {"ARXLOAD", &Evaluator::arxload, false},
-        {"ARXUNLOAD", &Evaluator::arxunload, false},
-        {"COMMAND", &Evaluator::command, false},
-        {"DEFUN", &Evaluator::defun, true},
-        {"PRINC", &Evaluator::princ, false},
-        {"PROGN", &Evaluator::progn, true},
-        {"QUOTE", &Evaluator::quote, true},
-        {"SETQ", &Evaluator::setq, true},
-        {"STRCAT", &Evaluator::strcat, false},
+        {"*", &Evaluator::times, false},         {"+", &Evaluator::plus, false},
+        {"-", &Evaluator::minus, false},         {"/", &Evaluator::divide, false},
+        {"/=", &Evaluator::notEqual, false},     {"<", &Evaluator::less, false},
+        {"=", &Evaluator::equal, false},         {">", &Evaluator::greater, false},
+        {"AND", &Evaluator::andForm, true},      {"ARX", &Evaluator::arx, false, true},
+        {"ARXLOAD", &Evaluator::arxload, false}, {"ARXUNLOAD", &Evaluator::arxunload, false},
+        {"COMMAND", &Evaluator::command, false}, {"COND", &Evaluator::cond, true},
+        {"DEFUN", &Evaluator::defun, true},      {"GETSTRING", &Evaluator::getstring, false},
+        {"IF", &Evaluator::ifForm, true},        {"LOAD", &Evaluator::load, false},
+        {"NOT", &Evaluator::notForm, false},     {"NULL", &Evaluator::notForm, false},
+        {"OR", &Evaluator::orForm, true},        {"PRINC", &Evaluator::princ, false},
+        {"PROGN", &Evaluator::progn, true},      {"QUOTE", &Evaluator::quote, true},
+        {"SETQ", &Evaluator::setq, true},        {"STRCASE", &Evaluator::strcase, false},
+        {"STRCAT", &Evaluator::strcat, false},   {"STRLEN", &Evaluator::strlen, false},
+        {"SUBSTR", &Evaluator::substr, false},   {"WHILE", &Evaluator::whileForm, true},
     };
     return table;
 }
@@ -325,6 +396,225 @@ Value Evaluator::arx(const std::vector<Value>& arguments) {
         names.push_back(Value::ofString(name));
     }
     return Value::ofList(std::move(names));
+}
+
+Value Evaluator::ifForm(const std::vector<Value>& arguments) {
+    expectCount(arguments, 2, 3);
+    if (!evaluate(arguments[0]).isNil()) {
+        return evaluate(arguments[1]);
+    }
+    return arguments.size() == 3 ? evaluate(arguments[2]) : Value::nil();
+}
+
+// (cond (TEST BODY...) ...): the body of the first clause whose test holds, or the test's
+// value for a clause without a body.
+Value Evaluator::cond(const std::vector<Value>& arguments) {
+    for (const Value& clause : arguments) {
+        if (clause.kind != Value::Kind::kList) {
+            throw LispError("bad argument type: listp " + printed(clause));
+        }
+        Value test = evaluate(clause.items[0]);
+        if (test.isNil()) {
+            continue;
+        }
+        for (std::size_t i = 1; i < clause.items.size(); ++i) {
+            test = evaluate(clause.items[i]);
+        }
+        return test;
+    }
+    return Value::nil();
+}
+
+Value Evaluator::whileForm(const std::vector<Value>& arguments) {
+    expectCount(arguments, 1, SIZE_MAX);
+    Value result;
+    while (!evaluate(arguments[0]).isNil()) {
+        for (std::size_t i = 1; i < arguments.size(); ++i) {
+            result = evaluate(arguments[i]);
+        }
+    }
+    return result;
+}
+
+Value Evaluator::andForm(const std::vector<Value>& arguments) {
+    for (const Value& argument : arguments) {
+        if (evaluate(argument).isNil()) {
+            return Value::nil();
+        }
+    }
+    return truth(true);
+}
+
+Value Evaluator::orForm(const std::vector<Value>& arguments) {
+    for (const Value& argument : arguments) {
+        if (!evaluate(argument).isNil()) {
+            return truth(true);
+        }
+    }
+    return Value::nil();
+}
+
+Value Evaluator::notForm(const std::vector<Value>& arguments) {
+    expectCount(arguments, 1, 1);
+    return truth(arguments[0].isNil());
+}
+
+Value Evaluator::equal(const std::vector<Value>& arguments) {
+    expectCount(arguments, 1, SIZE_MAX);
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        if (!alike(arguments[0], arguments[i])) {
+            return Value::nil();
+        }
+    }
+    return truth(true);
+}
+
+Value Evaluator::notEqual(const std::vector<Value>& arguments) {
+    expectCount(arguments, 2, 2);
+    return truth(!alike(arguments[0], arguments[1]));
+}
+
+Value Evaluator::less(const std::vector<Value>& arguments) {
+    return truth(chained(arguments, [](int compared) { return compared < 0; }));
+}
+
+Value Evaluator::greater(const std::vector<Value>& arguments) {
+    return truth(chained(arguments, [](int compared) { return compared > 0; }));
+}
+
+Value Evaluator::plus(const std::vector<Value>& arguments) {
+    long long sum = 0;
+    for (const Value& argument : arguments) {
+        sum = integer(sum + expectInteger(argument)).number;
+    }
+    return integer(sum);
+}
+
+// (- A) negates; (- A B ...) subtracts the rest from the first.
+Value Evaluator::minus(const std::vector<Value>& arguments) {
+    if (arguments.empty()) {
+        return Value::ofInteger(0);
+    }
+    long long result = expectInteger(arguments[0]);
+    if (arguments.size() == 1) {
+        return integer(-result);
+    }
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        result = integer(result - expectInteger(arguments[i])).number;
+    }
+    return integer(result);
+}
+
+Value Evaluator::times(const std::vector<Value>& arguments) {
+    long long product = 1;
+    for (const Value& argument : arguments) {
+        product = integer(product * expectInteger(argument)).number;
+    }
+    return integer(product);
+}
+
+// Integer division, rounding toward zero as the host's does.
+Value Evaluator::divide(const std::vector<Value>& arguments) {
+    if (arguments.empty()) {
+        return Value::ofInteger(0);
+    }
+    long long result = expectInteger(arguments[0]);
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        std::int32_t divisor = expectInteger(arguments[i]);
+        if (divisor == 0) {
+            throw LispError("divide by zero");
+        }
+        result = integer(result / divisor).number;
+    }
+    return integer(result);
+}
+
+// (strcase S [LOWER]): the ASCII letters in capitals, or in small letters when LOWER is not
+// nil. A double-byte character is kept whole, since its trail byte may be a letter's.
+Value Evaluator::strcase(const std::vector<Value>& arguments) {
+    expectCount(arguments, 1, 2);
+    std::string text = expectString(arguments[0]).text;
+    bool lower = arguments.size() == 2 && !arguments[1].isNil();
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        unsigned char byte = static_cast<unsigned char>(text[at]);
+        if (byte >= 0x81 && byte != 0xFF) {
+            ++at;
+        } else if (!lower && byte >= 'a' && byte <= 'z') {
+            text[at] = static_cast<char>(byte - 32);
+        } else if (lower && byte >= 'A' && byte <= 'Z') {
+            text[at] = static_cast<char>(byte + 32);
+        }
+    }
+    return Value::ofString(text);
+}
+
+// (substr S START [LENGTH]): the bytes from START, counted from 1, to the end or for LENGTH.
+Value Evaluator::substr(const std::vector<Value>& arguments) {
+    expectCount(arguments, 2, 3);
+    const std::string& text = expectString(arguments[0]).text;
+    std::int32_t start = expectInteger(arguments[1]);
+    if (start < 1) {
+        throw LispError("bad argument value: " + std::to_string(start));
+    }
+    std::size_t from = static_cast<std::size_t>(start - 1);
+    std::size_t length = std::string::npos;
+    if (arguments.size() == 3) {
+        std::int32_t wanted = expectInteger(arguments[2]);
+        if (wanted < 0) {
+            throw LispError("bad argument value: " + std::to_string(wanted));
+        }
+        length = static_cast<std::size_t>(wanted);
+    }
+    return Value::ofString(from < text.size() ? text.substr(from, length) : std::string());
+}
+
+// (strlen S ...): the bytes of all the strings together.
+Value Evaluator::strlen(const std::vector<Value>& arguments) {
+    long long length = 0;
+    for (const Value& argument : arguments) {
+        length += static_cast<long long>(expectString(argument).text.size());
+    }
+    return integer(length);
+}
+
+// (getstring [CR] [PROMPT]): a line from the user or the script; nil when the input has
+// ended. CR is accepted for the host's form, in which it allows spaces: a line here holds
+// them always.
+Value Evaluator::getstring(const std::vector<Value>& arguments) {
+    expectCount(arguments, 0, 2);
+    std::string prompt;
+    if (!arguments.empty() && arguments.back().kind == Value::Kind::kString) {
+        prompt = arguments.back().text;
+    }
+    std::string line;
+    if (!mHost.readLine(prompt, line)) {
+        return Value::nil();
+    }
+    return Value::ofString(line);
+}
+
+// (load "FILE" [ONFAILURE]): evaluates the forms of a LISP file and gives the last value;
+// ONFAILURE, when given, instead of an error for a file that cannot be read.
+Value Evaluator::load(const std::vector<Value>& arguments) {
+    expectCount(arguments, 1, 2);
+    const std::string& path = expectString(arguments[0]).text;
+    std::string text;
+    std::string why;
+    if (!mHost.readLispFile(path, text, why)) {
+        if (arguments.size() == 2) {
+            return arguments[1];
+        }
+        throw LispError("load failed: " + why);
+    }
+    ReadResult read = readForms(text);
+    if (read.status != ReadResult::Status::kComplete) {
+        throw LispError(path + ": " + read.error);
+    }
+    Value result;
+    for (const Value& form : read.forms) {
+        result = evaluate(form);
+    }
+    return result;
 }
 
 }  // namespace cadhost::lisp

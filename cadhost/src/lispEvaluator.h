@@ -31,6 +31,20 @@ class LispHost {
     virtual bool loadApplication(const std::string& path, std::string& why) = 0;
     virtual bool unloadApplication(const std::string& name, std::string& why) = 0;
     virtual std::vector<std::string> applicationNames() = 0;
+    // Reads a line that the user types or the script gives, after the prompt; false when
+    // the input has ended.
+    virtual bool readLine(const std::string& prompt, std::string& line) {
+        (void)prompt;
+        (void)line;
+        return false;
+    }
+    // The text of a LISP file in the code page; false with the reason when it cannot be read.
+    virtual bool readLispFile(const std::string& path, std::string& text, std::string& why) {
+        (void)path;
+        (void)text;
+        why = "there are no files here";
+        return false;
+    }
 };
 
 class Evaluator {
@@ -82,6 +96,25 @@ class Evaluator {
     Value arxload(const std::vector<Value>& arguments);
     Value arxunload(const std::vector<Value>& arguments);
     Value arx(const std::vector<Value>& arguments);
+    Value ifForm(const std::vector<Value>& arguments);
+    Value cond(const std::vector<Value>& arguments);
+    Value whileForm(const std::vector<Value>& arguments);
+    Value andForm(const std::vector<Value>& arguments);
+    Value orForm(const std::vector<Value>& arguments);
+    Value notForm(const std::vector<Value>& arguments);
+    Value equal(const std::vector<Value>& arguments);
+    Value notEqual(const std::vector<Value>& arguments);
+    Value less(const std::vector<Value>& arguments);
+    Value greater(const std::vector<Value>& arguments);
+    Value plus(const std::vector<Value>& arguments);
+    Value minus(const std::vector<Value>& arguments);
+    Value times(const std::vector<Value>& arguments);
+    Value divide(const std::vector<Value>& arguments);
+    Value strcase(const std::vector<Value>& arguments);
+    Value substr(const std::vector<Value>& arguments);
+    Value strlen(const std::vector<Value>& arguments);
+    Value getstring(const std::vector<Value>& arguments);
+    Value load(const std::vector<Value>& arguments);
 
     LispHost& mHost;
     std::map<std::string, Function> mFunctions;

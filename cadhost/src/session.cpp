@@ -1,5 +1,6 @@
 #include "session.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -171,6 +172,15 @@ void Session::runLine(const std::string& line) {
 // Runs a trimmed text as a LISP expression or a command. The LISP expression of an input
 // line may go on over the next lines of the input; one that (command) fed must be whole.
 void Session::runText(const std::string& text, bool fromInput) {
+    if (text[0] == '!' && text.size() > 1) {
+        // !NAME shows what the LISP expression NAME gives, as the host's prompt does.
+        lisp::ReadResult read = lisp::readForms(text.substr(1));
+        if (read.status == lisp::ReadResult::Status::kComplete && read.forms.size() == 1 &&
+            !refuseWithoutDrawing()) {
+            evaluateLine(text, read.forms);
+            return;
+        }
+    }
     if (text[0] == '"') {
         mConsole.message("A string is no command: " + text +
                          ". A LISP expression starts with \"(\".");
@@ -448,6 +458,39 @@ bool Session::unloadApplication(const std::string& name, std::string& why) {
     std::string wanted =
         sim::host::find_application(name) != nullptr ? name : applicationName(name);
     return sim::host::unload_application(wanted, &why);
+}
+
+bool Session::readLine(const std::string& asked, std::string& line) {
+    // A prompt's leading line breaks ask for a line of its own, which it has here anyway.
+    std::string prompt = asked.substr(std::min(asked.find_first_not_of('\n'), asked.size()));
+    std::string read;
+    if (!nextLine(prompt, read)) {
+        return false;
+    }
+    if (!mSource.typed()) {
+        mConsole.echo(prompt, read);
+    }
+    line = read;
+    return true;
+}
+
+bool Session::readLispFile(const std::string& path, std::string& text, std::string& why) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        why = "cannot read " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    text.assign((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (mFromTerminal) {
+        bool exact = true;
+        text = mFromTerminal->convert(text, &exact);
+        if (!exact) {
+            why =
+                path + " holds characters that code page " + std::to_string(mCodePage) + " has not";
+            return false;
+        }
+    }
+    return true;
 }
 
 std::vector<std::string> Session::applicationNames() {

@@ -96,6 +96,8 @@ class Session : private lisp::LispHost {
     bool loadApplication(const std::string& path, std::string& why) override;
     bool unloadApplication(const std::string& name, std::string& why) override;
     std::vector<std::string> applicationNames() override;
+    bool readLine(const std::string& prompt, std::string& line) override;
+    bool readLispFile(const std::string& path, std::string& text, std::string& why) override;
 
     Console& mConsole;
     LineSource& mSource;
