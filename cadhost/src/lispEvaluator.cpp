@@ -359,9 +359,11 @@ Value Evaluator::command(const std::vector<Value>& arguments) {
                 mHost.feedCommandLine(std::to_string(argument.number));
                 break;
             default:
+                mHost.endCommandCall();
                 throw LispError("bad argument type: stringp " + printed(argument));
         }
     }
+    mHost.endCommandCall();
     return Value::nil();
 }
 

@@ -25,6 +25,8 @@ class LispHost {
     virtual void print(const std::string& text) = 0;
     // Runs the text as a line typed at the command prompt.
     virtual void feedCommandLine(const std::string& text) = 0;
+    // Tells that a (command) call has fed all its texts.
+    virtual void endCommandCall() {}
     virtual bool applicationDefines(const std::string& name) = 0;
     // Calls the LISP function that a loaded application defines; false when none does.
     virtual bool callApplicationFunction(const std::string& name, Value& result) = 0;

@@ -274,6 +274,15 @@ void Session::evaluateLine(const std::string& firstLine, const std::vector<lisp:
 // Runs a command in any case: the host's own, one that an application added, or a LISP
 // command C:NAME.
 void Session::runCommand(const std::string& typed) {
+    // A space ends a drawing command's name as Enter does; the words after it are its
+    // answers, which a drawing command here takes and ends at once.
+    if (std::size_t blank = typed.find_first_of(" \t"); blank != std::string::npos) {
+        std::string first = upper(typed.substr(0, blank));
+        if (takesInput(first)) {
+            runHostCommand(first);
+            return;
+        }
+    }
     if (runHostCommand(typed)) {
         return;
     }
@@ -410,11 +419,37 @@ void Session::feedCommandLine(const std::string& text) {
         int& depth;
         ~Depth() { --depth; }
     } depth{++mFedDepth};
-    mConsole.echo(kCommandPrompt, text);
     std::string line = trimmed(text);
+    // After a drawing command that (command) started, the texts that follow in the same
+    // call are its input, up to an empty one, as they would be at its prompts.
+    if (mFedInputFor) {
+        mConsole.echo(*mFedInputFor + " input: ", text);
+        if (line.empty()) {
+            mFedInputFor.reset();
+        }
+        return;
+    }
+    mConsole.echo(kCommandPrompt, text);
     if (!line.empty()) {
         runText(line, false);
+        std::string name = upper(line);
+        if (takesInput(name)) {
+            mFedInputFor = name;
+        }
     }
+}
+
+void Session::endCommandCall() {
+    mFedInputFor.reset();
+}
+
+bool Session::takesInput(const std::string& name) {
+    for (const char* command : {"CIRCLE", "ERASE", "LINE", "MOVE", "ZOOM"}) {
+        if (name == command) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Session::applicationDefines(const std::string& name) {

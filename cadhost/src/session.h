@@ -91,6 +91,9 @@ class Session : private lisp::LispHost {
 
     void print(const std::string& text) override;
     void feedCommandLine(const std::string& text) override;
+    void endCommandCall() override;
+    // Whether the host's command of the name, in capitals, takes input after its name.
+    static bool takesInput(const std::string& name);
     bool applicationDefines(const std::string& name) override;
     bool callApplicationFunction(const std::string& name, lisp::Value& result) override;
     bool loadApplication(const std::string& path, std::string& why) override;
@@ -115,6 +118,7 @@ class Session : private lisp::LispHost {
     std::optional<std::string> mPendingLine;  // a line that the picker read and gave back
     std::vector<std::string> mFailures;
     int mFedDepth = 0;
+    std::optional<std::string> mFedInputFor;  // the drawing command that takes fed input
     bool mQuit = false;
     bool mEndCommand = false;  // the session ends through END rather than QUIT
 };
