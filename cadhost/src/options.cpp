@@ -106,22 +106,23 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& why) {
 
 std::string helpText() {
     return R"(Usage: cadhost [OPTION]... [SCRIPT]
-Runs a command-line session of the stand-in CAD host, with application modules loaded
-through the host's dynamic linker.
+Runs a command-line session of the stand-in CAD host, with application modules such as
+TORVEL.ARX loaded.
 
 Without SCRIPT, cadhost reads the terminal, with line editing and an input history (GNU
-Readline; Tab completes command and function names, Ctrl-C cancels a line, Ctrl-D or QUIT
-ends the session), or standard input when that is no terminal. SCRIPT is a file of input
-lines, or - for standard input. Lines that are not typed are echoed after their prompt.
+Readline; Tab completes command and function names, and a call of a function without
+arguments whole; Ctrl-C cancels a line, Ctrl-D or QUIT ends the session), or standard
+input when that is no terminal. SCRIPT is a file of input lines, or - for standard input.
+Lines that are not typed are echoed after their prompt.
 
 Options:
   -m, --module PATH      load the application module PATH at start-up; may be repeated.
                          Without it: TORVEL.ARX beside cadhost or in the
                          installation's ../lib/torvel
       --no-module        load no module at start-up
-  -l, --load-lisp FILE   evaluate the LISP file FILE in every drawing, after the modules
-                         have started (as a drawing's start-up file is)
-  -c, --code-page N      the host's code page, in which the modules print and in which
+  -l, --load-lisp FILE   evaluate the LISP file FILE in every drawing, as a drawing's
+                         start-up file is; may be repeated, the files run in order
+  -c, --code-page N      the host's code page, 1 to 65535, in which the modules print and
                          the session keeps its texts (default 949)
   -e, --encoding NAME    the terminal's character encoding, for iconv (default: the
                          locale's, or UTF-8 when the locale is plain ASCII); input lines
@@ -129,55 +130,70 @@ Options:
       --raw              convert nothing: write the host's bytes as they are and read
                          input as bytes of the code page
       --trace-messages   show each message that the host sends a module, with the
-                         module's answer, and each editor notification, as they happen
+                         module's answer, and each notification, as they happen
   -h, --help             show this help and end
       --version          show the version and end
 
 Input lines:
-  (...)        a LISP expression: the editor's reactors hear lispWillStart with its first
-               line, then it is evaluated and its value shown as a LISP prompt shows it
-               ("strings" quoted, nil as nil). An expression may go on over more lines.
-  NAME         a command, in any case: a command of the host (below), a command that a
-               module added to the command stack, or a LISP command C:NAME, which starts
-               as the LISP expression (C:NAME). The reactors hear commandWillStart with
-               the name before a command runs; an unknown name starts nothing.
+  (...)        a LISP expression, whose value is shown ("strings" quoted, nil as nil). One
+               left open goes on at the (_> prompt until its parentheses close; Ctrl-C
+               leaves it.
+  !NAME        the value of the LISP variable NAME (or of !(EXPRESSION)).
+  NAME [WORDS] a command, in any case: one of the host (below), one that a module added,
+               or a LISP command C:NAME. A drawing command takes the words after its
+               name as its answers: ZOOM E starts ZOOM.
   ; ...        a comment; empty lines are skipped too.
 
-Commands of the host: NEW and OPEN NAME (open another drawing and make it current: the
-applications hear kLoadDwgMsg in it, and it has LISP of its own, which starts with the
-start-up file), DRAWINGS (list the open drawings), SWITCH NAME (make another current),
-CLOSE (close the current drawing; with none open only LISP-free host commands run, until
-NEW or OPEN), SAVE and QSAVE (kSaveMsg), CONFIG (kCfgMsg), QUIT and EXIT (kPreQuitMsg, then
-kQuitMsg), END (kEndMsg), HELP (list the commands and functions), REGEN, REDRAW, LINE,
-CIRCLE, ERASE, MOVE, ZOOM (drawing commands that end at once here). OPEN and SWITCH ask for
-the name when the line gives none; ^C on a line of a script there cancels the command,
-as Ctrl-C does at the terminal.
+Commands of the host: NEW and OPEN NAME (open another drawing and make it current; it
+has LISP of its own, which starts with the start-up files), DRAWINGS (list the open
+drawings), SWITCH NAME (make another current), CLOSE (close the current drawing; with
+none open only LISP-free host commands run, until NEW or OPEN), SAVE and QSAVE, CONFIG,
+QUIT and EXIT, END, HELP (list the commands and functions), REGEN, REDRAW, LINE, CIRCLE,
+ERASE, MOVE, ZOOM (drawing commands that end at once here). OPEN and SWITCH ask for the
+name when the line gives none; ^C on a line of a script there cancels the command, as
+Ctrl-C does at the terminal.
 
-LISP: integers, "strings" (with \n \t \r \e \" \\ and \nnn), symbols, 'x and (quote x),
-(defun NAME (ARGS / LOCALS) BODY...) with C:NAME commands, (setq NAME VALUE ...), (progn
-...), (princ [X]), (strcat S ...), (command TEXT ...) which runs each text as a command
-line, (arxload "PATH" [ONFAILURE]), (arxunload "NAME" [ONFAILURE]), (arx), and every
-function that a loaded application defines, called through kInvkSubrMsg. A module path
-without a folder is looked for in the current directory, then beside cadhost, in any
-case and with .ARX added when it has no extension.
+LISP: integers, "strings" (with \n \t \r \e \" \\ and \nnn), symbols, 'x and (quote x);
+(defun NAME (ARGS / LOCALS) BODY...) with C:NAME commands, (setq NAME VALUE ...),
+(progn ...), (if TEST THEN [ELSE]), (cond (TEST BODY...) ...), (while TEST BODY...),
+(and ...), (or ...), (not X), (null X); (= A B ...), (/= A B), (< A B ...), (> A B ...)
+on integers or strings; (+ ...), (- ...), (* ...), (/ ...) on integers; (strcat S ...),
+(strcase S [LOWER]), (substr S START [LENGTH]), (strlen S ...); (princ [X]);
+(getstring [CR] [PROMPT]), a line from the terminal or the script; (load "FILE"
+[ONFAILURE]); (command TEXT ...), which runs each text as a command line, the texts after
+a drawing command being its input up to an empty one; (arxload "PATH" [ONFAILURE]),
+(arxunload "NAME" [ONFAILURE]), (arx); and every function that a loaded module defines,
+such as (torvel). A module path without a folder is looked for in the current directory,
+then beside cadhost, in any case and with .ARX added when it has no extension.
 
-Picker answers: when an application opens the picker while cadhost reads a script, the
-next line of the script answers it (comments and empty lines are skipped); the transcript
-shows the first ten texts of the list first.
+The picker: on a terminal, a list of the texts, the most recent first. Type to filter:
+words in any order, each matched fuzzily (its characters in order) or exactly after a ',
+without regard to case unless the filter has a capital. Enter chooses; Esc, Ctrl-C or
+Ctrl-G cancels; the arrows, Ctrl-N/Ctrl-P, Ctrl-J/Ctrl-K and the page keys move; Left,
+Right, Home, End, Ctrl-W (a word) and Ctrl-U (all) edit the filter; Delete, or Ctrl-D,
+takes the selected text out of the history. On a terminal without cursor control it is a
+numbered list that a number or a text answers.
+In a script the next line answers the picker (comments and empty lines are skipped),
+after the transcript has shown the first ten texts:
   #pick N      choose the Nth text of the list, counted from 1 (the most recent)
   #pick "TEXT" choose the text that equals TEXT, a LISP string
   #cancel      choose nothing
-A line that is no picker answer cancels the picker and is an error; it is then read
-as the next input line. On a terminal the picker is a list to choose from: type to
-filter, arrows and page keys to move, Enter to choose, Esc to cancel.
+A line that is no picker answer cancels the picker and is an error; it is then read as
+the next input line. A text longer than 1023 bytes is never chosen.
 
 Errors (LISP syntax, an unknown function or command, a wrong argument, a module that
-cannot be loaded or has no acrxEntryPoint, a wrong picker answer) are shown and the
-session goes on. At the end every drawing closes (kUnloadDwgMsg) and every application is
-unloaded (kUnloadAppMsg).
+cannot be loaded, a wrong picker answer) are shown and the session goes on.
 
-Exit status: 0 when every line ran, 1 when any line failed (standard error then lists
-where), 2 when the command line is wrong.
+Exit status: 0 when every line of a script ran, and always after a session typed at a
+terminal; 1 when a line of a script failed (standard error then lists where) or the
+output could not be written; 2 when the command line is wrong.
+
+What the modules are told: a line that starts with ( is announced to the editor's
+reactors with lispWillStart and its first line before it is evaluated, a command with
+commandWillStart and its name; a function of a module is called through kInvkSubrMsg;
+a new drawing sends kLoadDwgMsg, SAVE kSaveMsg, CONFIG kCfgMsg, QUIT kPreQuitMsg and then
+kQuitMsg, END kEndMsg; at the end every drawing closes (kUnloadDwgMsg) and every
+application is unloaded (kUnloadAppMsg).
 )";
 }
 
