@@ -96,6 +96,69 @@ struct EvaluationCase {
 };
 
 const EvaluationCase kEvaluationCases[] = {
+    // Conditions and loops evaluate only what they reach.
+    {"IfEvaluatesOneBranch",
+     "(if 1 (princ \"then\") (princ \"else\")) (if nil (princ \"then\")) (if nil 1 2)",
+     {"\"then\"", "nil", "2"},
+     {"print then"}},
+    {"IfTakesTwoOrThreeArguments",
+     "(if 1) (if 1 2 3 4)",
+     {"; error: too few arguments", "; error: too many arguments"},
+     {}},
+    {"CondRunsTheFirstClauseThatHolds",
+     "(cond (nil (princ \"a\")) ((princ \"b\") (princ \"c\") 3) (t (princ \"d\"))) "
+     "(cond ((+ 1 1))) (cond (nil 1)) (cond 1)",
+     {"3", "2", "nil", "; error: bad argument type: listp 1"},
+     {"print b", "print c"}},
+    {"WhileRepeatsUntilItsTestIsNil",
+     "(setq i 0) (while (< i 3) (princ i) (setq i (+ i 1))) (while nil 1)",
+     {"0", "3", "nil"},
+     {"print 0", "print 1", "print 2"}},
+    {"AndOrStopAtTheFirstThatDecides",
+     "(and (princ 1) nil (princ 2)) (or nil (princ 3) (princ 4)) (and) (or)",
+     {"nil", "T", "T", "nil"},
+     {"print 1", "print 3"}},
+    {"NotAndNull", "(not nil) (not 0) (null '()) (null \"\")", {"T", "nil", "T", "nil"}, {}},
+
+    // Comparisons and integers.
+    {"EqualityOfIntegersStringsAndSymbols",
+     "(= 1 1 1) (= 1 2) (= \"a\" \"a\") (= 'a 'a) (= 1 \"1\") (/= 1 2) (/= \"a\" \"a\")",
+     {"T", "nil", "T", "T", "nil", "T", "nil"},
+     {}},
+    {"OrderOfIntegersAndStrings",
+     "(< 1 2 3) (< 1 3 2) (> 3 2 1) (< \"a\" \"b\") (> \"a\" \"b\") (< 1 \"a\")",
+     {"T", "nil", "T", "T", "nil", "; error: bad argument type: numberp \"a\""},
+     {}},
+    {"Arithmetic",
+     "(+) (+ 1 2 3) (- 5) (- 10 4 1) (*) (* 2 3 4) (/ 7 2) (/ -7 2) (/ 7)",
+     {"0", "6", "-5", "5", "1", "24", "3", "-3", "7"},
+     {}},
+    {"ArithmeticFaults",
+     "(/ 1 0) (* 65536 65536) (+ 2147483647 1) (- -2147483648) (+ 1 \"2\")",
+     {"; error: divide by zero", "; error: integer overflow", "; error: integer overflow",
+      "; error: integer overflow", "; error: bad argument type: numberp \"2\""},
+     {}},
+
+    // Strings.
+    {"StrcaseChangesOnlyAsciiLettersOfSingleByteCharacters",
+     "(strcase \"Line 2\") (strcase \"LINE\" t) (strcase \"\\201\\141b\")",
+     {"\"LINE 2\"", "\"line\"",
+      "\"\x81"
+      "aB\""},
+     {}},
+    {"SubstrCountsBytesFromOne",
+     "(substr \"abcdef\" 2 3) (substr \"abc\" 2) (substr \"abc\" 4) (substr \"abc\" 1 0) "
+     "(substr \"abc\" 0)",
+     {"\"bcd\"", "\"bc\"", "\"\"", "\"\"", "; error: bad argument value: 0"},
+     {}},
+    {"StrlenAddsTheBytes", "(strlen) (strlen \"abc\") (strlen \"ab\" \"c\")", {"0", "3", "3"}, {}},
+
+    // Input: a host that has none.
+    {"GetstringAtTheEndOfTheInputIsNil", "(getstring \"Name: \")", {"nil"}, {}},
+    {"LoadSaysWhyItCannotRead",
+     "(load \"x.lsp\") (load \"x.lsp\" 'none)",
+     {"; error: load failed: there are no files here", "NONE"},
+     {}},
     // Atoms and quote.
     {"AtomsAreTheirOwnValues", R"(42 "a" t)", {"42", "\"a\"", "T"}, {}},
     {"AnUnsetVariableIsNil", "x", {"nil"}, {}},
