@@ -288,6 +288,25 @@ tab_completes_whole_calls() {
     quit
 }
 
+# Delete in the picker takes the text out of TORVEL.ARX's history for good.
+delete_leaves_the_history() {
+    start 80 24
+    type_line LINE
+    type_line CIRCLE
+    type_line ZOOM
+    type_line "(torvel)"
+    expect '^History \(3 of 3\)' "the picker on the whole history"
+    send Down DC
+    expect '^History \(2 of 2\)' "the picker without the removed text"
+    send Escape
+    expect '^nil$' "the cancelled picker"
+    type_line "(torvel)"
+    await line_is 3 "> ZOOM" || fail "expected ZOOM first"
+    await line_is 4 "  LINE" || fail "expected LINE after it, CIRCLE gone"
+    send Escape
+    quit
+}
+
 # --- the table ------------------------------------------------------------------------
 
 run "the picker opens at the size of a terminal resized at the prompt" resize_before_the_picker
@@ -302,6 +321,7 @@ for name in TERM HUP QUIT; do
     done
 done
 run "Tab completes whole calls of functions without arguments" tab_completes_whole_calls
+run "Delete in the picker removes the text from the history" delete_leaves_the_history
 run "Ctrl-Z and fg at the prompt give the prompt and the line back" stop_and_continue
 
 echo "$((count - failures)) of $count scenarios passed"

@@ -232,6 +232,16 @@ preview_shows_the_whole_text() {
     expect_answer "result=0 text=(untouched)"
 }
 
+# A text with line breaks shows them in the preview, one line of the text a row.
+preview_keeps_line_breaks() {
+    start '(princ "a")\x0a(princ "b")' "LINE"
+    expect_line 22 "$(printf -- '-%.0s' $(seq 1 80))"
+    expect_line 23 '(princ "a")'
+    expect_line 24 '(princ "b")'
+    send Escape
+    expect_answer "result=0 text=(untouched)"
+}
+
 # keys KEYS... | CHOSEN: keys of the filter line and of the list.
 edit_keys() {
     local chosen=${!#}
@@ -446,6 +456,7 @@ for term in screen xterm-256color; do
     run "a long row scrolls to show its match" long_row_shows_its_match
     run "a preview shows the whole selected text" preview_shows_the_whole_text
     run "Delete and Ctrl-D remove the selected text" delete_removes
+    run "the preview keeps a text's line breaks" preview_keeps_line_breaks
     for row in "${moves[@]}"; do
         run "moves: ${row%|*} chooses ${row#*|}" move "${row%|*}" "${row#*|}"
     done
