@@ -13,7 +13,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev binutils
   libgtest-dev libgmock-dev libbenchmark-dev
   libreadline-dev libncurses-dev
-  tmux valgrind clang-format file
+  tmux valgrind clang-format file python3
 )
 foreign_architecture=""
 case "${1:-}" in
