@@ -9,11 +9,18 @@
 #                         font with Hangul for Wine to draw the Korean texts with.
 set -euo pipefail
 
+# One clang for every part that needs it: the compiler, its sanitizer and fuzzer run time,
+# and the formatter whose layout the check holds the tree to. The unversioned packages give
+# the plain command names that the presets and scripts call.
+clang_version=14
+
 packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev binutils
+  cmake ninja-build g++ binutils
+  clang "clang-$clang_version" "libclang-rt-$clang_version-dev"
+  clang-format "clang-format-$clang_version"
   libgtest-dev libgmock-dev libbenchmark-dev
   libreadline-dev libncurses-dev
-  tmux valgrind clang-format file python3
+  tmux valgrind file python3
 )
 foreign_architecture=""
 case "${1:-}" in
