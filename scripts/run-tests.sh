@@ -69,26 +69,31 @@ stop_wine() {
 }
 trap stop_wine EXIT
 start_display
-mkdir -p "$WINEPREFIX"
-# A server still ending from an earlier run may fail the first program; it is tried again.
-started_wine=false
-for _ in 1 2 3; do
-  wineserver -p
-  if wine cmd /c exit </dev/null >/dev/null 2>&1; then
-    started_wine=true
-    break
-  fi
-  sleep 1
-done
-if [ "$started_wine" != true ]; then
+# start_wine: a persistent server and Wine's services. A server still ending from an
+# earlier run may fail the first program; it is tried again.
+start_wine() {
+  local attempt
+  for attempt in 1 2 3; do
+    wineserver -p
+    if wine cmd /c exit </dev/null >/dev/null 2>&1; then
+      return 0
+    fi
+    sleep 1
+  done
   echo "Wine does not start in $WINEPREFIX" >&2
   exit 1
-fi
+}
+mkdir -p "$WINEPREFIX"
+start_wine
 # Windows in a desktop of Wine's own: with no window manager on the display, Wine would wait
 # for one for up to two seconds at every window it hides, each dialog closed among them.
+# The desktop is made as the first program of a server starts, so the server starts again.
 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f </dev/null >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f \
   </dev/null >/dev/null 2>&1
+wineserver -k
+wineserver -w
+start_wine
 ctest --preset "$preset"
 # Each test program alone, shuffled and repeated, as CTest (one test per process) cannot.
 bash scripts/run-test-binaries.sh "build/$preset" 3
