@@ -446,8 +446,10 @@ bool sameRect(const RECT& a, const RECT& b) {
 TEST_F(PickerDialogTest, SizeAndPlaceAreKeptFromOnePickToTheNext) {
     setTexts(realisticHistory());
     RECT first{};
+    RECT firstList{};
     pick([&](const DialogDriver& dialog) {
         first = windowRect(dialog.window());
+        firstList = windowRect(dialog.list());
         dialog.pressToEnd(VK_ESCAPE);
     });
     RECT host = windowRect(mHost.window());
@@ -456,15 +458,17 @@ TEST_F(PickerDialogTest, SizeAndPlaceAreKeptFromOnePickToTheNext) {
     EXPECT_NEAR((first.top + first.bottom) / 2, (host.top + host.bottom) / 2, 1);
 
     RECT left{};
-    RECT listAfterResize{};
+    RECT resizedList{};
     pick([&](const DialogDriver& dialog) {
-        SetWindowPos(dialog.window(), nullptr, 120, 90, 700, 500, SWP_NOZORDER);
+        SetWindowPos(dialog.window(), nullptr, 120, 90, first.right - first.left + 150,
+                     first.bottom - first.top + 100, SWP_NOZORDER);
         left = windowRect(dialog.window());
-        listAfterResize = windowRect(dialog.list());
+        resizedList = windowRect(dialog.list());
         dialog.pressToEnd(VK_ESCAPE);
     });
-    EXPECT_GT(listAfterResize.bottom - listAfterResize.top, first.bottom - first.top - 200)
-        << "the list grows with the dialog";
+    EXPECT_EQ(resizedList.right - resizedList.left, firstList.right - firstList.left + 150)
+        << "the list takes what the dialog grew by";
+    EXPECT_EQ(resizedList.bottom - resizedList.top, firstList.bottom - firstList.top + 100);
 
     RECT again{};
     pick([&](const DialogDriver& dialog) {
