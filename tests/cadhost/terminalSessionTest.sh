@@ -14,16 +14,8 @@ examples=${2:?usage: terminalSessionTest.sh CADHOST EXAMPLES_DIR}
 cadhost=$(realpath "$cadhost")
 examples=$(realpath "$examples")
 . "$(dirname "$0")/../support/tmuxHarness.sh" cadhost-terminal
-# An idle session keeps the server up between scenarios.
-tmuxc new-session -d -s keep "sleep 3600" || {
-    echo "tmux could not start a server"
-    exit 1
-}
+keep_server
 cp "$examples/startup.lsp" "$examples/ZUV_DCL.CFG" "$work/"
-utf8=$(locale -a 2>/dev/null | grep -i -x -m1 -E 'C\.utf-?8')
-if [ -z "$utf8" ]; then
-    utf8=$(locale -a 2>/dev/null | grep -i -m1 -E '\.utf-?8$')
-fi
 
 session=""
 count=0
@@ -36,24 +28,8 @@ fail() {
     exit 1
 }
 
-screen() { tmuxc capture-pane -p -t "$session" | sed 's/[[:space:]]*$//'; }
-joined_screen() { tmuxc capture-pane -p -J -t "$session" | sed 's/[[:space:]]*$//'; }
-
-# Waits up to 20 s for a check to pass, trying every 0.1 s; a loaded machine may be slow.
-await() {
-    local i
-    for ((i = 0; i < 200; i++)); do
-        if "$@"; then
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
-
-has_line() { joined_screen | grep -q -E -- "$1"; }
 expect() {  # expect PATTERN WHAT: a line of the screen matches PATTERN
-    await has_line "$1" || fail "expected $2 (a line matching: $1)"
+    await screen_has_line "$1" || fail "expected $2 (a line matching: $1)"
 }
 last_line_is() { [ "$(screen | sed '/^$/d' | tail -n 1)" = "$1" ]; }
 line_is() { [ "$(screen | sed -n "$1p")" = "$2" ]; }
@@ -62,10 +38,6 @@ expect_line() {  # expect_line N TEXT: screen line N (from 1) is TEXT
 }
 send() { tmuxc send-keys -t "$session" "$@"; }
 type_text() { tmuxc send-keys -t "$session" -l -- "$1"; }
-type_line() {
-    type_text "$1"
-    send Enter
-}
 
 # launch WIDTH HEIGHT TERM [ARGS...]: starts cadhost at the prompt in a terminal of that
 # size and type, with startup.lsp loaded, and records the terminal's modes before it and

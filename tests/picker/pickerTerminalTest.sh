@@ -10,17 +10,7 @@ set -u
 
 driver=${1:?usage: pickerTerminalTest.sh PICKER_DRIVER}
 . "$(dirname "$0")/../support/tmuxHarness.sh" picker
-# An idle session keeps the server up between scenarios: a server that exits with its last
-# session races the next scenario's start.
-tmuxc new-session -d -s keep "sleep 3600" || {
-    echo "tmux could not start a server"
-    exit 1
-}
-
-utf8=$(locale -a 2>/dev/null | grep -i -x -m1 -E 'C\.utf-?8')
-if [ -z "$utf8" ]; then
-    utf8=$(locale -a 2>/dev/null | grep -i -m1 -E '\.utf-?8$')
-fi
+keep_server
 
 session=""
 count=0
@@ -33,22 +23,6 @@ fail() {
     echo "  screen:"
     tmuxc capture-pane -p -t "$session" 2>/dev/null | sed 's/^/  | /'
     exit 1
-}
-
-screen() { tmuxc capture-pane -p -t "$session" | sed 's/[[:space:]]*$//'; }
-# The screen with lines that the terminal wrapped joined again.
-joined_screen() { tmuxc capture-pane -p -J -t "$session" | sed 's/[[:space:]]*$//'; }
-
-# Waits up to 10 s for a check to pass, trying every 0.1 s.
-await() {
-    local i
-    for ((i = 0; i < 100; i++)); do
-        if "$@"; then
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
 }
 
 # start TERM TEXT...: opens the picker on the texts, most recent first, with its standard

@@ -12,7 +12,6 @@ cadhost=${1:?usage: interactiveDrawings.sh CADHOST}
 cadhost=$(realpath "$cadhost")
 . "$(dirname "$0")/../support/tmuxHarness.sh" cadhost-drawings
 
-utf8=$(locale -a 2>/dev/null | grep -i -x -m1 -E 'C\.utf-?8')
 cat >"$work/run.sh" <<SCRIPT
 cd '$work'
 export TERM=xterm-256color ${utf8:+LANG=$utf8 LC_ALL=$utf8}
@@ -21,49 +20,29 @@ echo "cadhost ended with \$?" >'$work/status'
 sleep 3600
 SCRIPT
 
-screen() { tmuxc capture-pane -p -J -t session | sed 's/[[:space:]]*$//'; }
-# Waits up to 10 s for the screen to show a line matching the pattern.
-await() {
-    local i
-    for ((i = 0; i < 100; i++)); do
-        if screen | grep -q -E -- "$1"; then
-            return 0
-        fi
-        sleep 0.1
-    done
-    echo "FAIL: $2"
-    echo "screen:"
-    screen | sed 's/^/  | /'
-    exit 1
-}
-type_line() {
-    tmuxc send-keys -t session -l -- "$1"
-    tmuxc send-keys -t session Enter
-}
-
 tmuxc new-session -d -s session -x 100 -y 40 "bash '$work/run.sh'" || {
     echo "tmux could not start a session"
     exit 1
 }
 
-await '^Trace: kLoadDwgMsg to TORVEL.ARX in Drawing1: kRetOK$' "the module hears the first drawing"
+await_line '^Trace: kLoadDwgMsg to TORVEL.ARX in Drawing1: kRetOK$' "the module hears the first drawing"
 type_line OPEN
-await '^Drawing to open:' "OPEN asks for a name"
+await_line '^Drawing to open:' "OPEN asks for a name"
 tmuxc send-keys -t session C-c
-await '^Trace: commandCancelled\("OPEN"\)$' "Ctrl-C cancels the command the reactors see"
-await '^Command:$' "the command prompt comes back"
+await_line '^Trace: commandCancelled\("OPEN"\)$' "Ctrl-C cancels the command the reactors see"
+await_line '^Command:$' "the command prompt comes back"
 type_line OPEN
-await '^Drawing to open:' "OPEN asks again"
+await_line '^Drawing to open:' "OPEN asks again"
 type_line plan
-await '^Trace: kLoadDwgMsg to TORVEL.ARX in plan: kRetOK$' "the name typed opens the drawing"
-await '^plan is the current drawing\.$' "and makes it current"
+await_line '^Trace: kLoadDwgMsg to TORVEL.ARX in plan: kRetOK$' "the name typed opens the drawing"
+await_line '^plan is the current drawing\.$' "and makes it current"
 type_line "(torvel)"
-await '^History \(1 of 1\)' "the history holds OPEN once, though it started twice"
-await '^> OPEN$' "OPEN is the text it holds"
+await_line '^History \(1 of 1\)' "the history holds OPEN once, though it started twice"
+await_line '^> OPEN$' "OPEN is the text it holds"
 tmuxc send-keys -t session Escape
-await '^nil$' "a cancelled picker gives nil"
+await_line '^nil$' "a cancelled picker gives nil"
 type_line QUIT
-await '^Trace: kQuitMsg to TORVEL.ARX: kRetOK$' "QUIT tells the module"
+await_line '^Trace: kQuitMsg to TORVEL.ARX: kRetOK$' "QUIT tells the module"
 for ((i = 0; i < 100; i++)); do
     [ -f "$work/status" ] && break
     sleep 0.1

@@ -15,7 +15,6 @@ examples=$(realpath "$examples")
 . "$(dirname "$0")/../support/tmuxHarness.sh" cadhost
 
 cp "$examples/startup.lsp" "$examples/ZUV_DCL.CFG" "$work/"
-utf8=$(locale -a 2>/dev/null | grep -i -x -m1 -E 'C\.utf-?8')
 cat >"$work/run.sh" <<SCRIPT
 cd '$work'
 export TERM=xterm-256color ${utf8:+LANG=$utf8 LC_ALL=$utf8}
@@ -24,32 +23,12 @@ echo "cadhost ended with \$?" >'$work/status'
 sleep 3600
 SCRIPT
 
-screen() { tmuxc capture-pane -p -J -t session | sed 's/[[:space:]]*$//'; }
-# Waits up to 10 s for the screen to show a line matching the pattern.
-await() {
-    local i
-    for ((i = 0; i < 100; i++)); do
-        if screen | grep -q -E -- "$1"; then
-            return 0
-        fi
-        sleep 0.1
-    done
-    echo "FAIL: $2"
-    echo "screen:"
-    screen | sed 's/^/  | /'
-    exit 1
-}
-type_line() {
-    tmuxc send-keys -t session -l -- "$1"
-    tmuxc send-keys -t session Enter
-}
-
 tmuxc new-session -d -s session -x 100 -y 30 "bash '$work/run.sh'" || {
     echo "tmux could not start a session"
     exit 1
 }
 
-await '^ZUV portions created on ' "the module announces itself"
+await_line '^ZUV portions created on ' "the module announces itself"
 type_line LINE
 # Readline edits the line: a wrong letter rubbed out before Enter.
 tmuxc send-keys -t session -l -- "circlx"
@@ -57,24 +36,24 @@ tmuxc send-keys -t session BSpace
 tmuxc send-keys -t session -l -- "e"
 tmuxc send-keys -t session Enter
 type_line "(setq r 5)"
-await '^5$' "a LISP expression shows its value"
+await_line '^5$' "a LISP expression shows its value"
 
 type_line TO
-await '^History \(3 of 3\)' "TO opens the picker on the whole history"
+await_line '^History \(3 of 3\)' "TO opens the picker on the whole history"
 tmuxc send-keys -t session -l -- "CIR"
-await '^History \(1 of 3\)' "typing filters the list"
-await '^> CIRCLE' "the filtered text is selected"
+await_line '^History \(1 of 3\)' "typing filters the list"
+await_line '^> CIRCLE' "the filtered text is selected"
 tmuxc send-keys -t session Enter
-await '^Command: CIRCLE$' "the chosen text runs again as a command"
+await_line '^Command: CIRCLE$' "the chosen text runs again as a command"
 
 type_line "(torvel)"
-await '^> CIRCLE' "the chosen text is now the most recent"
+await_line '^> CIRCLE' "the chosen text is now the most recent"
 tmuxc send-keys -t session Escape
-await '^nil$' "a cancelled picker gives nil"
+await_line '^nil$' "a cancelled picker gives nil"
 
 # Readline's own history survives the picker's use of the terminal.
 tmuxc send-keys -t session Up
-await '^Command: \(torvel\)$' "the up arrow recalls the last line typed"
+await_line '^Command: \(torvel\)$' "the up arrow recalls the last line typed"
 tmuxc send-keys -t session C-u
 type_line QUIT
 for ((i = 0; i < 100; i++)); do

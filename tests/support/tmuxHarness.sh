@@ -1,6 +1,8 @@
 # Shared set-up of the tests that drive a program in a real terminal under tmux. Source it
 # with the name of the test: it exits 77 when tmux is missing, and otherwise gives a work
-# folder $work, a private tmux server reached with tmuxc, and a trap that ends both.
+# folder $work, a private tmux server reached with tmuxc, a trap that ends both, a UTF-8
+# locale in $utf8 (empty when the machine has none), and the steps below, which act on the
+# tmux session named by $session ("session" unless the test sets it).
 # Usage: . tmuxHarness.sh NAME
 
 if ! command -v tmux >/dev/null 2>&1; then
@@ -20,3 +22,51 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+
+utf8=$(locale -a 2>/dev/null | grep -i -x -m1 -E 'C\.utf-?8')
+if [ -z "$utf8" ]; then
+    utf8=$(locale -a 2>/dev/null | grep -i -m1 -E '\.utf-?8$')
+fi
+
+# Starts an idle session that keeps the server up between scenarios: a server that exits
+# with its last session races the next scenario's start.
+keep_server() {
+    tmuxc new-session -d -s keep "sleep 3600" || {
+        echo "tmux could not start a server"
+        exit 1
+    }
+}
+
+screen() { tmuxc capture-pane -p -t "${session:-session}" | sed 's/[[:space:]]*$//'; }
+# The screen with lines that the terminal wrapped joined again.
+joined_screen() { tmuxc capture-pane -p -J -t "${session:-session}" | sed 's/[[:space:]]*$//'; }
+
+# Waits up to 20 s for a check to pass, trying every 0.1 s; a loaded machine may be slow.
+await() {
+    local i
+    for ((i = 0; i < 200; i++)); do
+        if "$@"; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+screen_has_line() { joined_screen | grep -q -E -- "$1"; }
+
+# await_line PATTERN WHAT: waits for a line of the screen to match PATTERN, or ends the
+# test with WHAT and the screen.
+await_line() {
+    if ! await screen_has_line "$1"; then
+        echo "FAIL: $2"
+        echo "screen:"
+        joined_screen | sed 's/^/  | /'
+        exit 1
+    fi
+}
+
+type_line() {
+    tmuxc send-keys -t "${session:-session}" -l -- "$1"
+    tmuxc send-keys -t "${session:-session}" Enter
+}
