@@ -3,6 +3,7 @@
 # Windows, the C run time and each other; a test-only library (simcore.dll) is no part of
 # it. Used by the module's export test and by scripts/check-windows-exports.sh.
 cmake_policy(VERSION 3.25)  # also when run as a script
+include(${CMAKE_CURRENT_LIST_DIR}/toolLines.cmake)
 
 set(TORVEL_WINDOWS_INSTALLATION
   TORVEL.ARX acrx.dll mfc42.dll QamAppDlg.dll crt.dll
@@ -11,17 +12,14 @@ set(TORVEL_WINDOWS_SYSTEM_DLLS kernel32.dll user32.dll gdi32.dll msvcrt.dll)
 
 # torvel_windows_imports(OBJDUMP FILE VAR): the DLLs that FILE imports from, in lower case.
 function(torvel_windows_imports objdump file var)
-  execute_process(COMMAND ${objdump} -p ${file} OUTPUT_VARIABLE headers RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "objdump failed on ${file}")
-  endif()
-  string(REGEX MATCHALL "DLL Name: [^\n]+" lines "${headers}")
+  torvel_tool_lines(lines ${objdump} -p ${file})
   set(libraries "")
   foreach(line IN LISTS lines)
-    string(REGEX REPLACE "DLL Name: " "" library "${line}")
-    string(STRIP "${library}" library)
-    string(TOLOWER "${library}" library)
-    list(APPEND libraries "${library}")
+    if(line MATCHES "DLL Name: (.+)$")
+      string(STRIP "${CMAKE_MATCH_1}" library)
+      string(TOLOWER "${library}" library)
+      list(APPEND libraries "${library}")
+    endif()
   endforeach()
   set(${var} "${libraries}" PARENT_SCOPE)
 endfunction()

@@ -3,6 +3,7 @@
 # the platform's run-time seam. A new malloc, strdup or fread in the module's code, or a
 # fortified variant of a wrapped function, shows up here.
 cmake_policy(SET CMP0057 NEW)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/toolLines.cmake)
 
 # What the module may take from the C library directly: texts, formatting, scanning,
 # asking whether the settings file is a regular one, and closing it.
@@ -23,11 +24,7 @@ if(WINDOWS)
   list(APPEND allowed _stricmp _stat strncmp strchr
     __mb_cur_max _amsg_exit _errno _initterm _iob _lock _unlock abort atoi calloc fputc fwrite
     localeconv setlocale strerror vfprintf wcslen)
-  execute_process(COMMAND ${OBJDUMP} -p ${MODULE} OUTPUT_VARIABLE headers RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "objdump failed on ${MODULE}")
-  endif()
-  string(REGEX MATCHALL "[^\n]+" lines "${headers}")
+  torvel_tool_lines(lines ${OBJDUMP} -p ${MODULE})
   set(library "")
   set(names "")
   foreach(line IN LISTS lines)
@@ -42,12 +39,7 @@ if(WINDOWS)
     endif()
   endforeach()
 else()
-  execute_process(COMMAND ${NM} -D --undefined-only ${MODULE}
-    OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "nm failed on ${MODULE}")
-  endif()
-  string(REGEX MATCHALL "[^\n]+" lines "${symbols}")
+  torvel_tool_lines(lines ${NM} -D --undefined-only ${MODULE})
   set(names "")
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "^ *[A-Za-z] " "" name "${line}")
