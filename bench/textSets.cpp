@@ -4,20 +4,10 @@
 #include <unordered_set>
 
 #include "history/historyRecorder.h"
+#include "seededRandom.h"
 
 namespace bench {
 namespace {
-
-class Random {
-  public:
-    std::uint32_t below(std::uint32_t bound) {
-        mState = mState * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<std::uint32_t>(mState >> 33) % bound;
-    }
-
-  private:
-    std::uint64_t mState = 20021231;
-};
 
 const char* const kCommands[] = {
     "LINE",   "CIRCLE",   "ARC",        "PLINE",     "ZOOM",       "PAN",     "MOVE",    "COPY",
@@ -48,7 +38,7 @@ std::string formatted(const char* pattern, const std::string& a, const std::stri
     return result;
 }
 
-std::string realisticText(Random& random) {
+std::string realisticText(SeededRandom& random) {
     auto number = [&](std::uint32_t bound) { return std::to_string(random.below(bound)); };
     std::uint32_t kind = random.below(100);
     if (kind < 30) {
@@ -85,7 +75,7 @@ std::string realisticText(Random& random) {
     }
 }
 
-std::string shortText(Random& random) {
+std::string shortText(SeededRandom& random) {
     static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::string text(6, ' ');
     for (char& letter : text) {
@@ -101,7 +91,7 @@ const char* textSetName(TextSet set) {
 }
 
 std::vector<std::string> makeTexts(TextSet set, std::size_t count) {
-    Random random;
+    SeededRandom random(20021231);
     std::vector<std::string> texts;
     std::unordered_set<std::string> seen;
     while (texts.size() < count) {

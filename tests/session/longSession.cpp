@@ -22,6 +22,7 @@
 #include "pickerAnswer.h"
 #include "session.h"
 #include "textUtil.h"
+#include "seededRandom.h"
 
 namespace {
 
@@ -34,17 +35,6 @@ using cadhost::upper;
 std::string quoted(const std::string& text) {
     return cadhost::lisp::printed(cadhost::lisp::Value::ofString(text));
 }
-
-class Random {
-  public:
-    std::uint32_t below(std::uint32_t bound) {
-        mState = mState * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<std::uint32_t>(mState >> 33) % bound;
-    }
-
-  private:
-    std::uint64_t mState = 20020131;
-};
 
 const char* const kCommands[] = {"LINE", "CIRCLE", "ZOOM", "REDRAW", "ERASE", "MOVE", "REGEN"};
 
@@ -216,7 +206,7 @@ class SessionModel {
 
     std::string mAnnouncement;
     std::string mBanner;
-    Random mRandom;
+    SeededRandom mRandom{20020131};
     HistoryModel mHistory;
     Console& mTranscript;
     std::vector<std::string> mScript;
