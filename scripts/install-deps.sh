@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever of the build and test tools this machine lacks.
-# Usage: scripts/install-deps.sh [--windows | --windows-test | --windows-screenshot]
+# Usage: scripts/install-deps.sh [--demo | --windows | --windows-test | --windows-screenshot]
+#   --demo                only what the demo's build needs (the module, the platform, cadhost);
 #   --windows             also the MinGW-w64 cross compiler for the 32-bit Windows build;
 #   --windows-test        also what runs that build's tests: Wine (32-bit, which needs the
 #                         i386 architecture), GoogleTest's sources to build with the cross
@@ -25,6 +26,9 @@ packages=(
 foreign_architecture=""
 case "${1:-}" in
   "") ;;
+  --demo)
+    packages=(cmake ninja-build g++ libreadline-dev libncurses-dev)
+    ;;
   --windows)
     packages+=(g++-mingw-w64-i686)
     ;;
@@ -37,13 +41,32 @@ case "${1:-}" in
     foreign_architecture=i386
     ;;
   *)
-    echo "usage: $0 [--windows | --windows-test | --windows-screenshot]" >&2
+    echo "usage: $0 [--demo | --windows | --windows-test | --windows-screenshot]" >&2
     exit 2
     ;;
 esac
 
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+if [ ${#missing[@]} -eq 0 ] && { [ -z "$foreign_architecture" ] ||
+  dpkg --print-foreign-architectures | grep -qx "$foreign_architecture"; }; then
+  exit 0
+fi
+
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "These Debian packages are needed, and this machine lacks them:" >&2
+    echo "  ${missing[*]}" >&2
+    echo "Install them as root, then run this again:" >&2
+    echo "  apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
   sudo_cmd=(sudo)
 fi
 
