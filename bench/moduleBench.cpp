@@ -1,12 +1,11 @@
 #include "moduleBench.h"
 
-#include <benchmark/benchmark.h>
-#include <unistd.h>
-
 #include <adslib.h>
+#include <benchmark/benchmark.h>
 #include <hostsim.h>
 #include <mfcsim.h>
 #include <pickersim.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>

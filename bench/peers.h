@@ -9,6 +9,8 @@
 // new text after another and stay the same size.
 #pragma once
 
+#include <readline/history.h>
+
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -17,8 +19,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include <readline/history.h>
 
 #include "history/historyRecorder.h"
 

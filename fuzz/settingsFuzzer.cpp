@@ -1,6 +1,7 @@
 // Fuzzes the dialog settings reader: every input is scanned as one piece, compared with the
 // C library's scanner where that one is well defined, and loaded as a whole settings file,
 // whose table must be the one its pieces give.
+#include <adslib.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -12,8 +13,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <adslib.h>
 
 #include "startup/settingsTable.h"
 

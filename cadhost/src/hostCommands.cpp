@@ -1,7 +1,7 @@
 // The host's own commands, and the names that HELP lists and Tab completes.
-#include <iterator>
-
 #include <hostsim.h>
+
+#include <iterator>
 
 #include "session.h"
 #include "textUtil.h"

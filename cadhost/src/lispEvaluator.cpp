@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "lispReader.h"
-
 #include "textUtil.h"
 
 namespace cadhost::lisp {

@@ -2,11 +2,11 @@
 // written in the script, "#pick N", "#pick "TEXT"" and "#cancel".
 #pragma once
 
+#include <pickersim.h>
+
 #include <cstddef>
 #include <string>
 #include <vector>
-
-#include <pickersim.h>
 
 #include "console.h"
 

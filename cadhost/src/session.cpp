@@ -1,13 +1,13 @@
 #include "session.h"
 
+#include <hostsim.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <new>
-
-#include <hostsim.h>
 
 #include "lispReader.h"
 #include "modulePath.h"

@@ -2,13 +2,13 @@
 // applications that serve them, and the picker's answers.
 #pragma once
 
+#include <pickersim.h>
+
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <pickersim.h>
 
 #include "console.h"
 #include "lineSource.h"

@@ -1,11 +1,11 @@
 // Small text helpers of cadhost.
 #pragma once
 
+#include <asciicase.h>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
-
-#include <asciicase.h>
 
 namespace cadhost {
 

@@ -1,7 +1,8 @@
 // The two ways control enters the module: the library entry and acrxEntryPoint.
+#include "frame/moduleEntry.h"
+
 #include <acui.h>
 
-#include "frame/moduleEntry.h"
 #include "frame/moduleObjects.h"
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {

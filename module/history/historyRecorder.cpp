@@ -1,7 +1,8 @@
 #include "history/historyRecorder.h"
 
-#include <cstring>
 #include <strings.h>
+
+#include <cstring>
 
 namespace {
 constexpr int kHistoryBlockSize = 10;

@@ -2,8 +2,8 @@
 // first, distinct, at most 1000.
 #pragma once
 
-#include <afxcoll.h>
 #include <aced.h>
+#include <afxcoll.h>
 
 #include <cstdint>
 

@@ -3,9 +3,9 @@
 #include <QamAppDlg.h>
 #include <adslib.h>
 
-#include "startup/bannerTexts.h"
 #include "history/historyRecorder.h"
 #include "history/resourceOverride.h"
+#include "startup/bannerTexts.h"
 
 int recallHistory() {
     printRecallBanner();

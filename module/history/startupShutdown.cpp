@@ -1,14 +1,14 @@
 // The application's start-up and shut-down: the bodies of the handlers of kInitAppMsg and
 // kUnloadAppMsg.
-#include <new>
-
 #include <adslib.h>
 
-#include "startup/bannerTexts.h"
-#include "history/historyRecorder.h"
-#include "host/hostServices.h"
+#include <new>
+
 #include "frame/moduleObjects.h"
+#include "history/historyRecorder.h"
 #include "history/recallHistory.h"
+#include "host/hostServices.h"
+#include "startup/bannerTexts.h"
 #include "startup/settingsTable.h"
 
 void CArxApplication::onInitApp() {

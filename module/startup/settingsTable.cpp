@@ -2,12 +2,11 @@
 #include "startup/settingsTable.h"
 
 #include <adslib.h>
+#include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-
-#include <sys/stat.h>
 
 CSettingsTable gSettings{};
 

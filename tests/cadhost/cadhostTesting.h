@@ -2,14 +2,13 @@
 // a terminal in memory for the console to write to.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <stdio.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "lispValue.h"
 

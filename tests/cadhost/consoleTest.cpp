@@ -1,12 +1,13 @@
 // The command line's layout, which every transcript shares: the steps of a session written
 // to the console, and the bytes that reach the terminal.
+#include "console.h"
+
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "console.h"
 #include "cadhostTesting.h"
 
 namespace cadhost {

@@ -1,16 +1,17 @@
 // The LISP evaluator against a host that keeps what it was asked: each program's forms are
 // evaluated in turn, as lines at the prompt are, and each form's value or error is what the
 // prompt would show.
+#include "lispEvaluator.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include "cadhostTesting.h"
-#include "lispEvaluator.h"
 #include "lispReader.h"
 
 namespace cadhost::lisp {

@@ -1,12 +1,13 @@
 // The LISP reader: which forms a text holds, and where a text is unfinished or no LISP.
-#include <string>
-#include <vector>
+#include "lispReader.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "cadhostTesting.h"
-#include "lispReader.h"
 
 namespace cadhost::lisp {
 namespace {

@@ -1,13 +1,14 @@
 // LISP values as the prompt prints them and as princ writes them, and printed strings read
 // back as the same string.
-#include <climits>
-#include <string>
+#include "lispValue.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
 #include "cadhostTesting.h"
 #include "lispReader.h"
-#include "lispValue.h"
 
 namespace cadhost::lisp {
 namespace {

@@ -1,12 +1,13 @@
 // cadhost's command line: what each wrong one is told, and the options that may be given
 // more than once.
-#include <string>
-#include <vector>
+#include "options.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "cadhostTesting.h"
-#include "options.h"
 
 namespace cadhost {
 namespace {

@@ -1,13 +1,14 @@
 // The picker as a script answers it: which lines are answers, what each answer chooses
 // from a list, and the list as the transcript shows it.
-#include <string>
-#include <vector>
+#include "pickerAnswer.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "cadhostTesting.h"
 #include "console.h"
-#include "pickerAnswer.h"
 #include "textUtil.h"
 
 namespace cadhost {

@@ -6,6 +6,7 @@
 // printable ASCII, and the backslash, that way. A buffer that the picker did not write
 // prints as "(untouched)". Then the list as the picker left it:
 //   list=T1|T2|...
+#include <afxcoll.h>
 #include <langinfo.h>
 
 #include <clocale>
@@ -13,8 +14,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-
-#include <afxcoll.h>
 
 #include "pickersim.h"
 #include "textConverter.h"

@@ -1,12 +1,12 @@
 // DEPENDENT.ARX: an application for session tests that depends on SAMPLE.ARX's service for
 // as long as it is loaded, and adds the command BREAKS, which always fails.
-#include <stdexcept>
-
 #include <accmd.h>
 #include <adslib.h>
 #include <rxdlinkr.h>
 #include <rxregsvc.h>
 #include <rxsrvice.h>
+
+#include <stdexcept>
 
 #define DEPENDENT_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -5,6 +5,9 @@
 //
 // Usage: session_long_generator TORVEL.ARX LINES SCRIPT TRANSCRIPT
 // The session runs with --raw and with a start-up file that defines C:TO silently.
+#include <hostsim.h>
+#include <pickersim.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -13,16 +16,13 @@
 #include <string>
 #include <vector>
 
-#include <hostsim.h>
-#include <pickersim.h>
-
 #include "console.h"
 #include "historyModel.h"
 #include "lispValue.h"
 #include "pickerAnswer.h"
+#include "seededRandom.h"
 #include "session.h"
 #include "textUtil.h"
-#include "seededRandom.h"
 
 namespace {
 

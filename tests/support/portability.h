@@ -2,9 +2,9 @@
 // form, so that the same tests run in the native build and in the Windows build.
 #pragma once
 
-#include <string>
-
 #include <windows.h>
+
+#include <string>
 
 // Creates a new, empty directory under the system's temporary folder and gives its path.
 std::string makeTemporaryDirectory();

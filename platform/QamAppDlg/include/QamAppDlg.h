@@ -1,9 +1,8 @@
 // The sibling library's picker dialog.
 #pragma once
 
-#include <windows.h>
-
 #include <afxcoll.h>
+#include <windows.h>
 
 #if defined(_WIN32)
 #if defined(QamAppDlg_EXPORTS)

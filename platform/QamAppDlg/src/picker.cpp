@@ -1,12 +1,12 @@
+#include <afxwin.h>
+
 #include <algorithm>
 #include <cstring>
 #include <deque>
 #include <stdexcept>
 
-#include <afxwin.h>
-
-#include "pickersim.h"
 #include "crtsim.h"
+#include "pickersim.h"
 
 namespace sim::picker {
 namespace {

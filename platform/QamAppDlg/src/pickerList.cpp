@@ -1,7 +1,8 @@
 #include "pickerList.h"
 
-#include <algorithm>
 #include <wchar.h>
+
+#include <algorithm>
 
 namespace sim::picker {
 namespace {

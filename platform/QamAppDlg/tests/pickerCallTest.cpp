@@ -1,12 +1,11 @@
 // QamDlgAppTorvel as the picker library answers it: the text it leaves in the choice buffer,
 // and the record of calls that tests turn on.
+#include <afxcoll.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include <afxcoll.h>
 
 #include "pickersim.h"
 

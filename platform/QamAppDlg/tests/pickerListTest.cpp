@@ -1,10 +1,10 @@
-#include <clocale>
-#include <string>
-#include <vector>
+#include "pickerList.h"
 
 #include <gtest/gtest.h>
 
-#include "pickerList.h"
+#include <clocale>
+#include <string>
+#include <vector>
 
 namespace sim::picker {
 namespace {

@@ -1,9 +1,8 @@
 // The host's command stack: commands kept in named groups.
 #pragma once
 
-#include <windows.h>
-
 #include <rxregsvc.h>
+#include <windows.h>
 
 typedef int (*AcRxFunctionPtr)();
 class AcEdUIContext;

@@ -2,9 +2,8 @@
 // output and the main window.
 #pragma once
 
-#include <windows.h>
-
 #include <rxdefs.h>
+#include <windows.h>
 
 #define RTNORM 5100
 #define RTNONE 5000

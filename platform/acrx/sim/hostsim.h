@@ -4,18 +4,16 @@
 // switches that make a host service fail or go missing.
 #pragma once
 
-#include <testonly.h>
-
-#include <functional>
-#include <string>
-#include <vector>
-
-#include <windows.h>
-
 #include <accmd.h>
 #include <aced.h>
 #include <adslib.h>
 #include <rxdlinkr.h>
+#include <testonly.h>
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace sim::host {
 

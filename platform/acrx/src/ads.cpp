@@ -1,14 +1,14 @@
 // The ADS functions: LISP definitions, invocations and results, command-line output, the
 // main window.
+#include <acui.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
 
-#include <acui.h>
-
-#include "hostState.h"
 #include "crtsim.h"
+#include "hostState.h"
 
 namespace sim::host::detail {
 

@@ -1,8 +1,9 @@
 // The host run time's own state, and bringing it back to a fresh session's.
+#include "hostState.h"
+
 #include <asciicase.h>
 
 #include "crtsim.h"
-#include "hostState.h"
 
 namespace sim::host::detail {
 

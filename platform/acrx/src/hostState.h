@@ -1,13 +1,13 @@
 // The host run time's own state, shared by its sources.
 #pragma once
 
+#include <rxsrvice.h>
+
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <rxsrvice.h>
 
 #include "hostsim.h"
 

@@ -1,8 +1,8 @@
 // Root objects, class descriptors and the system registry.
 #include <cstring>
 
-#include "hostState.h"
 #include "crtsim.h"
+#include "hostState.h"
 
 using sim::host::detail::hostClass;
 using sim::host::detail::state;

@@ -1,7 +1,6 @@
 // The host's open drawings: their own LISP definitions, the messages applications hear as
 // drawings open and close, and the host's end.
 #include <gmock/gmock.h>
-
 #include <rxsrvice.h>
 
 #include "platformFixture.h"

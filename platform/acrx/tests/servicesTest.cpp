@@ -1,7 +1,6 @@
 // Services and the dependencies on them: the registering application hears when the first
 // dependency comes and the last goes, and is not unloaded while anything depends on it.
 #include <gmock/gmock.h>
-
 #include <rxsrvice.h>
 
 #include "platformFixture.h"

@@ -53,9 +53,9 @@ CRT_API void install_hooks(const Hooks* hooks);
 }  // namespace sim
 
 // Logs one call; the line is built only while the log is on.
-#define SIM_LOG_CALL(line)               \
-    do {                                 \
-        if (::sim::recording_calls()) {  \
-            ::sim::log_call(line);       \
-        }                                \
+#define SIM_LOG_CALL(line)              \
+    do {                                \
+        if (::sim::recording_calls()) { \
+            ::sim::log_call(line);      \
+        }                               \
     } while (false)

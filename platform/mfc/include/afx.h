@@ -2,10 +2,10 @@
 // CString and POSITION.
 #pragma once
 
+#include <windows.h>
+
 #include <cstddef>
 #include <new>
-
-#include <windows.h>
 
 #if defined(_WIN32)
 #if defined(mfc42_EXPORTS)

@@ -1,10 +1,9 @@
 // What the MFC stand-in offers host programs and tests beside MFC's names.
 #pragma once
 
-#include <testonly.h>
-
 #include <afxcoll.h>
 #include <afxwin.h>
+#include <testonly.h>
 
 namespace sim::mfc {
 

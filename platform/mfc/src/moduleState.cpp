@@ -1,7 +1,7 @@
 #include <afxwin.h>
 
-#include "mfcsim.h"
 #include "crtsim.h"
+#include "mfcsim.h"
 
 namespace {
 

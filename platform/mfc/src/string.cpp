@@ -1,9 +1,8 @@
 #include <afx.h>
-
-#include <cstring>
 #include <strings.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 char gEmptyText[1] = {0};

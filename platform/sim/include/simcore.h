@@ -3,9 +3,9 @@
 // allocation or a file read fail. Nothing of it runs until a test calls use_test_allocator.
 #pragma once
 
-#include <cstddef>
-
 #include <crtsim.h>
+
+#include <cstddef>
 
 #if defined(_WIN32)
 #if defined(simcore_EXPORTS)

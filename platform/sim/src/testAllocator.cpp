@@ -11,7 +11,7 @@ namespace sim::crt {
 namespace {
 
 struct AllocationState {
-    long failAt = 0;  // countdown to the failing allocation; 0 when disarmed
+    long failAt = 0;      // countdown to the failing allocation; 0 when disarmed
     bool failOn = false;  // every allocation from the one at failAt fails too
     bool failing = false;
     long attempts = 0;

@@ -2,11 +2,9 @@
 #pragma once
 
 #include <testonly.h>
-
-#include <string>
-
 #include <windows.h>
 
+#include <string>
 
 namespace sim::win32 {
 

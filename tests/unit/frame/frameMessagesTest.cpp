@@ -1,8 +1,9 @@
 // The frame's Korean messages are code page 949 bytes of the texts as written here in
 // UTF-8, checked against the system's own converter.
+#include "frame/frameMessages.h"
+
 #include <string>
 
-#include "frame/frameMessages.h"
 #include "platformFixture.h"
 #include "portability.h"
 

@@ -1,8 +1,9 @@
 // The library entry and the MFC extension attachment. The API version handshake keeps a
 // value that only a fresh load clears, so the lifecycle tests cover it.
+#include "frame/moduleEntry.h"
+
 #include <acui.h>
 
-#include "frame/moduleEntry.h"
 #include "frame/moduleObjects.h"
 #include "platformFixture.h"
 

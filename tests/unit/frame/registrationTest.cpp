@@ -1,8 +1,8 @@
 // The function table's definitions for LISP, invocations, and commands on the host's
 // command stack.
-#include <string>
-
 #include <adslib.h>
+
+#include <string>
 
 #include "frame/arxApplication.h"
 #include "platformFixture.h"

@@ -1,17 +1,17 @@
 // The LISP function torvel: banner, picker, recording the choice, LISP result, and MFC's
 // resource handle around the picker.
+#include "history/recallHistory.h"
+
+#include <adslib.h>
+#include <afxwin.h>
 #include <gmock/gmock.h>
 
 #include <stdexcept>
 
-#include <adslib.h>
-#include <afxwin.h>
-
-#include "historyInvariants.h"
 #include "frame/moduleObjects.h"
-#include "platformFixture.h"
-#include "history/recallHistory.h"
 #include "history/resourceOverride.h"
+#include "historyInvariants.h"
+#include "platformFixture.h"
 
 namespace {
 

@@ -2,15 +2,14 @@
 // two printing operations as the host's command line sees them.
 #include "startup/bannerTexts.h"
 
-#include <gmock/gmock.h>
-
 #include <adslib.h>
+#include <gmock/gmock.h>
 
 #include <array>
 #include <climits>
 #include <cstring>
-#include <regex>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 

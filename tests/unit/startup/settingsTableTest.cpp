@@ -2,9 +2,8 @@
 // from a temporary current directory.
 #include "startup/settingsTable.h"
 
-#include <gmock/gmock.h>
-
 #include <adslib.h>
+#include <gmock/gmock.h>
 
 #include <cstring>
 #include <filesystem>
@@ -298,7 +297,8 @@ TEST_F(SettingsFileTest, NoFileLeavesTheRecordsAndResetsTheCount) {
 TEST_F(SettingsFileTest, OnlyARegularFileIsRead) {
     table->addSetting("kept", 1, 2);
     std::vector<std::pair<std::string, std::function<int(const char*)>>> others = {
-        {"a folder", [](const char* path) { return std::filesystem::create_directory(path) ? 0 : -1; }},
+        {"a folder",
+         [](const char* path) { return std::filesystem::create_directory(path) ? 0 : -1; }},
 #if !defined(_WIN32)
         {"a FIFO without a writer", [](const char* path) { return mkfifo(path, 0600); }},
         {"a link to /dev/zero", [](const char* path) { return symlink("/dev/zero", path); }},

@@ -3,14 +3,13 @@
 // selected it prints "ready", and on a line of standard input (or its end) it cancels;
 // with --close it cancels at once. It uses the library as a real host does, with the front
 // end a fresh process has, and so fails when that front end shows no dialog.
+#include <afxcoll.h>
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <afxcoll.h>
 
 #include "QamAppDlg.h"
 #include "dialogDriver.h"

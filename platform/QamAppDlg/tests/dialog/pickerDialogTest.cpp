@@ -2,6 +2,7 @@
 // clicks make, while this thread runs the picker call: what it shows, how the filter and
 // the keys move through the list, what choosing and cancelling leave in the choice buffer,
 // and the module's (torvel) through it.
+#include <afxcoll.h>
 #include <gmock/gmock.h>
 
 #include <cstring>
@@ -9,8 +10,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <afxcoll.h>
 
 #include "dialogDriver.h"
 #include "dialogResources.h"
