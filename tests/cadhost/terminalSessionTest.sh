@@ -18,8 +18,6 @@ keep_server
 cp "$examples/startup.lsp" "$examples/ZUV_DCL.CFG" "$work/"
 
 session=""
-count=0
-failures=0
 
 fail() {
     echo "  $*"
@@ -90,20 +88,6 @@ quit() {
     send C-u
     type_line QUIT
     expect_end 0
-}
-
-run() {  # run NAME FUNCTION [ARGS...]
-    local name=$1
-    shift
-    count=$((count + 1))
-    session="s$count"
-    if ("$@"); then
-        echo "ok   $name"
-    else
-        echo "FAIL $name"
-        failures=$((failures + 1))
-    fi
-    tmuxc kill-session -t "$session" >/dev/null 2>&1
 }
 
 # cadhost_pid SHELL: sets pid to the cadhost that the shell's script runs.

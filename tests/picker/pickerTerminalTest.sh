@@ -13,8 +13,6 @@ driver=${1:?usage: pickerTerminalTest.sh PICKER_DRIVER}
 keep_server
 
 session=""
-count=0
-failures=0
 
 # --- steps; each one ends its scenario's subshell on failure -------------------------
 
@@ -90,20 +88,6 @@ expect_answer() {
     screen | grep -q -x 'exit=0' || fail "the driver did not exit with 0"
     cmp -s "$work/$session.before" "$work/$session.after" ||
         fail "the terminal's modes changed: $(cat "$work/$session.before") -> $(cat "$work/$session.after")"
-}
-
-run() {  # run NAME FUNCTION [ARGS...]
-    local name=$1
-    shift
-    count=$((count + 1))
-    session="s$count"
-    if ("$@"); then
-        echo "ok   $name"
-    else
-        echo "FAIL $name"
-        failures=$((failures + 1))
-    fi
-    tmuxc kill-session -t "$session" >/dev/null 2>&1
 }
 
 # --- scenarios ------------------------------------------------------------------------

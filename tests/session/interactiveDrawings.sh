@@ -43,14 +43,5 @@ tmuxc send-keys -t session Escape
 await_line '^nil$' "a cancelled picker gives nil"
 type_line QUIT
 await_line '^Trace: kQuitMsg to TORVEL.ARX: kRetOK$' "QUIT tells the module"
-for ((i = 0; i < 100; i++)); do
-    [ -f "$work/status" ] && break
-    sleep 0.1
-done
-status=$(cat "$work/status" 2>/dev/null)
-if [ "$status" != "cadhost ended with 0" ]; then
-    echo "FAIL: the session should end cleanly, got: ${status:-no end}"
-    screen | sed 's/^/  | /'
-    exit 1
-fi
+expect_clean_end
 echo "interactive drawings: all steps passed"

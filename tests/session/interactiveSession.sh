@@ -56,14 +56,5 @@ tmuxc send-keys -t session Up
 await_line '^Command: \(torvel\)$' "the up arrow recalls the last line typed"
 tmuxc send-keys -t session C-u
 type_line QUIT
-for ((i = 0; i < 100; i++)); do
-    [ -f "$work/status" ] && break
-    sleep 0.1
-done
-status=$(cat "$work/status" 2>/dev/null)
-if [ "$status" != "cadhost ended with 0" ]; then
-    echo "FAIL: the session should end cleanly, got: ${status:-no end}"
-    screen | sed 's/^/  | /'
-    exit 1
-fi
+expect_clean_end
 echo "interactive session: all steps passed"

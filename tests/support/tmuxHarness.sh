@@ -70,3 +70,37 @@ type_line() {
     tmuxc send-keys -t "${session:-session}" -l -- "$1"
     tmuxc send-keys -t "${session:-session}" Enter
 }
+
+# run NAME FUNCTION [ARGS...]: one scenario, in a subshell on a tmux session of its own
+# ($session), counted in $count and, when it fails, in $failures.
+count=0
+failures=0
+run() {
+    local name=$1
+    shift
+    count=$((count + 1))
+    session="s$count"
+    if ("$@"); then
+        echo "ok   $name"
+    else
+        echo "FAIL $name"
+        failures=$((failures + 1))
+    fi
+    tmuxc kill-session -t "$session" >/dev/null 2>&1
+}
+
+# expect_clean_end: waits up to 10 s for the session's script to write $work/status, and
+# ends the test unless cadhost ended with 0.
+expect_clean_end() {
+    local i status
+    for ((i = 0; i < 100; i++)); do
+        [ -f "$work/status" ] && break
+        sleep 0.1
+    done
+    status=$(cat "$work/status" 2>/dev/null)
+    if [ "$status" != "cadhost ended with 0" ]; then
+        echo "FAIL: the session should end cleanly, got: ${status:-no end}"
+        screen | sed 's/^/  | /'
+        exit 1
+    fi
+}
