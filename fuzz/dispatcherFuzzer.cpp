@@ -93,6 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         switch (kind) {
             case 0: {
                 int code = argument % 20 - 3;
+                if (code == AcRx::kInvkSubrMsg) {
+                    // A bare invocation asks for a function code outside the table, so that
+                    // it cannot take an answer queued for the picker behind the model's back.
+                    sim::host::set_function_code(-1);
+                }
                 require(sim::host::send_message(application, code) == AcRx::kRetOK,
                         "every message is answered kRetOK");
                 if (code == AcRx::kInitAppMsg) {
@@ -102,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     model.recorder = false;
                     model.history.clear();
                 } else if (code == AcRx::kInvkSubrMsg) {
-                    break;  // under whatever code the last step left; checked in kind 1
+                    require(gOutput == (model.entries == 0 ? "" : "\nUnknown subroutine!"),
+                            "a bare invocation outside the table says so, when there is a table");
                 } else {
                     require(gOutput.empty(), "no other message prints");
                 }
