@@ -10,3 +10,15 @@ function(torvel_tool_lines var tool)
   string(REGEX MATCHALL "[^\n]+" lines "${output}")
   set(${var} "${lines}" PARENT_SCOPE)
 endfunction()
+
+# torvel_dynamic_symbols(VAR NM FILE KIND): the names in FILE's dynamic symbol table, KIND
+# "defined" or "undefined", each as nm writes it (an import keeps its version: strlen@GLIBC_2.2.5).
+function(torvel_dynamic_symbols var nm file kind)
+  torvel_tool_lines(lines ${nm} -D --${kind}-only ${file})
+  set(names "")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] " "" name "${line}")
+    list(APPEND names "${name}")
+  endforeach()
+  set(${var} "${names}" PARENT_SCOPE)
+endfunction()

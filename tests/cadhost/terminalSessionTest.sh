@@ -19,13 +19,6 @@ cp "$examples/startup.lsp" "$examples/ZUV_DCL.CFG" "$work/"
 
 session=""
 
-fail() {
-    echo "  $*"
-    echo "  screen:"
-    tmuxc capture-pane -p -t "$session" 2>/dev/null | sed 's/^/  | /'
-    exit 1
-}
-
 expect() {  # expect PATTERN WHAT: a line of the screen matches PATTERN
     await screen_has_line "$1" || fail "expected $2 (a line matching: $1)"
 }

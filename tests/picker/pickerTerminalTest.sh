@@ -16,13 +16,6 @@ session=""
 
 # --- steps; each one ends its scenario's subshell on failure -------------------------
 
-fail() {
-    echo "  $*"
-    echo "  screen:"
-    tmuxc capture-pane -p -t "$session" 2>/dev/null | sed 's/^/  | /'
-    exit 1
-}
-
 # start TERM TEXT...: opens the picker on the texts, most recent first, with its standard
 # input a pipe that gives nothing, and waits for it to draw.
 start_with_term() {

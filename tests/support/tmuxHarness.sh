@@ -37,6 +37,14 @@ keep_server() {
     }
 }
 
+# fail WHY: ends a scenario's subshell with the reason and the screen.
+fail() {
+    echo "  $*"
+    echo "  screen:"
+    tmuxc capture-pane -p -t "${session:-session}" 2>/dev/null | sed 's/^/  | /'
+    exit 1
+}
+
 screen() { tmuxc capture-pane -p -t "${session:-session}" | sed 's/[[:space:]]*$//'; }
 # The screen with lines that the terminal wrapped joined again.
 joined_screen() { tmuxc capture-pane -p -J -t "${session:-session}" | sed 's/[[:space:]]*$//'; }
