@@ -2,6 +2,7 @@
 #include <hostsim.h>
 
 #include <iterator>
+#include <utility>
 
 #include "session.h"
 #include "textUtil.h"
@@ -40,30 +41,19 @@ constexpr char kScriptedCancel[] = "^C";
 
 }  // namespace
 
-// Runs the host's own command that the typed line names, in any case, between the
-// reactors' commandWillStart and commandEnded, commandCancelled or commandFailed; false
-// when the host has no command of the name. OPEN and SWITCH take a drawing's name after a
-// space, as they would take it at their prompt.
-bool Session::runHostCommand(const std::string& typed) {
-    std::size_t space = typed.find_first_of(" \t");
-    std::string name = upper(typed);
-    if (space != std::string::npos) {
-        std::string first = upper(typed.substr(0, space));
-        if (first == "OPEN" || first == "SWITCH") {
-            name = first;
-            mAnswer = trimmed(typed.substr(space));
-        }
-    }
+// Runs the host's own command of the name, in capitals, between the reactors'
+// commandWillStart and commandEnded, commandCancelled or commandFailed; false when the host
+// has no command of the name.
+bool Session::runHostCommand(const std::string& name) {
     if (!isIn(kHostCommands, name)) {
         return false;
     }
     if (!isIn(kWithoutDrawing, name) && refuseWithoutDrawing()) {
-        mAnswer.reset();
+        mTypeAhead.clear();  // the answers of a command that did not start
         return true;
     }
     sim::host::fire_command_will_start(name.c_str());
     CommandEnd end = hostCommand(name);
-    mAnswer.reset();
     switch (end) {
         case CommandEnd::kEnded:
             sim::host::fire_command_ended(name.c_str());
@@ -84,6 +74,11 @@ bool Session::runHostCommand(const std::string& typed) {
 }
 
 Session::CommandEnd Session::hostCommand(const std::string& name) {
+    if (takesInput(name)) {
+        // A drawing command here takes every answer typed after its name, and ends.
+        mTypeAhead.clear();
+        return CommandEnd::kEnded;
+    }
     if (name == "NEW") {
         return openDrawing({});
     }
@@ -120,13 +115,12 @@ Session::CommandEnd Session::hostCommand(const std::string& name) {
     return CommandEnd::kEnded;
 }
 
-// Reads the answer to a command's prompt: what followed the command's name on its line, or
-// else the next input line. Ctrl-C, or ^C in a script, cancels the command, as the end of
-// the input does; an empty answer fails it.
+// Reads the answer to a command's prompt, spaces and all: what followed the command's name
+// on its line, or else the next input line. Ctrl-C, or ^C in a script, cancels the command, as the
+// end of the input does; an empty answer fails it.
 Session::CommandEnd Session::commandAnswer(const std::string& prompt, std::string& answer) {
-    if (mAnswer) {
-        answer = *mAnswer;
-        mAnswer.reset();
+    if (!mTypeAhead.empty()) {
+        answer = std::exchange(mTypeAhead, {});
     } else {
         std::string line;
         if (!nextLine(prompt, line)) {

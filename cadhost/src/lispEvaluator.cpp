@@ -578,17 +578,19 @@ Value Evaluator::strlen(const std::vector<Value>& arguments) {
     return integer(length);
 }
 
-// (getstring [CR] [PROMPT]): a line from the user or the script; nil when the input has
-// ended. CR is accepted for the host's form, in which it allows spaces: a line here holds
-// them always.
+// (getstring [CR] [PROMPT]): an answer from the user or the script; nil when the input has
+// ended. Without CR, or with CR nil, a space ends the answer as Enter does.
 Value Evaluator::getstring(const std::vector<Value>& arguments) {
     expectCount(arguments, 0, 2);
     std::string prompt;
     if (!arguments.empty() && arguments.back().kind == Value::Kind::kString) {
         prompt = arguments.back().text;
     }
+    // (getstring "PROMPT") names no CR.
+    bool spaces = !arguments.empty() && !arguments[0].isNil() &&
+                  (arguments.size() == 2 || arguments[0].kind != Value::Kind::kString);
     std::string line;
-    if (!mHost.readLine(prompt, line)) {
+    if (!mHost.readLine(prompt, line, spaces)) {
         return Value::nil();
     }
     return Value::ofString(line);

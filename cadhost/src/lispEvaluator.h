@@ -33,11 +33,12 @@ class LispHost {
     virtual bool loadApplication(const std::string& path, std::string& why) = 0;
     virtual bool unloadApplication(const std::string& name, std::string& why) = 0;
     virtual std::vector<std::string> applicationNames() = 0;
-    // Reads a line that the user types or the script gives, after the prompt; false when
-    // the input has ended.
-    virtual bool readLine(const std::string& prompt, std::string& line) {
+    // Reads an answer that the user types or the script gives, after the prompt; false when
+    // the input has ended. Without spaces, a space ends the answer as Enter does.
+    virtual bool readLine(const std::string& prompt, std::string& line, bool spaces) {
         (void)prompt;
         (void)line;
+        (void)spaces;
         return false;
     }
     // The text of a LISP file in the code page; false with the reason when it cannot be read.

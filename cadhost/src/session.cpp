@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <new>
+#include <utility>
 
 #include "lispReader.h"
 #include "modulePath.h"
@@ -23,6 +24,15 @@ constexpr int kMaxFedDepth = 16;
 
 std::string firstLineOf(const std::string& text) {
     return text.substr(0, text.find('\n'));
+}
+
+constexpr char kBlanks[] = " \t";
+
+// Splits a trimmed text at its first blank: the word before it, and the rest, trimmed.
+std::string takeFirstWord(const std::string& text, std::string& rest) {
+    std::size_t blank = text.find_first_of(kBlanks);
+    rest = blank == std::string::npos ? std::string() : trimmed(text.substr(blank));
+    return text.substr(0, blank);
 }
 
 }  // namespace
@@ -166,7 +176,25 @@ void Session::runLine(const std::string& line) {
         case AnswerLine::kNoAnswer:
             break;
     }
-    runText(text, true);
+    runTyped(text, true);
+}
+
+// Runs a trimmed text as runText does; then whatever followed a command's name on it and no
+// prompt took runs as the next command line, as the host takes what was typed ahead.
+void Session::runTyped(const std::string& text, bool fromInput) {
+    // A (command) call inside the text's evaluation feeds lines of its own, with their own
+    // type-ahead; the outer one waits for its command to end.
+    struct Outer {
+        std::string& typeAhead;
+        std::string saved;
+        ~Outer() { typeAhead = std::move(saved); }
+    } outer{mTypeAhead, std::exchange(mTypeAhead, {})};
+    runText(text, fromInput);
+    while (!mTypeAhead.empty() && !mQuit) {
+        std::string next = std::exchange(mTypeAhead, {});
+        mConsole.echo(kCommandPrompt, next);
+        runText(next, fromInput);
+    }
 }
 
 // Runs a trimmed text as a LISP expression or a command. The LISP expression of an input
@@ -181,9 +209,9 @@ void Session::runText(const std::string& text, bool fromInput) {
             return;
         }
     }
-    if (text[0] == '"') {
-        mConsole.message("A string is no command: " + text +
-                         ". A LISP expression starts with \"(\".");
+    if (text[0] == '"' || text.compare(0, 2, "'(") == 0) {
+        mConsole.message(std::string(text[0] == '"' ? "A string" : "A quoted list") +
+                         " is no command: " + text + ". A LISP expression starts with \"(\".");
         fail();
         return;
     }
@@ -272,24 +300,16 @@ void Session::evaluateLine(const std::string& firstLine, const std::vector<lisp:
 }
 
 // Runs a command in any case: the host's own, one that an application added, or a LISP
-// command C:NAME.
+// command C:NAME. A space ends the command's name as Enter does: the words after it are the
+// answers to its prompts.
 void Session::runCommand(const std::string& typed) {
-    // A space ends a drawing command's name as Enter does; the words after it are its
-    // answers, which a drawing command here takes and ends at once.
-    if (std::size_t blank = typed.find_first_of(" \t"); blank != std::string::npos) {
-        std::string first = upper(typed.substr(0, blank));
-        if (takesInput(first)) {
-            runHostCommand(first);
-            return;
-        }
-    }
-    if (runHostCommand(typed)) {
+    std::string name = upper(takeFirstWord(typed, mTypeAhead));
+    if (runHostCommand(name)) {
         return;
     }
     if (refuseWithoutDrawing()) {
         return;
     }
-    std::string name = upper(typed);
     if (const sim::host::Command* found = sim::host::find_command(name); found != nullptr) {
         sim::host::Command command = *found;  // the command may change the command stack
         sim::host::fire_command_will_start(command.globalName.c_str());
@@ -431,8 +451,9 @@ void Session::feedCommandLine(const std::string& text) {
     }
     mConsole.echo(kCommandPrompt, text);
     if (!line.empty()) {
-        runText(line, false);
-        std::string name = upper(line);
+        runTyped(line, false);
+        std::string rest;
+        std::string name = upper(takeFirstWord(line, rest));
         if (takesInput(name)) {
             mFedInputFor = name;
         }
@@ -495,15 +516,27 @@ bool Session::unloadApplication(const std::string& name, std::string& why) {
     return sim::host::unload_application(wanted, &why);
 }
 
-bool Session::readLine(const std::string& asked, std::string& line) {
+bool Session::readLine(const std::string& asked, std::string& line, bool spaces) {
     // A prompt's leading line breaks ask for a line of its own, which it has here anyway.
     std::string prompt = asked.substr(std::min(asked.find_first_not_of('\n'), asked.size()));
     std::string read;
-    if (!nextLine(prompt, read)) {
-        return false;
-    }
-    if (!mSource.typed()) {
+    if (!mTypeAhead.empty()) {
+        // Typed after the command's name: shown at the prompt that takes it.
+        read = std::exchange(mTypeAhead, {});
+        if (!spaces) {
+            read = takeFirstWord(read, mTypeAhead);
+        }
         mConsole.echo(prompt, read);
+    } else {
+        if (!nextLine(prompt, read)) {
+            return false;
+        }
+        if (!mSource.typed()) {
+            mConsole.echo(prompt, read);
+        }
+        if (!spaces) {
+            read = takeFirstWord(trimmed(read), mTypeAhead);
+        }
     }
     line = read;
     return true;

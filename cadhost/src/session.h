@@ -65,6 +65,7 @@ class Session : private lisp::LispHost {
     bool readInput(const std::string& prompt, std::string& line);
     bool nextLine(const std::string& prompt, std::string& line);
     void runLine(const std::string& line);
+    void runTyped(const std::string& text, bool fromInput);
     void runText(const std::string& text, bool fromInput);
     void evaluateLine(const std::string& firstLine, const std::vector<lisp::Value>& forms);
     void runCommand(const std::string& typed);
@@ -76,7 +77,7 @@ class Session : private lisp::LispHost {
 
     // The host's own commands, and the names it knows (hostCommands.cpp).
     enum class CommandEnd { kEnded, kCancelled, kFailed };
-    bool runHostCommand(const std::string& typed);
+    bool runHostCommand(const std::string& name);
     CommandEnd hostCommand(const std::string& name);
     CommandEnd commandAnswer(const std::string& prompt, std::string& answer);
     CommandEnd openDrawing(const std::string& name);
@@ -99,7 +100,7 @@ class Session : private lisp::LispHost {
     bool loadApplication(const std::string& path, std::string& why) override;
     bool unloadApplication(const std::string& name, std::string& why) override;
     std::vector<std::string> applicationNames() override;
-    bool readLine(const std::string& prompt, std::string& line) override;
+    bool readLine(const std::string& prompt, std::string& line, bool spaces) override;
     bool readLispFile(const std::string& path, std::string& text, std::string& why) override;
 
     Console& mConsole;
@@ -113,7 +114,8 @@ class Session : private lisp::LispHost {
     // The LISP of drawings closed during the line that runs now, which may be evaluating in it.
     std::vector<std::unique_ptr<lisp::Evaluator>> mClosedLisp;
     lisp::Evaluator* mEvaluator;
-    std::optional<std::string> mAnswer;       // what followed a command's name on its line
+    // What followed a command's name on its line that no prompt of the command has taken.
+    std::string mTypeAhead;
     std::vector<std::string> mStartupLisp;    // the files, in the order given
     std::optional<std::string> mPendingLine;  // a line that the picker read and gave back
     std::vector<std::string> mFailures;

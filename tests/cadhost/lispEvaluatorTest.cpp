@@ -24,7 +24,7 @@ using ::testing::IsEmpty;
 
 // A host with two applications loaded, TORVEL.ARX and SAMPLE.ARX, and SAMPLE.ARX's file
 // beside it. It keeps every request, in order, as "print TEXT", "feed TEXT", "call NAME",
-// "load PATH" or "unload NAME".
+// "load PATH", "unload NAME" or "read [PROMPT] word|line"; its input has ended.
 class FakeLispHost : public LispHost {
   public:
     std::vector<std::string> requests;
@@ -65,6 +65,10 @@ class FakeLispHost : public LispHost {
         return true;
     }
     std::vector<std::string> applicationNames() override { return loaded; }
+    bool readLine(const std::string& prompt, std::string&, bool spaces) override {
+        requests.push_back("read [" + prompt + "] " + (spaces ? "line" : "word"));
+        return false;
+    }
 };
 
 class EvaluatorFixture {
@@ -155,7 +159,15 @@ const EvaluationCase kEvaluationCases[] = {
     {"StrlenAddsTheBytes", "(strlen) (strlen \"abc\") (strlen \"ab\" \"c\")", {"0", "3", "3"}, {}},
 
     // Input: a host that has none.
-    {"GetstringAtTheEndOfTheInputIsNil", "(getstring \"Name: \")", {"nil"}, {}},
+    {"GetstringAtTheEndOfTheInputIsNil", "(getstring \"Name: \")", {"nil"}, {"read [Name: ] word"}},
+    // A space ends the answer unless the first of two arguments, or the only one that is no
+    // string, is non-nil.
+    {"GetstringTakesSpacesOnlyWithCR",
+     "(getstring) (getstring \"A: \") (getstring T) (getstring T \"B: \") (getstring nil \"C: \") "
+     "(getstring 1 \"D: \")",
+     {"nil", "nil", "nil", "nil", "nil", "nil"},
+     {"read [] word", "read [A: ] word", "read [] line", "read [B: ] line", "read [C: ] word",
+      "read [D: ] line"}},
     {"LoadSaysWhyItCannotRead",
      "(load \"x.lsp\") (load \"x.lsp\" 'none)",
      {"; error: load failed: there are no files here", "NONE"},
