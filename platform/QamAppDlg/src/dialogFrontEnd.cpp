@@ -75,7 +75,7 @@ HMODULE thisLibrary() {
     return module;
 }
 
-const wchar_t kHint[] = L"Type to filter; arrows move; Enter chooses; Esc cancels.";
+const wchar_t kHint[] = L"Type to filter. Enter chooses, Del removes, Esc cancels.";
 
 class PickerDialog {
   public:
@@ -102,9 +102,9 @@ class PickerDialog {
         INT_PTR result = DialogBoxParamW(thisLibrary(), MAKEINTRESOURCEW(IDD_PICKER), owner,
                                          &PickerDialog::dialogProc, reinterpret_cast<LPARAM>(this));
         if (result != 1 || !mChosen) {
-            return Answer{};
+            return Answer{0, false, {}, mRemoved};
         }
-        return Answer{1, true, mTexts[*mChosen]};
+        return Answer{1, true, mTexts[*mChosen], mRemoved};
     }
 
   private:
@@ -137,6 +137,11 @@ class PickerDialog {
                     return 0;
                 case VK_NEXT:
                     self->move(page);
+                    return 0;
+                case VK_DELETE:
+                    // As in the terminal picker, Delete takes the selected text out of the
+                    // history; Backspace edits the filter.
+                    self->removeSelected();
                     return 0;
                 case VK_HOME:
                 case VK_END:
@@ -416,6 +421,17 @@ class PickerDialog {
         }
     }
 
+    void removeSelected() {
+        std::optional<std::size_t> index = mList.removeSelected();
+        if (!index) {
+            MessageBeep(MB_ICONWARNING);
+            return;
+        }
+        mRemoved.push_back(*index);
+        fillList();
+        showFilterNote();
+    }
+
     void selectRowOfListBox() {
         LRESULT row = SendMessageW(mListBox, LB_GETCURSEL, 0, 0);
         if (row != LB_ERR) {
@@ -472,6 +488,7 @@ class PickerDialog {
     HFONT mFont = nullptr;
     SIZE mMinimum{};
     std::optional<std::size_t> mChosen;  // index into the texts
+    std::vector<std::size_t> mRemoved;   // indices into the texts, in the order removed
 };
 
 }  // namespace

@@ -203,7 +203,7 @@ std::wstring fitToWidth(const std::wstring& text, int width, wchar_t marker) {
 #endif
 
 PickerList::PickerList(const std::vector<std::string>& texts, int codePage)
-    : mTexts(texts), mCodePage(codePage), mFilter({}, codePage) {
+    : mTexts(texts), mCodePage(codePage), mFilter({}, codePage), mRemoved(texts.size(), false) {
     setFilter({});
 }
 
@@ -211,7 +211,7 @@ void PickerList::setFilter(std::string_view filter) {
     mFilter = Filter(filter, mCodePage);
     mShown.clear();
     for (std::size_t index = 0; index < mTexts.size(); ++index) {
-        if (mFilter.matches(mTexts[index])) {
+        if (!mRemoved[index] && mFilter.matches(mTexts[index])) {
             mShown.push_back(index);
         }
     }
@@ -232,6 +232,18 @@ const std::string* PickerList::selectedText() const {
         return nullptr;
     }
     return &mTexts[mShown[mSelected]];
+}
+
+std::optional<std::size_t> PickerList::removeSelected() {
+    if (mShown.empty()) {
+        return std::nullopt;
+    }
+    std::size_t index = mShown[mSelected];
+    mRemoved[index] = true;
+    ++mRemovedCount;
+    mShown.erase(mShown.begin() + static_cast<long>(mSelected));
+    mSelected = std::min(mSelected, mShown.empty() ? 0 : mShown.size() - 1);
+    return index;
 }
 
 void PickerList::moveBy(long rows) {

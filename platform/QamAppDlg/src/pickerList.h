@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,12 +62,18 @@ class PickerList {
 
     // Indices into the texts of those shown, in list order.
     const std::vector<std::size_t>& shown() const { return mShown; }
-    std::size_t total() const { return mTexts.size(); }
+    const std::string& text(std::size_t index) const { return mTexts[index]; }
+    // The texts not removed.
+    std::size_t total() const { return mTexts.size() - mRemovedCount; }
     int codePage() const { return mCodePage; }
     // The selected row of shown(); only meaningful while something is shown.
     std::size_t selectedRow() const { return mSelected; }
     // The selected text; null when nothing is shown.
     const std::string* selectedText() const;
+
+    // Takes the selected text out of the list, whatever the filter, the selection staying at
+    // its row; gives the text's index in the texts, or nothing when none is selected.
+    std::optional<std::size_t> removeSelected();
 
     // Moves the selection by `rows`, stopping at the first and the last shown text.
     void moveBy(long rows);
@@ -82,6 +89,8 @@ class PickerList {
     int mCodePage;
     Filter mFilter;
     std::vector<std::size_t> mShown;
+    std::vector<bool> mRemoved;  // of each text
+    std::size_t mRemovedCount = 0;
     std::size_t mSelected = 0;
     std::size_t mTop = 0;
 };

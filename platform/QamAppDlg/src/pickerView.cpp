@@ -3,7 +3,6 @@
 #include <wchar.h>
 
 #include <algorithm>
-#include <numeric>
 #include <utility>
 
 // Last, because curses defines names of its own.
@@ -103,11 +102,7 @@ void addCells(int y, int x, const std::vector<Cell>& cells, attr_t base) {
 }  // namespace
 
 PickerView::PickerView(const std::vector<std::string>& texts, Shown shown, int codePage)
-    : mTexts(texts),
-      mOriginalIndex(texts.size()),
-      mShown(std::move(shown)),
-      mList(mTexts, codePage) {
-    std::iota(mOriginalIndex.begin(), mOriginalIndex.end(), 0);
+    : mShown(std::move(shown)), mList(texts, codePage) {
     mMarker = ::wcwidth(L'\u2026') == 1 ? L'\u2026' : L'~';
 }
 
@@ -155,21 +150,6 @@ void PickerView::eraseFilter() {
 void PickerView::moveCursor(long characters) {
     long target = static_cast<long>(mCursor) + characters;
     mCursor = static_cast<std::size_t>(std::clamp(target, 0L, static_cast<long>(mFilter.size())));
-}
-
-std::optional<std::size_t> PickerView::removeSelected() {
-    const std::vector<std::size_t>& shown = mList.shown();
-    if (shown.empty()) {
-        return std::nullopt;
-    }
-    std::size_t row = mList.selectedRow();
-    std::size_t index = shown[row];
-    std::size_t original = mOriginalIndex[index];
-    mTexts.erase(mTexts.begin() + static_cast<long>(index));
-    mOriginalIndex.erase(mOriginalIndex.begin() + static_cast<long>(index));
-    applyFilter();
-    mList.moveBy(static_cast<long>(row));
-    return original;
 }
 
 void PickerView::draw() {
@@ -271,7 +251,7 @@ void PickerView::drawList(int width, std::size_t rows) {
 // A row of the list: its text character by character, as the terminal shows each, with the
 // characters that the filter matched highlighted.
 void PickerView::drawRow(int y, int width, std::size_t row, bool selected) {
-    const std::string& text = mTexts[mList.shown()[row]];
+    const std::string& text = mList.text(mList.shown()[row]);
     std::vector<std::size_t> matched = mList.matchedCharacters(row);
     std::vector<Cell> cells;
     std::size_t next = 0;

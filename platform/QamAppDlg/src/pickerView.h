@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <functional>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,11 +41,6 @@ class PickerView {
     void cursorToStart() { mCursor = 0; }
     void cursorToEnd() { mCursor = mFilter.size(); }
 
-    // Takes the selected text out of the list and filters again, the selection staying at
-    // its row; gives the text's index in the texts the view was made with, or nothing when
-    // no text is selected.
-    std::optional<std::size_t> removeSelected();
-
     // A line for the user in place of the title's legend until the next one; empty
     // removes it.
     void setNotice(std::wstring notice) { mNotice = std::move(notice); }
@@ -63,8 +57,6 @@ class PickerView {
     void drawPreview(int width, std::size_t rows);
     void drawFilter(int width);
 
-    std::vector<std::string> mTexts;
-    std::vector<std::size_t> mOriginalIndex;  // of each of mTexts
     Shown mShown;
     PickerList mList;
     std::vector<FilterCharacter> mFilter;

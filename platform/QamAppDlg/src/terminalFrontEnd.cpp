@@ -210,7 +210,7 @@ Answer pickOnScreen(Terminal& terminal, const std::vector<std::string>& texts,
         return Answer{1, true, *text, removed};
     };
     auto removeSelected = [&] {
-        if (std::optional<std::size_t> index = view.removeSelected()) {
+        if (std::optional<std::size_t> index = list.removeSelected()) {
             removed.push_back(*index);
         } else {
             terminal.beep();

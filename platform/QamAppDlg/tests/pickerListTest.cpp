@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,26 @@ TEST(PickerFilter, NarrowsInTheHistorysOrderAndSelectsTheFirstMatch) {
     list.moveBy(1);
     list.moveToLast();
     EXPECT_EQ(list.selectedText(), nullptr);
+}
+
+// A removed text leaves the list for good, whatever the filter, and is named by its index in
+// the texts as given; the selection stays at its row, or the last one.
+TEST(PickerRemove, TakesTheSelectedTextOutWhateverTheFilter) {
+    std::vector<std::string> texts = {"LINE", "ZOOM", "(command \"line\")", "ARC", "li"};
+    PickerList list(texts, 949);
+    list.setFilter("li");
+    list.moveBy(1);
+    EXPECT_EQ(list.removeSelected(), std::optional<std::size_t>(2));
+    EXPECT_EQ(list.shown(), (std::vector<std::size_t>{0, 4}));
+    EXPECT_EQ(list.selectedRow(), 1u);
+    EXPECT_EQ(list.removeSelected(), std::optional<std::size_t>(4));
+    EXPECT_EQ(list.selectedRow(), 0u) << "the last row went: the one before it is selected";
+    list.setFilter("");
+    EXPECT_EQ(list.shown(), (std::vector<std::size_t>{0, 1, 3}));
+    EXPECT_EQ(list.total(), 3u);
+    list.setFilter("q");
+    EXPECT_EQ(list.removeSelected(), std::nullopt) << "nothing shown, nothing removed";
+    EXPECT_EQ(list.total(), 3u);
 }
 
 class PickerFit : public ::testing::Test {

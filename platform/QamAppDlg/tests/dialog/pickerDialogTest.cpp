@@ -293,6 +293,45 @@ TEST_F(PickerDialogTest, ArrowAndPageKeysMoveTheSelectionWhileTheFilterKeepsTheF
     }
 }
 
+TEST_F(PickerDialogTest, DeleteTakesTheSelectedTextOutOfTheHistory) {
+    setTexts(realisticHistory());
+    std::vector<std::wstring> afterFirst;
+    std::wstring caption;
+    int selected = -2;
+    std::wstring filterAfter;
+    int result = pick([&](const DialogDriver& dialog) {
+        dialog.press(VK_DOWN);
+        dialog.press(VK_DELETE);  // the Korean LISP line, the second text
+        afterFirst = dialog.rows();
+        caption = dialog.caption();
+        selected = dialog.selectedRow();
+        dialog.type(L"zo");
+        dialog.press(VK_DELETE);  // ZOOM, the only text the filter shows
+        filterAfter = windowText(dialog.filter());
+        dialog.press(VK_DELETE);  // nothing is shown: nothing more goes
+        dialog.pressToEnd(VK_ESCAPE);
+    });
+    std::vector<std::string> left = realisticHistory();
+    left.erase(left.begin() + 5);  // ZOOM
+    left.erase(left.begin() + 1);
+    std::vector<std::wstring> expectedRows;
+    for (std::size_t i = 0; i < realisticHistory().size(); ++i) {
+        if (i != 1) {
+            expectedRows.push_back(shown(realisticHistory()[i]));
+        }
+    }
+    EXPECT_THAT(afterFirst, ElementsAreArray(expectedRows));
+    EXPECT_EQ(caption, L"History (7 of 7)");
+    EXPECT_EQ(selected, 1) << "the selection stays at its row";
+    EXPECT_EQ(filterAfter, L"zo") << "Delete does not edit the filter";
+    EXPECT_EQ(result, 0) << "removing chooses nothing";
+    std::vector<std::string> list;
+    for (POSITION at = mList.GetHeadPosition(); at != nullptr;) {
+        list.emplace_back(static_cast<const char*>(mList.GetNext(at)));
+    }
+    EXPECT_THAT(list, ElementsAreArray(left)) << "the texts removed leave the history's list";
+}
+
 struct ChooseCase {
     const char* name;
     std::function<void(const DialogDriver&)> choose;
