@@ -73,7 +73,11 @@ Filter::Filter(std::string_view filter, int codePage) : mCodePage(codePage) {
         std::size_t length = characterLength(codePage, filter, at);
         std::string character(filter.substr(at, length));
         at += length;
-        if (character == " ") {
+        if (character == "\\" && at < filter.size() && filter[at] == ' ') {
+            // "\ " is a blank inside the word rather than the end of it.
+            word.characters.emplace_back(" ");
+            ++at;
+        } else if (character == " ") {
             finish();
         } else if (character == "'" && word.characters.empty() && !word.exact) {
             word.exact = true;

@@ -16,11 +16,11 @@ namespace sim::picker {
 std::size_t characterLength(int codePage, std::string_view text, std::size_t at);
 
 // The filter as the user writes it, the same for every front end: words apart by spaces,
-// each of which a text must match, in any order. A word matches fuzzily, its characters in
-// order with anything between them, or, when it starts with "'", exactly, as one run.
-// Letters compare without regard to case unless the filter holds a capital (smart case);
-// only single-byte ASCII letters have a case, so a trail byte is never a letter. Texts and
-// filter are in the code page, and a match starts and ends on its character boundaries.
+// each of which a text must match, in any order; "\ " puts a space inside a word. A word matches
+// fuzzily, its characters in order with anything between them, or, when it starts with "'",
+// exactly, as one run. Letters compare without regard to case unless the filter holds a capital
+// (smart case); only single-byte ASCII letters have a case, so a trail byte is never a letter.
+// Texts and filter are in the code page, and a match starts and ends on its character boundaries.
 class Filter {
   public:
     Filter(std::string_view filter, int codePage);
