@@ -578,8 +578,8 @@ Value Evaluator::strlen(const std::vector<Value>& arguments) {
     return integer(length);
 }
 
-// (getstring [CR] [PROMPT]): an answer from the user or the script; nil when the input has
-// ended. Without CR, or with CR nil, a space ends the answer as Enter does.
+// (getstring [CR] [PROMPT]): a line from the user or the script; nil when the input has
+// ended. Of the words typed after a command's name it takes one, or with CR non-nil the rest.
 Value Evaluator::getstring(const std::vector<Value>& arguments) {
     expectCount(arguments, 0, 2);
     std::string prompt;

@@ -34,7 +34,8 @@ class LispHost {
     virtual bool unloadApplication(const std::string& name, std::string& why) = 0;
     virtual std::vector<std::string> applicationNames() = 0;
     // Reads an answer that the user types or the script gives, after the prompt; false when
-    // the input has ended. Without spaces, a space ends the answer as Enter does.
+    // the input has ended. Of the words typed after a command's name, the answer is the next
+    // word, or with spaces all of them; otherwise it is the next input line.
     virtual bool readLine(const std::string& prompt, std::string& line, bool spaces) {
         (void)prompt;
         (void)line;

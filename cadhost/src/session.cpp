@@ -521,7 +521,8 @@ bool Session::readLine(const std::string& asked, std::string& line, bool spaces)
     std::string prompt = asked.substr(std::min(asked.find_first_not_of('\n'), asked.size()));
     std::string read;
     if (!mTypeAhead.empty()) {
-        // Typed after the command's name: shown at the prompt that takes it.
+        // Typed after the command's name: shown at the prompt that takes it. A line read
+        // anew is taken whole, spaces and all, so that a recalled text can be edited.
         read = std::exchange(mTypeAhead, {});
         if (!spaces) {
             read = takeFirstWord(read, mTypeAhead);
@@ -533,9 +534,6 @@ bool Session::readLine(const std::string& asked, std::string& line, bool spaces)
         }
         if (!mSource.typed()) {
             mConsole.echo(prompt, read);
-        }
-        if (!spaces) {
-            read = takeFirstWord(trimmed(read), mTypeAhead);
         }
     }
     line = read;
