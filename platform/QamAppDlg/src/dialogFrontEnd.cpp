@@ -157,7 +157,61 @@ class PickerDialog {
                     break;
             }
         }
+        if (message == WM_CHAR && self->controlCharacter(static_cast<wchar_t>(wParam))) {
+            return 0;
+        }
         return CallWindowProcW(self->mFilterDefault, filter, message, wParam, lParam);
+    }
+
+    // The terminal picker's control keys, which an edit box would only beep at or type as a
+    // box: false for a character the filter takes as typed.
+    bool controlCharacter(wchar_t character) {
+        switch (character) {
+            case 0x0E:  // Ctrl+N
+            case 0x0A:  // Ctrl+J, or Ctrl+Enter
+                move(1);
+                return true;
+            case 0x10:  // Ctrl+P
+            case 0x0B:  // Ctrl+K
+                move(-1);
+                return true;
+            case 0x17:  // Ctrl+W
+            case 0x7F:  // Ctrl+Backspace
+                eraseWordBeforeCaret();
+                return true;
+            case 0x15:  // Ctrl+U
+                SendMessageW(mFilter, EM_SETSEL, 0, -1);
+                SendMessageW(mFilter, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
+                return true;
+            case 0x04:  // Ctrl+D, as Delete
+                removeSelected();
+                return true;
+            case 0x07:  // Ctrl+G, as Esc
+                EndDialog(mDialog, 0);
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    // Erases the selection of the filter, or else back to the start of the word before the
+    // caret and the spaces after it.
+    void eraseWordBeforeCaret() {
+        DWORD start = 0;
+        DWORD end = 0;
+        SendMessageW(mFilter, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        if (start == end) {
+            std::wstring text = windowText(mFilter);
+            while (start > 0 && text[start - 1] == L' ') {
+                --start;
+            }
+            while (start > 0 && text[start - 1] != L' ') {
+                --start;
+            }
+        }
+        SendMessageW(mFilter, EM_SETSEL, start, end);
+        SendMessageW(mFilter, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
     }
 
     INT_PTR handle(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -332,6 +332,48 @@ TEST_F(PickerDialogTest, DeleteTakesTheSelectedTextOutOfTheHistory) {
     EXPECT_THAT(list, ElementsAreArray(left)) << "the texts removed leave the history's list";
 }
 
+struct ControlKeysCase {
+    const char* name;
+    std::wstring typed;  // into the filter, control characters and all
+    int row;             // selected afterwards
+    std::wstring filter;
+};
+
+TEST_F(PickerDialogTest, TheTerminalPickersControlKeysMoveAndEditTheFilter) {
+    setTexts(realisticHistory());
+    const ControlKeysCase cases[] = {
+        {"Ctrl+N and Ctrl+J move down", L"\x0e\x0a", 2, L""},
+        {"Ctrl+P and Ctrl+K move up", L"\x0e\x0e\x0e\x10\x0b", 1, L""},
+        {"Ctrl+W erases the word before the caret", L"setq zo\x17", 0, L"setq "},
+        {"Ctrl+Backspace as well, spaces and all", L"setq zo \x7f", 0, L"setq "},
+        {"Ctrl+U erases the filter", L"setq\x0e\x15", 0, L""},
+    };
+    for (const ControlKeysCase& c : cases) {
+        int selected = -2;
+        std::wstring filter;
+        std::vector<std::wstring> rows;
+        pick([&](const DialogDriver& dialog) {
+            dialog.type(c.typed);
+            selected = dialog.selectedRow();
+            filter = windowText(dialog.filter());
+            rows = dialog.rows();
+            dialog.pressToEnd(VK_ESCAPE);
+        });
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(selected, c.row);
+        EXPECT_EQ(filter, c.filter);
+        std::string typed(c.filter.begin(), c.filter.end());
+        EXPECT_THAT(rows, ElementsAreArray(shownFor(typed))) << "the list follows the filter";
+    }
+    for (const wchar_t* ending : {L"\x07", L"\x04\x07"}) {
+        std::size_t before = static_cast<std::size_t>(mList.GetCount());
+        int result = pick([&](const DialogDriver& dialog) { dialog.type(ending); });
+        EXPECT_EQ(result, 0) << "Ctrl+G cancels";
+        EXPECT_EQ(static_cast<std::size_t>(mList.GetCount()), before - (ending[0] == 4 ? 1 : 0))
+            << "Ctrl+D removes as Delete does";
+    }
+}
+
 struct ChooseCase {
     const char* name;
     std::function<void(const DialogDriver&)> choose;
