@@ -30,6 +30,13 @@ void onSignalWhileReading(int signal) {
     gPendingSignal = signal;
 }
 
+// Readline hears of a resize only while it works on a key, never in the wait for one.
+volatile std::sig_atomic_t gResized = 0;
+
+void onResize(int) {
+    gResized = 1;
+}
+
 // The signals that read() takes over while Readline holds the terminal: each would stop or
 // end the process with the terminal left raw and without echo.
 constexpr int kReadSignals[] = {SIGTSTP, SIGTERM, SIGHUP, SIGQUIT};
@@ -45,6 +52,8 @@ class ReadSignals {
         for (std::size_t i = 0; i < kReadSignalCount; ++i) {
             sigaction(kReadSignals[i], &action, &mSaved[i]);
         }
+        action.sa_handler = onResize;
+        sigaction(SIGWINCH, &action, &mSavedResize);
     }
     ~ReadSignals() { restore(); }
     ReadSignals(const ReadSignals&) = delete;
@@ -54,10 +63,12 @@ class ReadSignals {
         for (std::size_t i = 0; i < kReadSignalCount; ++i) {
             sigaction(kReadSignals[i], &mSaved[i], nullptr);
         }
+        sigaction(SIGWINCH, &mSavedResize, nullptr);
     }
 
   private:
     struct sigaction mSaved[kReadSignalCount] = {};
+    struct sigaction mSavedResize = {};
 };
 
 // Acts on a signal that came while Readline held the terminal: the terminal is given back
@@ -176,8 +187,14 @@ bool ReadlineSource::read(const std::string& prompt, std::string& line) {
     gPending = PendingLine{};
     gInterrupted = 0;
     gPendingSignal = 0;
+    gResized = 0;
     mCancelled = false;
     ReadSignals handlers;
+    // The terminal may have been resized since the last line, while something else held it;
+    // before the first line Readline has not set up and will read the size itself.
+    if (rl_instream != nullptr) {
+        rl_reset_screen_size();
+    }
     rl_callback_handler_install(prompt.c_str(), onLine);
     while (!gPending.done) {
         int ready = -1;
@@ -192,6 +209,9 @@ bool ReadlineSource::read(const std::string& prompt, std::string& line) {
         if (ready < 0) {
             if (errno == EINTR && gPendingSignal != 0) {
                 deliverPendingSignal(handlers);
+            } else if (errno == EINTR && gResized) {
+                gResized = 0;
+                rl_resize_terminal();
             } else if (errno == EINTR && gInterrupted) {
                 gInterrupted = 0;
                 rl_free_line_state();

@@ -107,11 +107,19 @@ resize_before_the_picker() {
     quit
 }
 
-# A resize while the picker is open redraws it whole at the new size.
+# A resize while the picker is open redraws it whole at the new size, in the session's
+# first picker and in a later one (PICKS: how many pickers were opened and left before).
 resize_in_the_picker() {
+    local picks=$1 i
     start 100 30
     type_line LINE
     type_line CIRCLE
+    for ((i = 0; i < picks; i++)); do
+        type_line "(torvel)"
+        expect '^> CIRCLE$' "the picker"
+        send Escape
+        expect '^nil$' "the cancelled picker"
+    done
     type_line TO
     expect_line 1 "History (2 of 2)                                    ^N/^P move  Enter choose  Esc cancel  Del remove"
     resize 60 15
@@ -122,6 +130,32 @@ resize_in_the_picker() {
     expect_line 4 "  LINE"
     send Down Enter
     expect '^Command: LINE$' "the chosen text running again"
+    quit
+}
+
+# Readline edits the line at the terminal's new size after a resize at the prompt, and
+# after one while a picker was open: a line longer than the terminal is wide wraps, and
+# Ctrl-A then puts the cursor at its start.
+resize_at_the_prompt() {
+    local long
+    long="(strcat \"$(printf 'a%.0s' {1..64})\" \"b\")"
+    start 100 30
+    resize 60 20
+    type_text "$long"
+    send C-a
+    type_text X
+    expect "^Command: X\\(strcat \"a{64}\" \"b\"\\)$" "X at the start of the wrapped line"
+    send C-a C-k
+    type_line TO
+    expect '^Filter:$' "the picker"
+    resize 50 20
+    send Escape
+    expect '^Command:$' "the prompt after the picker"
+    type_text "$long"
+    send C-a
+    type_text Y
+    expect "^Command: Y\\(strcat \"a{64}\" \"b\"\\)$" "Y at the start of the wrapped line"
+    send C-a C-k
     quit
 }
 
@@ -192,7 +226,7 @@ failed_lines_end_well() {
         send C-d
     fi
     expect_end 0
-    ! has_line 'failed' || fail "failed lines were listed"
+    ! screen_has_line 'failed' || fail "failed lines were listed"
 }
 
 # signal_ends NAME PLACE: the signal, sent at the prompt or while the picker is open, ends
@@ -259,7 +293,9 @@ delete_leaves_the_history() {
 # --- the table ------------------------------------------------------------------------
 
 run "the picker opens at the size of a terminal resized at the prompt" resize_before_the_picker
-run "the picker redraws when the terminal is resized while it is open" resize_in_the_picker
+run "the picker redraws when the terminal is resized while it is open" resize_in_the_picker 0
+run "a later picker of the session redraws at a resize as well" resize_in_the_picker 2
+run "Readline edits at the new size after a resize" resize_at_the_prompt
 
 run "TERM=dumb: the picker is a numbered list" numbered_list_on_a_dumb_terminal
 run "failed lines at a terminal, then QUIT: exit status 0" failed_lines_end_well QUIT

@@ -42,6 +42,27 @@ std::string whyNoScreen(int descriptor) {
 
 volatile std::sig_atomic_t gEndingSignal = 0;
 
+// Curses catches resizes with a handler that it installs only on the first screen of the
+// process, while the signal has its default handling. The picker puts the caller's handlers
+// back after each screen, so it keeps that handler and gives it to each later screen.
+struct sigaction gCursesResize = {};
+bool gCursesResizeKnown = false;
+
+void keepCursesResizeHandler() {
+    struct sigaction current = {};
+    sigaction(SIGWINCH, nullptr, &current);
+    if (!gCursesResizeKnown) {
+        if (current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN) {
+            gCursesResize = current;
+            gCursesResizeKnown = true;
+        }
+        return;
+    }
+    if (current.sa_handler != gCursesResize.sa_handler) {
+        sigaction(SIGWINCH, &gCursesResize, nullptr);
+    }
+}
+
 void onEndingSignal(int signal) {
     gEndingSignal = signal;
 }
@@ -191,6 +212,7 @@ Terminal::Terminal() {
         return;
     }
     setUpInput();
+    keepCursesResizeHandler();
 }
 
 Terminal::~Terminal() {
@@ -210,6 +232,9 @@ Key Terminal::readKey() {
     int kind = wget_wch(stdscr, &code);
     if (kind == ERR) {
         return Key{errno == EINTR ? Key::kInterrupt : Key::kClosed, 0};
+    }
+    if (kind == KEY_CODE_YES && code == KEY_RESIZE) {
+        return Key{Key::kResized, 0};
     }
     if (kind == KEY_CODE_YES) {
         return Key{namedKey(code), 0};

@@ -30,6 +30,7 @@ struct Key {
         kEnter,
         kOther,      // a named key the picker has no use for
         kInterrupt,  // no key: a signal arrived while waiting
+        kResized,    // no key: the terminal has a new size, which the screen now has too
         kClosed,     // no key: the terminal is gone or gives no more input
     };
     Kind kind = kOther;

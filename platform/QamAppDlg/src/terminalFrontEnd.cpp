@@ -229,6 +229,8 @@ Answer pickOnScreen(Terminal& terminal, const std::vector<std::string>& texts,
                 continue;
             case Key::kClosed:
                 return Answer{0, false, {}, removed};
+            case Key::kResized:
+                continue;  // drawn anew at the new size
             case Key::kUp:
                 list.moveBy(-1);
                 continue;
