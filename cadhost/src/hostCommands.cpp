@@ -36,9 +36,6 @@ std::string joined(const std::vector<std::string>& names) {
     return result.empty() ? "none" : result;
 }
 
-// What a user types at a prompt of a command to cancel it, in a script: Ctrl-C at a terminal.
-constexpr char kScriptedCancel[] = "^C";
-
 }  // namespace
 
 // Runs the host's own command of the name, in capitals, between the reactors'

@@ -532,8 +532,16 @@ bool Session::readLine(const std::string& asked, std::string& line, bool spaces)
         if (!nextLine(prompt, read)) {
             return false;
         }
+        // Cancelling the prompt cancels the LISP expression that asked, as in the host.
+        if (mSource.cancelled()) {
+            throw lisp::LispError("Function cancelled");  // the terminal has shown it
+        }
         if (!mSource.typed()) {
             mConsole.echo(prompt, read);
+            if (trimmed(read) == kScriptedCancel) {
+                mConsole.message("*Cancel*");
+                throw lisp::LispError("Function cancelled");
+            }
         }
     }
     line = read;

@@ -21,6 +21,9 @@ namespace cadhost {
 inline constexpr char kCommandPrompt[] = "Command: ";
 inline constexpr char kMorePrompt[] = "(_> ";
 inline constexpr char kPickerPrompt[] = "Picker answer: ";
+// What a user types at a prompt of a command or of getstring to cancel it, in a script:
+// Ctrl-C at a terminal.
+inline constexpr char kScriptedCancel[] = "^C";
 
 // The names that a user may type, by kind, in the order HELP lists them.
 struct NameLists {

@@ -159,6 +159,18 @@ resize_at_the_prompt() {
     quit
 }
 
+# Ctrl-C at getstring's prompt cancels the LISP expression that asked: what follows the
+# prompt in it does not run.
+cancel_at_getstring() {
+    start 80 24
+    type_line '(progn (getstring "Edit: ") (princ "ran on"))'
+    expect '^Edit:$' "getstring's prompt"
+    send C-c
+    expect '^; error: Function cancelled$' "the cancelled expression"
+    ! screen_has_line 'ran on"?$' || fail "the expression went on after the cancel"
+    quit
+}
+
 # Ctrl-Z at the prompt stops cadhost under a shell with job control; after fg the prompt
 # shows again with the line as it was, and Readline has the keys again.
 stop_and_continue() {
@@ -307,6 +319,7 @@ for name in TERM HUP QUIT; do
 done
 run "Tab completes whole calls of functions without arguments" tab_completes_whole_calls
 run "Delete in the picker removes the text from the history" delete_leaves_the_history
+run "Ctrl-C at getstring's prompt cancels the expression" cancel_at_getstring
 run "Ctrl-Z and fg at the prompt give the prompt and the line back" stop_and_continue
 
 echo "$((count - failures)) of $count scenarios passed"
