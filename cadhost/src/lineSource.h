@@ -20,6 +20,9 @@ class LineSource {
     virtual long lineNumber() const = 0;
     // Whether the user cancelled the line read last, which came back empty.
     virtual bool cancelled() const { return false; }
+    // Keeps a line that the user chose rather than typed, such as a text of the picker, for
+    // the input history to bring back and edit.
+    virtual void remember(const std::string& line) { (void)line; }
 };
 
 // The lines of a file or of standard input, one after the other.

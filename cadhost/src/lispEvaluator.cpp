@@ -119,21 +119,40 @@ bool chained(const std::vector<Value>& arguments, bool (*holds)(int)) {
 
 const std::vector<Evaluator::BuiltinEntry>& Evaluator::builtins() {
     static const std::vector<BuiltinEntry> table = {
-        {"*", &Evaluator::times, false},         {"+", &Evaluator::plus, false},
-        {"-", &Evaluator::minus, false},         {"/", &Evaluator::divide, false},
-        {"/=", &Evaluator::notEqual, false},     {"<", &Evaluator::less, false},
-        {"=", &Evaluator::equal, false},         {">", &Evaluator::greater, false},
-        {"AND", &Evaluator::andForm, true},      {"ARX", &Evaluator::arx, false, true},
-        {"ARXLOAD", &Evaluator::arxload, false}, {"ARXUNLOAD", &Evaluator::arxunload, false},
-        {"COMMAND", &Evaluator::command, false}, {"COND", &Evaluator::cond, true},
-        {"DEFUN", &Evaluator::defun, true},      {"GETSTRING", &Evaluator::getstring, false},
-        {"IF", &Evaluator::ifForm, true},        {"LOAD", &Evaluator::load, false},
-        {"NOT", &Evaluator::notForm, false},     {"NULL", &Evaluator::notForm, false},
-        {"OR", &Evaluator::orForm, true},        {"PRINC", &Evaluator::princ, false},
-        {"PROGN", &Evaluator::progn, true},      {"QUOTE", &Evaluator::quote, true},
-        {"SETQ", &Evaluator::setq, true},        {"STRCASE", &Evaluator::strcase, false},
-        {"STRCAT", &Evaluator::strcat, false},   {"STRLEN", &Evaluator::strlen, false},
-        {"SUBSTR", &Evaluator::substr, false},   {"WHILE", &Evaluator::whileForm, true},
+        {"*", &Evaluator::times, false},
+        {"+", &Evaluator::plus, false},
+        {"-", &Evaluator::minus, false},
+        {"/", &Evaluator::divide, false},
+        {"/=", &Evaluator::notEqual, false},
+        {"<", &Evaluator::less, false},
+        {"<=", &Evaluator::lessOrEqual, false},
+        {"=", &Evaluator::equal, false},
+        {">", &Evaluator::greater, false},
+        {">=", &Evaluator::greaterOrEqual, false},
+        {"AND", &Evaluator::andForm, true},
+        {"ARX", &Evaluator::arx, false, true},
+        {"ARXLOAD", &Evaluator::arxload, false},
+        {"ARXUNLOAD", &Evaluator::arxunload, false},
+        {"ATOI", &Evaluator::atoi, false},
+        {"COMMAND", &Evaluator::command, false},
+        {"COND", &Evaluator::cond, true},
+        {"DEFUN", &Evaluator::defun, true},
+        {"GETSTRING", &Evaluator::getstring, false},
+        {"IF", &Evaluator::ifForm, true},
+        {"ITOA", &Evaluator::itoa, false},
+        {"LOAD", &Evaluator::load, false},
+        {"NOT", &Evaluator::notForm, false},
+        {"NULL", &Evaluator::notForm, false},
+        {"OR", &Evaluator::orForm, true},
+        {"PRINC", &Evaluator::princ, false},
+        {"PROGN", &Evaluator::progn, true},
+        {"QUOTE", &Evaluator::quote, true},
+        {"SETQ", &Evaluator::setq, true},
+        {"STRCASE", &Evaluator::strcase, false},
+        {"STRCAT", &Evaluator::strcat, false},
+        {"STRLEN", &Evaluator::strlen, false},
+        {"SUBSTR", &Evaluator::substr, false},
+        {"WHILE", &Evaluator::whileForm, true},
     };
     return table;
 }
@@ -470,9 +489,54 @@ Value Evaluator::equal(const std::vector<Value>& arguments) {
     return truth(true);
 }
 
+// (/= A B ...): T when no two arguments next to each other are alike.
 Value Evaluator::notEqual(const std::vector<Value>& arguments) {
-    expectCount(arguments, 2, 2);
-    return truth(!alike(arguments[0], arguments[1]));
+    if (arguments.empty()) {
+        throw LispError("too few arguments");
+    }
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        if (alike(arguments[i - 1], arguments[i])) {
+            return Value::nil();
+        }
+    }
+    return truth(true);
+}
+
+Value Evaluator::lessOrEqual(const std::vector<Value>& arguments) {
+    return truth(chained(arguments, [](int compared) { return compared <= 0; }));
+}
+
+Value Evaluator::greaterOrEqual(const std::vector<Value>& arguments) {
+    return truth(chained(arguments, [](int compared) { return compared >= 0; }));
+}
+
+// (atoi "TEXT"): the integer that the text begins with, after blanks, or 0 when it begins
+// with none.
+Value Evaluator::atoi(const std::vector<Value>& arguments) {
+    expectCount(arguments, 1, 1);
+    const std::string& text = expectString(arguments[0]).text;
+    std::size_t at = text.find_first_not_of(" \t");
+    if (at == std::string::npos) {
+        return Value::ofInteger(0);
+    }
+    bool negative = text[at] == '-';
+    if (text[at] == '-' || text[at] == '+') {
+        ++at;
+    }
+    long long number = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        number = number * 10 + (text[at] - '0');
+        if (number > static_cast<long long>(INT32_MAX) + 1) {
+            throw LispError("integer overflow");
+        }
+    }
+    return integer(negative ? -number : number);
+}
+
+// (itoa N): the integer's decimal digits.
+Value Evaluator::itoa(const std::vector<Value>& arguments) {
+    expectCount(arguments, 1, 1);
+    return Value::ofString(std::to_string(expectInteger(arguments[0])));
 }
 
 Value Evaluator::less(const std::vector<Value>& arguments) {
@@ -596,13 +660,19 @@ Value Evaluator::getstring(const std::vector<Value>& arguments) {
     return Value::ofString(line);
 }
 
-// (load "FILE" [ONFAILURE]): evaluates the forms of a LISP file and gives the last value;
-// ONFAILURE, when given, instead of an error for a file that cannot be read.
+// (load "FILE" [ONFAILURE]): evaluates the forms of a LISP file, FILE.lsp when FILE has no
+// extension, and gives the last value; ONFAILURE, when given, instead of an error for a file
+// that cannot be read.
 Value Evaluator::load(const std::vector<Value>& arguments) {
     expectCount(arguments, 1, 2);
-    const std::string& path = expectString(arguments[0]).text;
+    std::string path = expectString(arguments[0]).text;
     std::string text;
     std::string why;
+    // A name without an extension is a .lsp file, as in the host.
+    std::size_t name = path.find_last_of("/\\") + 1;  // 0 when there is no folder
+    if (path.find('.', name) == std::string::npos && !path.empty()) {
+        path += ".lsp";
+    }
     if (!mHost.readLispFile(path, text, why)) {
         if (arguments.size() == 2) {
             return arguments[1];

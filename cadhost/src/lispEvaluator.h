@@ -109,7 +109,11 @@ class Evaluator {
     Value equal(const std::vector<Value>& arguments);
     Value notEqual(const std::vector<Value>& arguments);
     Value less(const std::vector<Value>& arguments);
+    Value lessOrEqual(const std::vector<Value>& arguments);
     Value greater(const std::vector<Value>& arguments);
+    Value greaterOrEqual(const std::vector<Value>& arguments);
+    Value atoi(const std::vector<Value>& arguments);
+    Value itoa(const std::vector<Value>& arguments);
     Value plus(const std::vector<Value>& arguments);
     Value minus(const std::vector<Value>& arguments);
     Value times(const std::vector<Value>& arguments);

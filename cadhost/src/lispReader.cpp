@@ -1,5 +1,6 @@
 #include "lispReader.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -22,6 +23,26 @@ bool isBlank(char c) {
 
 bool endsAtom(char c) {
     return isBlank(c) || c == '(' || c == ')' || c == '"' || c == ';';
+}
+
+// A number with a decimal point or an exponent, which the host reads as a real: 1.5, .5,
+// -2e3. Such a token must not pass for a symbol, whose value would be nil.
+bool looksReal(const std::string& token) {
+    std::size_t first = (token[0] == '+' || token[0] == '-') ? 1 : 0;
+    if (first == token.size() ||
+        !(std::isdigit(static_cast<unsigned char>(token[first])) || token[first] == '.')) {
+        return false;
+    }
+    bool digit = false;
+    for (std::size_t i = first; i < token.size(); ++i) {
+        char c = token[i];
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            digit = true;
+        } else if (c != '.' && c != 'e' && c != 'E' && c != '+' && c != '-') {
+            return false;
+        }
+    }
+    return digit;
 }
 
 bool isInteger(const std::string& token) {
@@ -166,6 +187,9 @@ class Reader {
         }
         std::string token = mText.substr(start, mAt - start);
         if (!isInteger(token)) {
+            if (looksReal(token)) {
+                throw Malformed{"real numbers are not supported here, only integers: " + token};
+            }
             return Value::ofSymbol(token);
         }
         errno = 0;

@@ -244,6 +244,12 @@ bool ReadlineSource::read(const std::string& prompt, std::string& line) {
     return true;
 }
 
+void ReadlineSource::remember(const std::string& line) {
+    if (!line.empty()) {
+        add_history(line.c_str());
+    }
+}
+
 std::string ReadlineSource::position() const {
     return "terminal line " + std::to_string(mLineNumber);
 }

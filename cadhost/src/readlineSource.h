@@ -27,6 +27,8 @@ class ReadlineSource : public LineSource {
     std::string position() const override;
     long lineNumber() const override { return mLineNumber; }
     bool cancelled() const override { return mCancelled; }
+    // Up brings the line back, as it does a typed one.
+    void remember(const std::string& line) override;
 
   private:
     long mLineNumber = 0;

@@ -62,11 +62,16 @@ Session::Session(Console& console, LineSource& source, std::unique_ptr<TextConve
             };
         }
         sim::picker::FrontEnd terminalPicker = sim::picker::terminal_front_end(encoding);
-        // What the session printed must be on the terminal before the picker covers it.
+        // What the session printed must be on the terminal before the picker covers it. The
+        // text chosen goes to the input history, so that Up brings it back to edit.
         sim::picker::set_front_end([this, picker = std::move(terminalPicker)](
                                        HWND parent, const std::vector<std::string>& texts) {
             mConsole.flush();
-            return picker(parent, texts);
+            sim::picker::Answer answer = picker(parent, texts);
+            if (answer.result == 1 && answer.hasText) {
+                mSource.remember(mConsole.forTerminal(answer.text));
+            }
+            return answer;
         });
     } else {
         // The picker opens in the middle of a LISP evaluation (a module's function such as

@@ -24,7 +24,8 @@ using ::testing::IsEmpty;
 
 // A host with two applications loaded, TORVEL.ARX and SAMPLE.ARX, and SAMPLE.ARX's file
 // beside it. It keeps every request, in order, as "print TEXT", "feed TEXT", "call NAME",
-// "load PATH", "unload NAME" or "read [PROMPT] word|line"; its input has ended.
+// "load PATH", "unload NAME", "read-file PATH" or "read [PROMPT] word|line"; it has no
+// files, and its input has ended.
 class FakeLispHost : public LispHost {
   public:
     std::vector<std::string> requests;
@@ -65,6 +66,11 @@ class FakeLispHost : public LispHost {
         return true;
     }
     std::vector<std::string> applicationNames() override { return loaded; }
+    bool readLispFile(const std::string& path, std::string&, std::string& why) override {
+        requests.push_back("read-file " + path);
+        why = "there are no files here";
+        return false;
+    }
     bool readLine(const std::string& prompt, std::string&, bool spaces) override {
         requests.push_back("read [" + prompt + "] " + (spaces ? "line" : "word"));
         return false;
@@ -130,6 +136,20 @@ const EvaluationCase kEvaluationCases[] = {
      "(= 1 1 1) (= 1 2) (= \"a\" \"a\") (= 'a 'a) (= 1 \"1\") (/= 1 2) (/= \"a\" \"a\")",
      {"T", "nil", "T", "T", "nil", "T", "nil"},
      {}},
+    {"NotEqualComparesNeighbours",
+     "(/= 1 2 1) (/= 1 2 2) (/= 1) (/=)",
+     {"T", "nil", "T", "; error: too few arguments"},
+     {}},
+    {"OrderOrEqual",
+     "(<= 1 1 2) (<= 2 1) (>= 3 3 1) (>= 1 2) (<= \"a\" \"a\")",
+     {"T", "nil", "T", "nil", "T"},
+     {}},
+    {"AtoiTakesTheLeadingIntegerAndItoaWritesOne",
+     "(atoi \"42\") (atoi \" -7x\") (atoi \"x\") (atoi \"\") (atoi \"2147483648\") (atoi 5) "
+     "(itoa -12) (itoa \"1\")",
+     {"42", "-7", "0", "0", "; error: integer overflow", "; error: bad argument type: stringp 5",
+      "\"-12\"", "; error: bad argument type: numberp \"1\""},
+     {}},
     {"OrderOfIntegersAndStrings",
      "(< 1 2 3) (< 1 3 2) (> 3 2 1) (< \"a\" \"b\") (> \"a\" \"b\") (< 1 \"a\")",
      {"T", "nil", "T", "T", "nil", "; error: bad argument type: numberp \"a\""},
@@ -171,7 +191,11 @@ const EvaluationCase kEvaluationCases[] = {
     {"LoadSaysWhyItCannotRead",
      "(load \"x.lsp\") (load \"x.lsp\" 'none)",
      {"; error: load failed: there are no files here", "NONE"},
-     {}},
+     {"read-file x.lsp", "read-file x.lsp"}},
+    {"LoadTakesANameWithoutExtensionForALispFile",
+     "(load \"x\" 0) (load \"../d.1/x\" 0) (load \"x.txt\" 0)",
+     {"0", "0", "0"},
+     {"read-file x.lsp", "read-file ../d.1/x.lsp", "read-file x.txt"}},
     // Atoms and quote.
     {"AtomsAreTheirOwnValues", R"(42 "a" t)", {"42", "\"a\"", "T"}, {}},
     {"AnUnsetVariableIsNil", "x", {"nil"}, {}},

@@ -15,7 +15,7 @@ cadhost=$(realpath "$cadhost")
 examples=$(realpath "$examples")
 . "$(dirname "$0")/../support/tmuxHarness.sh" cadhost-terminal
 keep_server
-cp "$examples/startup.lsp" "$examples/ZUV_DCL.CFG" "$work/"
+cp "$examples/startup.lsp" "$examples/commands.lsp" "$examples/ZUV_DCL.CFG" "$work/"
 
 session=""
 
@@ -171,6 +171,25 @@ cancel_at_getstring() {
     quit
 }
 
+# The text chosen in the picker is in the input history: at RE's prompt Up brings it back
+# to edit before it runs.
+edit_the_recalled_text() {
+    start 80 24 --load-lisp commands.lsp
+    type_line "(setq radius 25)"
+    type_line RE
+    expect '^Filter:$' "the picker"
+    type_text "radius"
+    send Enter
+    expect '^Edited text \(Up to edit it, Enter keeps it\):$' "RE's prompt"
+    send Up
+    expect '^Edited text \(Up to edit it, Enter keeps it\): \(setq radius 25\)$' "the recalled text"
+    send BSpace BSpace BSpace
+    type_line "30)"
+    expect '^Command: \(setq radius 30\)$' "the edited text running"
+    expect '^30$' "its value"
+    quit
+}
+
 # Ctrl-Z at the prompt stops cadhost under a shell with job control; after fg the prompt
 # shows again with the line as it was, and Readline has the keys again.
 stop_and_continue() {
@@ -320,6 +339,7 @@ done
 run "Tab completes whole calls of functions without arguments" tab_completes_whole_calls
 run "Delete in the picker removes the text from the history" delete_leaves_the_history
 run "Ctrl-C at getstring's prompt cancels the expression" cancel_at_getstring
+run "Up at RE's prompt brings back the text chosen, to edit" edit_the_recalled_text
 run "Ctrl-Z and fg at the prompt give the prompt and the line back" stop_and_continue
 
 echo "$((count - failures)) of $count scenarios passed"
