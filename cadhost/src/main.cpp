@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console.h"
+#include "inputFile.h"
 #include "lineSource.h"
 #include "options.h"
 #include "readlineSource.h"
@@ -84,9 +85,10 @@ int main(int argc, char** argv) {
     if (options.script == "-" || (options.script.empty() && !isatty(STDIN_FILENO))) {
         source = std::make_unique<cadhost::ScriptSource>(stdin, "standard input");
     } else if (!options.script.empty()) {
-        std::FILE* script = std::fopen(options.script.c_str(), "rb");
+        std::string cannotOpen;
+        std::FILE* script = cadhost::openInputFile(options.script, cannotOpen);
         if (script == nullptr) {
-            return usageError("cannot read " + options.script + ": " + std::strerror(errno));
+            return usageError(cannotOpen);
         }
         source = std::make_unique<cadhost::ScriptSource>(script, options.script);
     }

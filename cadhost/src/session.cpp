@@ -3,13 +3,10 @@
 #include <hostsim.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <new>
 #include <utility>
 
+#include "inputFile.h"
 #include "lispReader.h"
 #include "modulePath.h"
 #include "pickerAnswer.h"
@@ -349,21 +346,12 @@ void Session::loadStartupLisp() {
 }
 
 void Session::loadStartupFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        mConsole.message("Cannot read the LISP file " + path + ": " + std::strerror(errno) + ".");
+    std::string text;
+    std::string why;
+    if (!readLispFile(path, text, why)) {
+        mConsole.message("LISP file not loaded: " + why + ".");
         failAt(path);
         return;
-    }
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (mFromTerminal) {
-        bool exact = true;
-        text = mFromTerminal->convert(text, &exact);
-        if (!exact) {
-            mConsole.message(path + " holds characters that code page " +
-                             std::to_string(mCodePage) + " has not.");
-            failAt(path);
-        }
     }
     lisp::ReadResult read = lisp::readForms(text);
     if (read.status != lisp::ReadResult::Status::kComplete) {
@@ -554,12 +542,9 @@ bool Session::readLine(const std::string& asked, std::string& line, bool spaces)
 }
 
 bool Session::readLispFile(const std::string& path, std::string& text, std::string& why) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        why = "cannot read " + path + ": " + std::strerror(errno);
+    if (!readInputFile(path, text, why)) {
         return false;
     }
-    text.assign((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (mFromTerminal) {
         bool exact = true;
         text = mFromTerminal->convert(text, &exact);

@@ -1,0 +1,16 @@
+// Files that cadhost reads: scripts and LISP files.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace cadhost {
+
+// Opens the file to read; null with why ("cannot read PATH: REASON") when it cannot be
+// opened or is a folder. A pipe or a device is read as it comes.
+std::FILE* openInputFile(const std::string& path, std::string& why);
+
+// The whole text of the file; false with why when it cannot be opened or read.
+bool readInputFile(const std::string& path, std::string& text, std::string& why);
+
+}  // namespace cadhost
