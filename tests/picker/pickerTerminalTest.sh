@@ -143,16 +143,22 @@ matches_are_highlighted() {
     start "(setq radius 25)" "LINE"
     type_text "sr"
     expect_rows "> (setq radius 25)"
-    local line
-    highlighted() {
-        line=$(tmuxc capture-pane -p -e -t "$session" | sed -n 3p)
-        # tmux writes bold and underline as the one sequence \e[1m\e[4m or as \e[1;4m.
-        [[ "$line" == *$'\e[1m\e[4m''s'* || "$line" == *$'\e[1;4m''s'* ]] &&
-            [[ "$line" == *$'\e[1m\e[4m''r'* || "$line" == *$'\e[1;4m''r'* ]]
-    }
-    await highlighted || fail "expected s and r highlighted in: $(printf '%q' "$line")"
+    await row_highlights 3 s r || fail "expected s and r highlighted in: $(printf '%q' "$line")"
     send Escape
     expect_answer "result=0 text=(untouched)"
+}
+
+# row_highlights ROW RUN...: each run of characters is drawn bold and underlined in screen row
+# ROW (from 1), which is left in $line.
+row_highlights() {
+    local row=$1 character
+    shift
+    line=$(tmuxc capture-pane -p -e -t "$session" | sed -n "${row}p")
+    for character in "$@"; do
+        # tmux writes bold and underline as the one sequence \e[1m\e[4m or as \e[1;4m.
+        [[ "$line" == *$'\e[1m\e[4m'"$character"* || "$line" == *$'\e[1;4m'"$character"* ]] ||
+            return 1
+    done
 }
 
 # A row too long for the terminal scrolls so that its last match shows.
@@ -162,6 +168,7 @@ long_row_shows_its_match() {
     start "$long"
     type_text "END"
     await has_line "^> …x+END…$" || fail "expected the row scrolled to END"
+    await row_highlights 3 END || fail "expected END highlighted in: $(printf '%q' "$line")"
     send Escape
     expect_answer "result=0 text=(untouched)"
 }

@@ -271,11 +271,12 @@ void PickerView::drawRow(int y, int width, std::size_t row, bool selected) {
     wattrset(stdscr, base);
     mvwaddwstr(stdscr, y, 0, (selected ? kSelectedPrefix : kPlainPrefix).c_str());
     int textWidth = width - static_cast<int>(kSelectedPrefix.size());
-    addCells(y, static_cast<int>(kSelectedPrefix.size()), fitCells(cells, textWidth, mMarker),
-             base);
+    std::vector<Cell> fitted = fitCells(cells, textWidth, mMarker);
+    addCells(y, static_cast<int>(kSelectedPrefix.size()), fitted, base);
     if (selected) {
-        // The selection's bar runs on to the end of the row.
-        int x = getcurx(stdscr);
+        // The selection's bar runs on to the end of the row. A row drawn to the last column
+        // leaves the cursor on the next one, so the end is counted, not read from the cursor.
+        int x = static_cast<int>(kSelectedPrefix.size()) + columnsOf(fitted, 0, fitted.size());
         if (x < width) {
             mvwchgat(stdscr, y, x, -1, A_REVERSE, 0, nullptr);
         }
