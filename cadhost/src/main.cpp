@@ -134,7 +134,8 @@ int main(int argc, char** argv) {
     if (failures.size() > kListedFailures) {
         places += ", ...";
     }
-    std::fprintf(stderr, "cadhost: %zu input %s failed: %s\n", failures.size(),
-                 failures.size() == 1 ? "line" : "lines", places.c_str());
+    // Start-up failures are named by their option, lines by where they stand.
+    std::fprintf(stderr, "cadhost: %zu %s: %s\n", failures.size(),
+                 failures.size() == 1 ? "failure" : "failures", places.c_str());
     return 1;
 }

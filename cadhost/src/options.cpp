@@ -27,6 +27,15 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& why) {
     optind = 1;
     int option;
     while ((option = getopt_long(argc, argv, ":m:l:c:e:h", longOptions, nullptr)) != -1) {
+        // An empty value (--module=) names nothing, and would be taken for a file.
+        if (optarg != nullptr && *optarg == 0) {
+            for (const struct option* known = longOptions; known->name != nullptr; ++known) {
+                if (known->val == option) {
+                    why = std::string("option --") + known->name + " needs a value";
+                }
+            }
+            return false;
+        }
         switch (option) {
             case 'm':
                 options.modules.push_back(optarg);

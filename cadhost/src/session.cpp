@@ -95,7 +95,7 @@ void Session::start(const std::vector<std::string>& modules,
         std::string why;
         if (!sim::host::load_application(resolveModulePath(module), &why)) {
             mConsole.message("Application not loaded: " + why);
-            failAt(module);
+            failAt("--module " + module);
         }
     }
     mStartupLisp = startupLisp;
@@ -350,13 +350,13 @@ void Session::loadStartupFile(const std::string& path) {
     std::string why;
     if (!readLispFile(path, text, why)) {
         mConsole.message("LISP file not loaded: " + why + ".");
-        failAt(path);
+        failAt("--load-lisp " + path);
         return;
     }
     lisp::ReadResult read = lisp::readForms(text);
     if (read.status != lisp::ReadResult::Status::kComplete) {
         mConsole.message(path + ": ; error: " + read.error);
-        failAt(path);
+        failAt("--load-lisp " + path);
         return;
     }
     for (const lisp::Value& form : read.forms) {
@@ -364,7 +364,7 @@ void Session::loadStartupFile(const std::string& path) {
             mEvaluator->evaluate(form);
         } catch (const lisp::LispError& error) {
             mConsole.message(path + ": ; error: " + error.what());
-            failAt(path);
+            failAt("--load-lisp " + path);
         }
     }
 }

@@ -42,6 +42,8 @@ const WrongCase kWrongCases[] = {
     {"AnUnknownOption", {"--no-such-option"}, "unknown option --no-such-option"},
     {"AnUnknownOptionWithAValue", {"--colour=red"}, "unknown option --colour=red"},
     {"AMissingValue", {"--load-lisp"}, "option --load-lisp needs a value"},
+    {"AnEmptyValue", {"--module="}, "option --module needs a value"},
+    {"AnEmptyValueOfAShortOption", {"-c", ""}, "option --code-page needs a value"},
     {"TwoScripts", {"a.scr", "b.scr"}, "one script at most; what is b.scr?"},
 };
 
