@@ -93,7 +93,7 @@ void Session::start(const std::vector<std::string>& modules,
                     const std::vector<std::string>& startupLisp) {
     for (const std::string& module : modules) {
         std::string why;
-        if (!sim::host::load_application(resolveModulePath(module), &why)) {
+        if (!loadApplication(module, why)) {
             mConsole.message("Application not loaded: " + why);
             failAt("--module " + module);
         }
@@ -500,7 +500,15 @@ bool Session::callApplicationFunction(const std::string& name, lisp::Value& resu
 }
 
 bool Session::loadApplication(const std::string& path, std::string& why) {
-    return sim::host::load_application(resolveModulePath(path), &why);
+    std::string resolved = resolveModulePath(path);
+    if (sim::host::load_application(resolved, &why)) {
+        return true;
+    }
+    if (resolved == path && path.find('/') == std::string::npos) {
+        why += " (looked for in the current folder, beside cadhost and in " CADHOST_MODULE_FOLDER
+               " from there)";
+    }
+    return false;
 }
 
 bool Session::unloadApplication(const std::string& name, std::string& why) {
