@@ -148,9 +148,12 @@ char** complete(const char* text, int start, int) {
         return nullptr;
     }
     gMatches.clear();
+    // Before a closing parenthesis already typed, a whole call completes without its own.
+    bool closed = rl_line_buffer[rl_point] == ')';
     for (const std::string& name : gNames(lisp)) {
         if (startsWithIgnoringCase(name, text)) {
-            gMatches.push_back(name);
+            gMatches.push_back(closed && name.back() == ')' ? name.substr(0, name.size() - 1)
+                                                            : name);
         }
     }
     // A whole call, which ends in its closing parenthesis, wants no space after it.

@@ -192,7 +192,9 @@ edit_the_recalled_text() {
 
 # Ctrl-Z at the prompt stops cadhost under a shell with job control; after fg the prompt
 # shows again with the line as it was, and Readline has the keys again.
-stop_and_continue() {
+# launch_under_a_shell TERM: starts an interactive shell with job control, and cadhost in
+# it at the prompt; sets shell and pid to the shell's and cadhost's processes.
+launch_under_a_shell() {
     {
         echo "cd '$work'"
         echo "stty -g >'$work/$session.before'"
@@ -203,27 +205,52 @@ stop_and_continue() {
         echo "echo \$status >'$work/$session.status'"
     } >"$work/$session.sh"
     tmuxc new-session -d -s "$session" -x 80 -y 24 \
-        "env -u LINES -u COLUMNS TERM=xterm-256color LANG=$utf8 LC_ALL=$utf8 PS1='shell$ ' bash --norc --noprofile -i" ||
+        "env -u LINES -u COLUMNS TERM=$1 LANG=$utf8 LC_ALL=$utf8 PS1='shell$ ' bash --norc --noprofile -i" ||
         fail "tmux could not start a session"
     expect '^shell\$' "the shell's prompt"
     type_line "bash $work/$session.sh"
-    expect '^Command:$' "cadhost's prompt"
-    type_line LINE
-    type_text "(setq a"
-    local shell pid
+    expect '^Command:' "cadhost's prompt"
     shell=$(tmuxc list-panes -t "$session" -F '#{pane_pid}')
     await cadhost_pid "$shell" || fail "cadhost's process not found"
+}
+
+# stop_and_fg: Ctrl-Z stops cadhost, and fg continues it.
+stop_and_fg() {
     send C-z
     expect 'Stopped' "the shell telling that cadhost stopped"
     # The shell tells of the stop of the script that runs cadhost; cadhost stops once it
     # has given the terminal back.
     await stopped "$pid" || fail "cadhost did not stop"
     type_line fg
+}
+
+stop_and_continue() {
+    local shell pid
+    launch_under_a_shell xterm-256color
+    type_line LINE
+    type_text "(setq a"
+    stop_and_fg
     await last_line_is "Command: (setq a" || fail "expected the prompt again with the line typed so far"
     type_line " 5)"
     expect '^5$' "the line finished after fg running"
     send Up Up
     await last_line_is "Command: LINE" || fail "expected Readline's history on the up arrow"
+    quit
+}
+
+# Ctrl-Z and fg at the numbered list of a terminal without cursor control show its prompt
+# again, and the list still takes a number.
+stop_and_continue_in_the_numbered_list() {
+    local shell pid
+    launch_under_a_shell dumb
+    type_line LINE
+    type_line "(torvel)"
+    expect '^   1  LINE$' "the numbered list"
+    stop_and_fg
+    await last_line_is "Number or text to choose, text to narrow, Enter alone to cancel:" ||
+        fail "expected the list's prompt again"
+    type_line 1
+    expect '^"LINE"$' "the text chosen by its number"
     quit
 }
 
@@ -238,6 +265,8 @@ numbered_list_on_a_dumb_terminal() {
     expect '^The picker shows a numbered list, since the terminal type "dumb" has no cursor control\.$' \
         "the reason for the numbered list"
     expect '^   2  LINE$' "the numbered list"
+    type_line 7
+    expect '^No text is numbered 7; the texts are numbered 1 to 2\.$' "the number out of range"
     type_line 2
     expect '^"LINE"$' "the text chosen by its number"
     quit
@@ -299,6 +328,11 @@ tab_completes_whole_calls() {
     send Tab
     await last_line_is "Command: (c:to)" || fail "expected (c:to) completed whole"
     send C-u
+    # Before a closing parenthesis typed already, the call gets no second one.
+    type_text "(tor)"
+    send Left Tab
+    await last_line_is "Command: (torvel)" || fail "expected (torvel) with one parenthesis"
+    send C-e C-u
     quit
 }
 
@@ -341,6 +375,7 @@ run "Delete in the picker removes the text from the history" delete_leaves_the_h
 run "Ctrl-C at getstring's prompt cancels the expression" cancel_at_getstring
 run "Up at RE's prompt brings back the text chosen, to edit" edit_the_recalled_text
 run "Ctrl-Z and fg at the prompt give the prompt and the line back" stop_and_continue
+run "Ctrl-Z and fg at the numbered list give its prompt back" stop_and_continue_in_the_numbered_list
 
 echo "$((count - failures)) of $count scenarios passed"
 [ "$failures" -eq 0 ]

@@ -5,6 +5,7 @@
 #include <wctype.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -124,8 +125,12 @@ void listNumbered(std::FILE* out, const std::vector<std::string>& texts,
     }
 }
 
+bool isNumber(const std::string& line) {
+    return !line.empty() && line.find_first_not_of("0123456789") == std::string::npos;
+}
+
 std::optional<std::size_t> numberIn(const std::string& line, std::size_t count) {
-    if (line.empty() || line.size() > 9 || line.find_first_not_of("0123456789") != line.npos) {
+    if (!isNumber(line) || line.size() > 9) {
         return std::nullopt;
     }
     std::size_t number = std::strtoul(line.c_str(), nullptr, 10);
@@ -133,6 +138,55 @@ std::optional<std::size_t> numberIn(const std::string& line, std::size_t count) 
         return std::nullopt;
     }
     return number - 1;
+}
+
+volatile std::sig_atomic_t gContinued = 0;
+
+void onContinue(int) {
+    gContinued = 1;
+}
+
+// While the numbered list waits for a line, a stop and fg end the wait, so that the prompt
+// shows again; the handler that was there before comes back afterwards.
+class ContinueScope {
+  public:
+    ContinueScope() {
+        gContinued = 0;
+        struct sigaction action = {};
+        action.sa_handler = onContinue;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;  // no restart: the read must end
+        sigaction(SIGCONT, &action, &mSaved);
+    }
+    ~ContinueScope() { sigaction(SIGCONT, &mSaved, nullptr); }
+    ContinueScope(const ContinueScope&) = delete;
+    ContinueScope& operator=(const ContinueScope&) = delete;
+
+  private:
+    struct sigaction mSaved = {};
+};
+
+// Reads a line of the numbered list after its prompt, the prompt shown again after a stop;
+// false at the end of the input or when another signal, such as Ctrl-C's, ended the read.
+bool readListAnswer(std::FILE* in, std::FILE* out, std::string& typed) {
+    ContinueScope continued;
+    char buffer[4096];
+    for (;;) {
+        std::fputs("Number or text to choose, text to narrow, Enter alone to cancel: ", out);
+        std::fflush(out);
+        errno = 0;
+        if (std::fgets(buffer, sizeof buffer, in) != nullptr) {
+            typed.assign(buffer, std::strcspn(buffer, "\r\n"));
+            return true;
+        }
+        if (errno == EINTR && gContinued != 0) {
+            gContinued = 0;
+            std::clearerr(in);
+            std::fputs("\n", out);
+            continue;
+        }
+        return false;
+    }
 }
 
 // The picker on a terminal that cannot place the cursor: the texts as a numbered list, and
@@ -145,18 +199,24 @@ Answer pickFromNumberedList(std::FILE* in, std::FILE* out, const std::vector<std
     PickerList list(texts, encoding.codePage);
     listNumbered(out, texts, list.shown(), encoding);
     for (;;) {
-        std::fputs("Number or text to choose, text to narrow, Enter alone to cancel: ", out);
-        std::fflush(out);
-        char buffer[4096];
-        if (std::fgets(buffer, sizeof buffer, in) == nullptr) {
+        std::string typed;
+        if (!readListAnswer(in, out, typed)) {
             std::fputs("\n", out);
             return Answer{};
         }
-        std::string typed(buffer, std::strcspn(buffer, "\r\n"));
         if (typed.empty()) {
             return Answer{};
         }
         std::optional<std::size_t> chosen = numberIn(typed, texts.size());
+        if (!chosen && isNumber(typed)) {
+            if (texts.empty()) {
+                std::fprintf(out, "No text is numbered %s: the history is empty.\n", typed.c_str());
+            } else {
+                std::fprintf(out, "No text is numbered %s; the texts are numbered 1 to %zu.\n",
+                             typed.c_str(), texts.size());
+            }
+            continue;
+        }
         if (!chosen) {
             std::optional<std::string> text =
                 encoding.fromTerminal ? encoding.fromTerminal(typed) : std::optional(typed);
