@@ -46,7 +46,7 @@ bool Session::runHostCommand(const std::string& name) {
         return false;
     }
     if (!isIn(kWithoutDrawing, name) && refuseWithoutDrawing()) {
-        mTypeAhead.clear();  // the answers of a command that did not start
+        mAnswers[mWordsFrame].words.clear();  // the answers of a command that did not start
         return true;
     }
     sim::host::fire_command_will_start(name.c_str());
@@ -72,8 +72,7 @@ bool Session::runHostCommand(const std::string& name) {
 
 Session::CommandEnd Session::hostCommand(const std::string& name) {
     if (takesInput(name)) {
-        // A drawing command here takes every answer typed after its name, and ends.
-        mTypeAhead.clear();
+        takeDrawingInput(name);
         return CommandEnd::kEnded;
     }
     if (name == "NEW") {
@@ -116,8 +115,8 @@ Session::CommandEnd Session::hostCommand(const std::string& name) {
 // on its line, or else the next input line. Ctrl-C, or ^C in a script, cancels the command, as the
 // end of the input does; an empty answer fails it.
 Session::CommandEnd Session::commandAnswer(const std::string& prompt, std::string& answer) {
-    if (!mTypeAhead.empty()) {
-        answer = std::exchange(mTypeAhead, {});
+    if (takeAnswer(answer, true)) {
+        mConsole.echo(prompt, answer);
     } else {
         std::string line;
         if (!nextLine(prompt, line)) {

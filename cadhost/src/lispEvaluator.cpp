@@ -366,22 +366,24 @@ Value Evaluator::strcat(const std::vector<Value>& arguments) {
 }
 
 Value Evaluator::command(const std::vector<Value>& arguments) {
+    std::vector<std::string> texts;
     for (const Value& argument : arguments) {
         switch (argument.kind) {
             case Value::Kind::kNil:
                 break;  // nothing to feed, as when a recall chose nothing
             case Value::Kind::kString:
-                mHost.feedCommandLine(argument.text);
+                texts.push_back(argument.text);
                 break;
             case Value::Kind::kInteger:
-                mHost.feedCommandLine(std::to_string(argument.number));
+                texts.push_back(std::to_string(argument.number));
                 break;
             default:
-                mHost.endCommandCall();
+                // What came before the argument has been handed over, as in the host.
+                mHost.feedCommandLines(texts);
                 throw LispError("bad argument type: stringp " + printed(argument));
         }
     }
-    mHost.endCommandCall();
+    mHost.feedCommandLines(texts);
     return Value::nil();
 }
 

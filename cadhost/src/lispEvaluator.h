@@ -23,10 +23,9 @@ class LispHost {
   public:
     virtual ~LispHost() = default;
     virtual void print(const std::string& text) = 0;
-    // Runs the text as a line typed at the command prompt.
-    virtual void feedCommandLine(const std::string& text) = 0;
-    // Tells that a (command) call has fed all its texts.
-    virtual void endCommandCall() {}
+    // Runs the texts of one (command) call as lines typed at the command prompt, in order;
+    // the prompts of a command that one starts take their answers from those after it.
+    virtual void feedCommandLines(const std::vector<std::string>& texts) = 0;
     virtual bool applicationDefines(const std::string& name) = 0;
     // Calls the LISP function that a loaded application defines; false when none does.
     virtual bool callApplicationFunction(const std::string& name, Value& result) = 0;

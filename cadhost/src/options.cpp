@@ -149,8 +149,10 @@ Input lines:
                leaves it.
   !NAME        the value of the LISP variable NAME (or of !(EXPRESSION)).
   NAME [WORDS] a command, in any case: one of the host (below), one that a module added,
-               or a LISP command C:NAME. A drawing command takes the words after its
-               name as its answers: ZOOM E starts ZOOM.
+               or a LISP command C:NAME. A space ends the name as Enter does; the words
+               after it answer the command's prompts as if typed ahead (ZOOM E starts
+               ZOOM; a drawing command takes them all), and the words no prompt takes
+               run as the next command line.
   ; ...        a comment; empty lines are skipped too.
 
 Commands of the host: NEW and OPEN NAME (open another drawing and make it current; it
@@ -165,12 +167,14 @@ Ctrl-C does at the terminal.
 LISP: integers, "strings" (with \n \t \r \e \" \\ and \nnn), symbols, 'x and (quote x);
 (defun NAME (ARGS / LOCALS) BODY...) with C:NAME commands, (setq NAME VALUE ...),
 (progn ...), (if TEST THEN [ELSE]), (cond (TEST BODY...) ...), (while TEST BODY...),
-(and ...), (or ...), (not X), (null X); (= A B ...), (/= A B), (< A B ...), (> A B ...)
-on integers or strings; (+ ...), (- ...), (* ...), (/ ...) on integers; (strcat S ...),
-(strcase S [LOWER]), (substr S START [LENGTH]), (strlen S ...); (princ [X]);
-(getstring [CR] [PROMPT]), a line from the terminal or the script; (load "FILE"
-[ONFAILURE]); (command TEXT ...), which runs each text as a command line, the texts after
-a drawing command being its input up to an empty one; (arxload "PATH" [ONFAILURE]),
+(and ...), (or ...), (not X), (null X); (= A B ...), (/= A B ...), (< A B ...),
+(> A B ...), (<= A B ...), (>= A B ...) on integers or strings; (+ ...), (- ...),
+(* ...), (/ ...) on integers (a real such as 1.5 is refused); (strcat S ...),
+(strcase S [LOWER]), (substr S START [LENGTH]), (strlen S ...), (atoi S), (itoa N);
+(princ [X]); (getstring [CR] [PROMPT]), a line from the terminal or the script, or a word
+typed after the command's name (with CR all of them); (load "FILE" [ONFAILURE]), FILE.lsp
+when FILE has no extension; (command TEXT ...), which runs each text as a command line,
+the texts after a command answering its prompts (a drawing command's up to an empty one); (arxload "PATH" [ONFAILURE]),
 (arxunload "NAME" [ONFAILURE]), (arx); and every function that a loaded module defines,
 such as (torvel). A module path without a folder is looked for in the current directory,
 then beside cadhost, in any case and with .ARX added when it has no extension.

@@ -143,7 +143,7 @@ bool Session::readInput(const std::string& prompt, std::string& line) {
         mConsole.message("The line holds the character " + mFromTerminal->firstMissing(raw) +
                          ", which code page " + std::to_string(mCodePage) +
                          " has not; the line is left out.");
-        fail();
+        failAt(mSource.position());
     }
 }
 
@@ -184,18 +184,61 @@ void Session::runLine(const std::string& line) {
 // Runs a trimmed text as runText does; then whatever followed a command's name on it and no
 // prompt took runs as the next command line, as the host takes what was typed ahead.
 void Session::runTyped(const std::string& text, bool fromInput) {
-    // A (command) call inside the text's evaluation feeds lines of its own, with their own
-    // type-ahead; the outer one waits for its command to end.
-    struct Outer {
-        std::string& typeAhead;
-        std::string saved;
-        ~Outer() { typeAhead = std::move(saved); }
-    } outer{mTypeAhead, std::exchange(mTypeAhead, {})};
+    std::size_t frame = mAnswers.size();
+    AnswerFrame own;
+    own.from = failurePlace();
+    struct Frames {
+        Session& session;
+        std::size_t frame;
+        std::size_t wordsFrame;
+        ~Frames() {
+            session.mAnswers.resize(frame);
+            session.mWordsFrame = wordsFrame;
+        }
+    } frames{*this, frame, mWordsFrame};
+    mAnswers.push_back(std::move(own));
+    mWordsFrame = frame;
     runText(text, fromInput);
-    while (!mTypeAhead.empty() && !mQuit) {
-        std::string next = std::exchange(mTypeAhead, {});
+    while (!mQuit && !mAnswers[frame].words.empty()) {
+        std::string next = std::exchange(mAnswers[frame].words, {});
         mConsole.echo(kCommandPrompt, next);
+        mWordsFrame = frame;
         runText(next, fromInput);
+    }
+}
+
+bool Session::takeAnswer(std::string& answer, bool spaces) {
+    for (std::size_t i = mAnswers.size(); i-- > 0;) {
+        AnswerFrame& frame = mAnswers[i];
+        if (frame.fed && !frame.texts.empty()) {
+            answer = frame.texts.front();
+            frame.texts.pop_front();
+            return true;
+        }
+        if (!frame.fed && !frame.words.empty()) {
+            std::string words = std::exchange(frame.words, {});
+            answer = spaces ? words : takeFirstWord(words, frame.words);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A drawing command here takes every answer typed after its name, and the texts after it in
+// the (command) call that started it up to an empty one, as they would be at its prompts.
+void Session::takeDrawingInput(const std::string& name) {
+    mAnswers[mWordsFrame].words.clear();
+    if (mWordsFrame == 0 || !mAnswers[mWordsFrame - 1].fed) {
+        return;
+    }
+    std::deque<std::string>& texts = mAnswers[mWordsFrame - 1].texts;
+    while (!texts.empty()) {
+        std::string text = texts.front();
+        texts.pop_front();
+        mConsole.echo(name + " input: ", text);
+        if (trimmed(text).empty()) {
+            break;
+        }
     }
 }
 
@@ -288,6 +331,7 @@ void Session::evaluateLine(const std::string& firstLine, const std::vector<lisp:
         }
         mConsole.message(std::string("; error: ") + error.what());
         fail();
+        dropTypedAhead();
         return;
     } catch (const std::bad_alloc&) {
         sim::host::fire_lisp_cancelled();
@@ -296,6 +340,7 @@ void Session::evaluateLine(const std::string& firstLine, const std::vector<lisp:
         }
         mConsole.message("; error: out of memory");
         fail();
+        dropTypedAhead();
         return;
     }
     sim::host::fire_lisp_ended();
@@ -305,7 +350,7 @@ void Session::evaluateLine(const std::string& firstLine, const std::vector<lisp:
 // command C:NAME. A space ends the command's name as Enter does: the words after it are the
 // answers to its prompts.
 void Session::runCommand(const std::string& typed) {
-    std::string name = upper(takeFirstWord(typed, mTypeAhead));
+    std::string name = upper(takeFirstWord(typed, mAnswers[mWordsFrame].words));
     if (runHostCommand(name)) {
         return;
     }
@@ -386,32 +431,45 @@ sim::picker::Answer Session::answerPicker(const std::vector<std::string>& texts)
             case AnswerLine::kNoAnswer:
                 mConsole.message(std::string("The picker expected an answer (") +
                                  kPickerAnswerForms + "), not \"" + text + "\"; it is cancelled.");
-                fail();
+                failAt(mSource.position());
                 mPendingLine = line;
                 return {};
             case AnswerLine::kMalformed:
                 mConsole.echo(kPickerPrompt, text);
                 mConsole.message("The picker is cancelled: " + why + ".");
-                fail();
+                failAt(mSource.position());
                 return {};
             case AnswerLine::kAnswer: {
                 mConsole.echo(kPickerPrompt, text);
                 sim::picker::Answer chosen = applyPickerAnswer(answer, texts, why);
                 if (!why.empty()) {
                     mConsole.message("The picker is cancelled: " + why + ".");
-                    fail();
+                    failAt(mSource.position());
                 }
                 return chosen;
             }
         }
     }
     mConsole.message("The input ended where the picker expected an answer; it is cancelled.");
-    fail();
+    failAt(mSource.position());
     return {};
 }
 
 void Session::fail() {
-    failAt(mSource.position());
+    failAt(failurePlace());
+}
+
+// Where the text that runs now stands: the line it came from, even when its prompts have
+// read lines after it since.
+std::string Session::failurePlace() const {
+    return mWordsFrame < mAnswers.size() ? mAnswers[mWordsFrame].from : mSource.position();
+}
+
+// After an error nothing typed ahead on the line runs, as the host flushes it.
+void Session::dropTypedAhead() {
+    for (AnswerFrame& frame : mAnswers) {
+        frame.words.clear();
+    }
 }
 
 void Session::failAt(const std::string& where) {
@@ -424,7 +482,10 @@ void Session::print(const std::string& text) {
     mConsole.print(text);
 }
 
-void Session::feedCommandLine(const std::string& text) {
+void Session::feedCommandLines(const std::vector<std::string>& texts) {
+    if (texts.empty()) {
+        return;
+    }
     if (mFedDepth >= kMaxFedDepth) {
         throw lisp::LispError("command lines nested too deep");
     }
@@ -432,29 +493,26 @@ void Session::feedCommandLine(const std::string& text) {
         int& depth;
         ~Depth() { --depth; }
     } depth{++mFedDepth};
-    std::string line = trimmed(text);
-    // After a drawing command that (command) started, the texts that follow in the same
-    // call are its input, up to an empty one, as they would be at its prompts.
-    if (mFedInputFor) {
-        mConsole.echo(*mFedInputFor + " input: ", text);
-        if (line.empty()) {
-            mFedInputFor.reset();
+    std::size_t frame = mAnswers.size();
+    AnswerFrame fed;
+    fed.fed = true;
+    fed.texts.assign(texts.begin(), texts.end());
+    fed.from = failurePlace();
+    struct Frames {
+        std::vector<AnswerFrame>& answers;
+        std::size_t frame;
+        ~Frames() { answers.resize(frame); }
+    } frames{mAnswers, frame};
+    mAnswers.push_back(std::move(fed));
+    // The texts that the prompts of the commands run here do not take run in turn.
+    while (!mAnswers[frame].texts.empty()) {
+        std::string text = mAnswers[frame].texts.front();
+        mAnswers[frame].texts.pop_front();
+        mConsole.echo(kCommandPrompt, text);
+        if (std::string line = trimmed(text); !line.empty()) {
+            runTyped(line, false);
         }
-        return;
     }
-    mConsole.echo(kCommandPrompt, text);
-    if (!line.empty()) {
-        runTyped(line, false);
-        std::string rest;
-        std::string name = upper(takeFirstWord(line, rest));
-        if (takesInput(name)) {
-            mFedInputFor = name;
-        }
-    }
-}
-
-void Session::endCommandCall() {
-    mFedInputFor.reset();
 }
 
 bool Session::takesInput(const std::string& name) {
@@ -500,6 +558,10 @@ bool Session::callApplicationFunction(const std::string& name, lisp::Value& resu
 }
 
 bool Session::loadApplication(const std::string& path, std::string& why) {
+    if (path.empty()) {
+        why = "no module is named";
+        return false;
+    }
     std::string resolved = resolveModulePath(path);
     if (sim::host::load_application(resolved, &why)) {
         return true;
@@ -521,13 +583,9 @@ bool Session::readLine(const std::string& asked, std::string& line, bool spaces)
     // A prompt's leading line breaks ask for a line of its own, which it has here anyway.
     std::string prompt = asked.substr(std::min(asked.find_first_not_of('\n'), asked.size()));
     std::string read;
-    if (!mTypeAhead.empty()) {
-        // Typed after the command's name: shown at the prompt that takes it. A line read
-        // anew is taken whole, spaces and all, so that a recalled text can be edited.
-        read = std::exchange(mTypeAhead, {});
-        if (!spaces) {
-            read = takeFirstWord(read, mTypeAhead);
-        }
+    if (takeAnswer(read, spaces)) {
+        // Typed ahead or fed: shown at the prompt that takes it. A line read anew is taken
+        // whole, spaces and all, so that a recalled text can be edited.
         mConsole.echo(prompt, read);
     } else {
         if (!nextLine(prompt, read)) {
@@ -550,6 +608,10 @@ bool Session::readLine(const std::string& asked, std::string& line, bool spaces)
 }
 
 bool Session::readLispFile(const std::string& path, std::string& text, std::string& why) {
+    if (path.empty()) {
+        why = "no file is named";
+        return false;
+    }
     if (!readInputFile(path, text, why)) {
         return false;
     }

@@ -4,6 +4,7 @@
 
 #include <pickersim.h>
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -77,6 +78,8 @@ class Session : private lisp::LispHost {
     sim::picker::Answer answerPicker(const std::vector<std::string>& texts);
     void fail();
     void failAt(const std::string& where);
+    std::string failurePlace() const;
+    void dropTypedAhead();
 
     // The host's own commands, and the names it knows (hostCommands.cpp).
     enum class CommandEnd { kEnded, kCancelled, kFailed };
@@ -94,8 +97,11 @@ class Session : private lisp::LispHost {
     NameLists nameLists() const;
 
     void print(const std::string& text) override;
-    void feedCommandLine(const std::string& text) override;
-    void endCommandCall() override;
+    void feedCommandLines(const std::vector<std::string>& texts) override;
+    // Takes the next answer for a prompt from the frames, innermost first; false when they
+    // hold none. A word, or with spaces the rest of the words; a fed text whole.
+    bool takeAnswer(std::string& answer, bool spaces);
+    void takeDrawingInput(const std::string& name);
     // Whether the host's command of the name, in capitals, takes input after its name.
     static bool takesInput(const std::string& name);
     bool applicationDefines(const std::string& name) override;
@@ -117,13 +123,22 @@ class Session : private lisp::LispHost {
     // The LISP of drawings closed during the line that runs now, which may be evaluating in it.
     std::vector<std::unique_ptr<lisp::Evaluator>> mClosedLisp;
     lisp::Evaluator* mEvaluator;
-    // What followed a command's name on its line that no prompt of the command has taken.
-    std::string mTypeAhead;
+    // Where the prompts of commands take their answers before they read the input, as the
+    // host takes what was typed ahead: the words after a command's name that no prompt has
+    // taken yet, and the texts that a (command) call has not fed yet. Each text that runs
+    // has a frame for its words; each (command) call one for its texts, beneath them.
+    struct AnswerFrame {
+        bool fed = false;
+        std::string words;              // of a text's frame, blanks between them as typed
+        std::deque<std::string> texts;  // of a (command) call's frame
+        std::string from;               // where the text stands, for failures
+    };
+    std::vector<AnswerFrame> mAnswers;
+    std::size_t mWordsFrame = 0;              // the frame of the text that runs now
     std::vector<std::string> mStartupLisp;    // the files, in the order given
     std::optional<std::string> mPendingLine;  // a line that the picker read and gave back
     std::vector<std::string> mFailures;
     int mFedDepth = 0;
-    std::optional<std::string> mFedInputFor;  // the drawing command that takes fed input
     bool mQuit = false;
     bool mEndCommand = false;  // the session ends through END rather than QUIT
 };

@@ -35,7 +35,11 @@ class FakeLispHost : public LispHost {
                                               {"SAMPLE-NOTHING", Value::nothing()}};
 
     void print(const std::string& text) override { requests.push_back("print " + text); }
-    void feedCommandLine(const std::string& text) override { requests.push_back("feed " + text); }
+    void feedCommandLines(const std::vector<std::string>& texts) override {
+        for (const std::string& text : texts) {
+            requests.push_back("feed " + text);
+        }
+    }
     bool applicationDefines(const std::string& name) override { return functions.count(name) != 0; }
     bool callApplicationFunction(const std::string& name, Value& result) override {
         requests.push_back("call " + name);

@@ -2,13 +2,14 @@
 #
 #   cmake -DCADHOST=... -DWORK_DIR=... [-DSCRIPT=...] [-DEXPECTED=...] [-DEXIT=0]
 #         [-DARGS=a;b] [-DCOPY=file;file] [-DSTDIN=ON] [-DGENERATOR=exe;args...]
-#         -P runSession.cmake
+#         [-DERRORS=regex] -P runSession.cmake
 #
 # The session runs in WORK_DIR, made empty first, holding only the COPY files, so that what
 # a module finds in its current directory is known. GENERATOR, run in WORK_DIR, writes the
 # script and its transcript there as session.scr and session.out. With the environment
 # variable TORVEL_UPDATE_GOLDENS set, the transcript is written to EXPECTED instead of
-# compared with it (for generated transcripts it is compared all the same).
+# compared with it (for generated transcripts it is compared all the same). ERRORS, when
+# given, must match standard error.
 
 foreach(required CADHOST WORK_DIR)
   if(NOT DEFINED ${required})
@@ -55,6 +56,9 @@ endif()
 set(problems "")
 if(NOT status STREQUAL "${EXIT}")
   string(APPEND problems "exit status ${status}, expected ${EXIT}\n")
+endif()
+if(ERRORS AND NOT errors MATCHES "${ERRORS}")
+  string(APPEND problems "standard error does not match ${ERRORS}\n")
 endif()
 
 if(EXPECTED)

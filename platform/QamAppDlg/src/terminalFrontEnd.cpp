@@ -177,6 +177,11 @@ bool readListAnswer(std::FILE* in, std::FILE* out, std::string& typed) {
         errno = 0;
         if (std::fgets(buffer, sizeof buffer, in) != nullptr) {
             typed.assign(buffer, std::strcspn(buffer, "\r\n"));
+            // Blanks around a number or a text are no part of it.
+            std::size_t first = typed.find_first_not_of(' ');
+            typed = first == std::string::npos
+                        ? std::string()
+                        : typed.substr(first, typed.find_last_not_of(' ') - first + 1);
             return true;
         }
         if (errno == EINTR && gContinued != 0) {
