@@ -246,11 +246,15 @@ void Session::takeDrawingInput(const std::string& name) {
 // line may go on over the next lines of the input; one that (command) fed must be whole.
 void Session::runText(const std::string& text, bool fromInput) {
     if (text[0] == '!' && text.size() > 1) {
-        // !NAME shows what the LISP expression NAME gives, as the host's prompt does.
-        lisp::ReadResult read = lisp::readForms(text.substr(1));
+        // !NAME shows what the LISP expression NAME gives, as the host's prompt does; a
+        // space ends a name, and the words after it are typed ahead.
+        std::string rest;
+        std::string shown = text[1] == '(' ? text : takeFirstWord(text, rest);
+        lisp::ReadResult read = lisp::readForms(shown.substr(1));
         if (read.status == lisp::ReadResult::Status::kComplete && read.forms.size() == 1 &&
             !refuseWithoutDrawing()) {
-            evaluateLine(text, read.forms);
+            mAnswers[mWordsFrame].words = rest;
+            evaluateLine(shown, read.forms);
             return;
         }
     }
