@@ -2,7 +2,6 @@
 #include <hostsim.h>
 
 #include <iterator>
-#include <utility>
 
 #include "session.h"
 #include "textUtil.h"
@@ -111,30 +110,19 @@ Session::CommandEnd Session::hostCommand(const std::string& name) {
     return CommandEnd::kEnded;
 }
 
-// Reads the answer to a command's prompt, spaces and all: what followed the command's name
-// on its line, or else the next input line. Ctrl-C, or ^C in a script, cancels the command, as the
-// end of the input does; an empty answer fails it.
+// Reads the answer to a command's prompt, spaces and all, as readAnswer does. A cancel
+// cancels the command, as the end of the input does; an empty answer fails it.
 Session::CommandEnd Session::commandAnswer(const std::string& prompt, std::string& answer) {
-    if (takeAnswer(answer, true)) {
-        mConsole.echo(prompt, answer);
-    } else {
-        std::string line;
-        if (!nextLine(prompt, line)) {
+    switch (readAnswer(prompt, answer, true)) {
+        case PromptEnd::kEnded:
             mConsole.message("*Cancel*");
             return CommandEnd::kCancelled;
-        }
-        if (mSource.cancelled()) {
-            return CommandEnd::kCancelled;  // the terminal has shown it
-        }
-        answer = trimmed(line);
-        if (!mSource.typed()) {
-            mConsole.echo(prompt, answer);
-            if (answer == kScriptedCancel) {
-                mConsole.message("*Cancel*");
-                return CommandEnd::kCancelled;
-            }
-        }
+        case PromptEnd::kCancelled:
+            return CommandEnd::kCancelled;
+        case PromptEnd::kAnswered:
+            break;
     }
+    answer = trimmed(answer);
     if (answer.empty()) {
         mConsole.message("No drawing was named.");
         return CommandEnd::kFailed;

@@ -671,8 +671,7 @@ Value Evaluator::load(const std::vector<Value>& arguments) {
     std::string text;
     std::string why;
     // A name without an extension is a .lsp file, as in the host.
-    std::size_t name = path.find_last_of("/\\") + 1;  // 0 when there is no folder
-    if (path.find('.', name) == std::string::npos && !path.empty()) {
+    if (!path.empty() && !hasExtension(path)) {
         path += ".lsp";
     }
     if (!mHost.readLispFile(path, text, why)) {

@@ -184,27 +184,27 @@ void Session::runLine(const std::string& line) {
 // Runs a trimmed text as runText does; then whatever followed a command's name on it and no
 // prompt took runs as the next command line, as the host takes what was typed ahead.
 void Session::runTyped(const std::string& text, bool fromInput) {
-    std::size_t frame = mAnswers.size();
-    AnswerFrame own;
-    own.from = failurePlace();
-    struct Frames {
-        Session& session;
-        std::size_t frame;
-        std::size_t wordsFrame;
-        ~Frames() {
-            session.mAnswers.resize(frame);
-            session.mWordsFrame = wordsFrame;
-        }
-    } frames{*this, frame, mWordsFrame};
-    mAnswers.push_back(std::move(own));
-    mWordsFrame = frame;
+    AnswerFrame words;
+    words.from = failurePlace();
+    AnswerScope scope(*this, std::move(words));
+    mWordsFrame = scope.index();
     runText(text, fromInput);
-    while (!mQuit && !mAnswers[frame].words.empty()) {
-        std::string next = std::exchange(mAnswers[frame].words, {});
+    while (!mQuit && !scope.frame().words.empty()) {
+        std::string next = std::exchange(scope.frame().words, {});
         mConsole.echo(kCommandPrompt, next);
-        mWordsFrame = frame;
+        mWordsFrame = scope.index();
         runText(next, fromInput);
     }
+}
+
+Session::AnswerScope::AnswerScope(Session& session, AnswerFrame frame)
+    : mSession(session), mIndex(session.mAnswers.size()), mWordsFrame(session.mWordsFrame) {
+    mSession.mAnswers.push_back(std::move(frame));
+}
+
+Session::AnswerScope::~AnswerScope() {
+    mSession.mAnswers.resize(mIndex);
+    mSession.mWordsFrame = mWordsFrame;
 }
 
 bool Session::takeAnswer(std::string& answer, bool spaces) {
@@ -497,21 +497,15 @@ void Session::feedCommandLines(const std::vector<std::string>& texts) {
         int& depth;
         ~Depth() { --depth; }
     } depth{++mFedDepth};
-    std::size_t frame = mAnswers.size();
     AnswerFrame fed;
     fed.fed = true;
     fed.texts.assign(texts.begin(), texts.end());
     fed.from = failurePlace();
-    struct Frames {
-        std::vector<AnswerFrame>& answers;
-        std::size_t frame;
-        ~Frames() { answers.resize(frame); }
-    } frames{mAnswers, frame};
-    mAnswers.push_back(std::move(fed));
+    AnswerScope scope(*this, std::move(fed));
     // The texts that the prompts of the commands run here do not take run in turn.
-    while (!mAnswers[frame].texts.empty()) {
-        std::string text = mAnswers[frame].texts.front();
-        mAnswers[frame].texts.pop_front();
+    while (!scope.frame().texts.empty()) {
+        std::string text = scope.frame().texts.front();
+        scope.frame().texts.pop_front();
         mConsole.echo(kCommandPrompt, text);
         if (std::string line = trimmed(text); !line.empty()) {
             runTyped(line, false);
@@ -583,32 +577,44 @@ bool Session::unloadApplication(const std::string& name, std::string& why) {
     return sim::host::unload_application(wanted, &why);
 }
 
+// Reads the answer to a prompt: the next one typed ahead or fed, shown at the prompt, or else
+// the next input line. Ctrl-C, or ^C on a line of a script, cancels the prompt.
+Session::PromptEnd Session::readAnswer(const std::string& prompt, std::string& answer,
+                                       bool spaces) {
+    if (takeAnswer(answer, spaces)) {
+        mConsole.echo(prompt, answer);
+        return PromptEnd::kAnswered;
+    }
+    if (!nextLine(prompt, answer)) {
+        return PromptEnd::kEnded;
+    }
+    if (mSource.cancelled()) {
+        return PromptEnd::kCancelled;  // the terminal has shown it
+    }
+    if (!mSource.typed()) {
+        mConsole.echo(prompt, answer);
+        if (trimmed(answer) == kScriptedCancel) {
+            mConsole.message("*Cancel*");
+            return PromptEnd::kCancelled;
+        }
+    }
+    return PromptEnd::kAnswered;
+}
+
 bool Session::readLine(const std::string& asked, std::string& line, bool spaces) {
     // A prompt's leading line breaks ask for a line of its own, which it has here anyway.
     std::string prompt = asked.substr(std::min(asked.find_first_not_of('\n'), asked.size()));
-    std::string read;
-    if (takeAnswer(read, spaces)) {
-        // Typed ahead or fed: shown at the prompt that takes it. A line read anew is taken
-        // whole, spaces and all, so that a recalled text can be edited.
-        mConsole.echo(prompt, read);
-    } else {
-        if (!nextLine(prompt, read)) {
+    // A line read anew is taken whole, spaces and all, so that a recalled text can be edited.
+    switch (readAnswer(prompt, line, spaces)) {
+        case PromptEnd::kAnswered:
+            return true;
+        case PromptEnd::kEnded:
             return false;
-        }
-        // Cancelling the prompt cancels the LISP expression that asked, as in the host.
-        if (mSource.cancelled()) {
-            throw lisp::LispError("Function cancelled");  // the terminal has shown it
-        }
-        if (!mSource.typed()) {
-            mConsole.echo(prompt, read);
-            if (trimmed(read) == kScriptedCancel) {
-                mConsole.message("*Cancel*");
-                throw lisp::LispError("Function cancelled");
-            }
-        }
+        case PromptEnd::kCancelled:
+            // Cancelling the prompt cancels the LISP expression that asked, as in the host.
+            throw lisp::LispError("Function cancelled");
     }
-    line = read;
-    return true;
+    return false;
 }
 
 bool Session::readLispFile(const std::string& path, std::string& text, std::string& why) {

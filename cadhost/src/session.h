@@ -86,6 +86,8 @@ class Session : private lisp::LispHost {
     bool runHostCommand(const std::string& name);
     CommandEnd hostCommand(const std::string& name);
     CommandEnd commandAnswer(const std::string& prompt, std::string& answer);
+    enum class PromptEnd { kAnswered, kEnded, kCancelled };
+    PromptEnd readAnswer(const std::string& prompt, std::string& answer, bool spaces);
     CommandEnd openDrawing(const std::string& name);
     CommandEnd closeDrawing();
     CommandEnd switchDrawing(const std::string& name);
@@ -134,7 +136,23 @@ class Session : private lisp::LispHost {
         std::string from;               // where the text stands, for failures
     };
     std::vector<AnswerFrame> mAnswers;
-    std::size_t mWordsFrame = 0;              // the frame of the text that runs now
+    std::size_t mWordsFrame = 0;  // the frame of the text that runs now
+    // Puts a frame on mAnswers for as long as it lives; then takes it away, with whatever
+    // stands above it, and makes the frame of the text that ran before current again.
+    class AnswerScope {
+      public:
+        AnswerScope(Session& session, AnswerFrame frame);
+        ~AnswerScope();
+        AnswerScope(const AnswerScope&) = delete;
+        AnswerScope& operator=(const AnswerScope&) = delete;
+        AnswerFrame& frame() { return mSession.mAnswers[mIndex]; }
+        std::size_t index() const { return mIndex; }
+
+      private:
+        Session& mSession;
+        std::size_t mIndex;
+        std::size_t mWordsFrame;
+    };
     std::vector<std::string> mStartupLisp;    // the files, in the order given
     std::optional<std::string> mPendingLine;  // a line that the picker read and gave back
     std::vector<std::string> mFailures;

@@ -21,6 +21,13 @@ inline bool startsWithIgnoringCase(const std::string& text, const std::string& p
            equal_ignoring_case(std::string_view(text).substr(0, prefix.size()), prefix);
 }
 
+// Whether the file name's last part has an extension: "a/b.lsp", not "a.d/b".
+inline bool hasExtension(const std::string& name) {
+    std::size_t slash = name.find_last_of('/');
+    std::size_t dot = name.find_last_of('.');
+    return dot != std::string::npos && (slash == std::string::npos || dot > slash);
+}
+
 // The text without the blanks and tabs at either end.
 inline std::string trimmed(const std::string& text) {
     std::size_t first = text.find_first_not_of(" \t");
