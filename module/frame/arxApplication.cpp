@@ -3,7 +3,11 @@
 #include <cstring>
 
 #include "frame/frameMessages.h"
+#include "history/recallHistory.h"
+#include "history/startupShutdown.h"
 #include "host/hostServices.h"
+#include "startup/bannerTexts.h"
+#include "startup/settingsTable.h"
 
 namespace {
 
@@ -86,6 +90,21 @@ int CArxApplication::dispatchMessage(int msg, void* pkt) {
 }
 
 void CArxApplication::onNull() {}
+// Start-up: the recall function in the table, the command group's name, the settings file,
+// the announcement, the table's commands, and then the history.
+void CArxApplication::onInitApp() {
+    addFunction("torvel", recallHistory, kLispFunction);
+    setGroupName("Zarvesh");
+    loadSettings("ZUV_DCL");
+    announceStartup(acedPrompt);
+    registerCommands();
+    startHistory();
+}
+// Shut-down: the history goes first, then the command group.
+void CArxApplication::onUnloadApp() {
+    stopHistory();
+    removeCommands();
+}
 void CArxApplication::onLoadDwg() {
     registerFunctions(1);
 }

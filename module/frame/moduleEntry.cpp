@@ -1,9 +1,10 @@
-// The two ways control enters the module: the library entry and acrxEntryPoint.
+// The ways control enters the module: the library entry and the host's three exports.
 #include "frame/moduleEntry.h"
 
 #include <acui.h>
 
 #include "frame/moduleObjects.h"
+#include "host/apiVersion.h"
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     switch (reason) {
@@ -26,3 +27,7 @@ int acrxEntryPoint(int msg, void* pkt) {
 }
 
 void _SetacrxPtp() {}
+
+int acrxGetApiVersion(int version) {
+    return answerApiVersion(version);
+}

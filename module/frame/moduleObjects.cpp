@@ -4,4 +4,3 @@
 
 CExtensionModuleState gExtensionModule{};
 CArxApplication gApp;
-HINSTANCE gModuleInstance = nullptr;

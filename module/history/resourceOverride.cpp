@@ -2,7 +2,7 @@
 
 #include <afxwin.h>
 
-#include "frame/moduleObjects.h"
+#include "host/moduleInstance.h"
 
 CResourceOverride::CResourceOverride()
     : mSavedResource(AfxGetModuleState()->m_hCurrentResourceHandle) {

@@ -1,22 +1,11 @@
-// The application's start-up and shut-down: the bodies of the handlers of kInitAppMsg and
-// kUnloadAppMsg.
-#include <adslib.h>
+#include "history/startupShutdown.h"
 
 #include <new>
 
-#include "frame/moduleObjects.h"
 #include "history/historyRecorder.h"
-#include "history/recallHistory.h"
 #include "host/hostServices.h"
-#include "startup/bannerTexts.h"
-#include "startup/settingsTable.h"
 
-void CArxApplication::onInitApp() {
-    addFunction("torvel", recallHistory, kLispFunction);
-    setGroupName("Zarvesh");
-    loadSettings("ZUV_DCL");
-    announceStartup(acedPrompt);
-    registerCommands();
+void startHistory() {
     // A second start-up of the same instance keeps the recorder it has: replacing it would
     // leave the first one attached to the editor after the module is gone.
     if (gRecorder != nullptr) {
@@ -32,7 +21,7 @@ void CArxApplication::onInitApp() {
     }
 }
 
-void CArxApplication::onUnloadApp() {
+void stopHistory() {
     AcEditor* editor = lookupEditor();
     if (editor != nullptr && gRecorder != nullptr) {
         editor->removeReactor(gRecorder);
@@ -48,5 +37,4 @@ void CArxApplication::onUnloadApp() {
         delete gRecorder;
         gRecorder = nullptr;
     }
-    removeCommands();
 }

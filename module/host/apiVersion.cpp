@@ -4,8 +4,6 @@
 // clears the kept value.
 #include "host/apiVersion.h"
 
-#include "frame/moduleEntry.h"
-
 namespace {
 
 // This build alters nothing of the host's value.
@@ -16,7 +14,7 @@ std::int32_t gKeptVersion = 0;
 
 }  // namespace
 
-int acrxGetApiVersion(int version) {
+int answerApiVersion(int version) {
     if (!gFirstCallMade) {
         gFirstCallMade = true;
         gKeptVersion = version ^ kBuildStamp;

@@ -1,0 +1,3 @@
+#include "host/moduleInstance.h"
+
+HINSTANCE gModuleInstance = nullptr;
