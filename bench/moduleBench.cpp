@@ -79,9 +79,9 @@ void BM_RecallRound(benchmark::State& state) {
     }
     for (const std::string& text : makeTexts(TextSet::kRealistic, 1000)) {
         if (text[0] == '(') {
-            sim::host::fire_lisp_will_start(text.c_str());
+            sim::host::run_lisp_line(text);
         } else {
-            sim::host::fire_command_will_start(text.c_str());
+            sim::host::run_host_command(text);
         }
     }
     const sim::host::LispDefinition* torvel = sim::host::find_lisp_definition("torvel");
@@ -91,7 +91,7 @@ void BM_RecallRound(benchmark::State& state) {
     }
     for (auto _ : state) {
         sim::picker::script_choose_index(500);
-        sim::host::LispResult result = sim::host::invoke_lisp_function(*torvel);
+        sim::host::LispResult result = sim::host::run_lisp_call(*torvel);
         benchmark::DoNotOptimize(result);
         sim::host::clear_transcript();
     }

@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 int code = argument % (model.entries + 3) - 1;
                 std::size_t pickerCalls = sim::picker::calls().size();
                 sim::host::LispDefinition torvel{"torvel", code, &application};
-                sim::host::LispResult result = sim::host::invoke_lisp_function(torvel);
+                sim::host::LispResult result = sim::host::run_lisp_call(torvel);
                 bool pickerCalled = sim::picker::calls().size() == pickerCalls + 1;
                 if (model.entries == 0) {
                     require(gOutput.empty() && result.kind == sim::host::LispResult::kNone,
@@ -166,9 +166,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 3: {
                 const char* text = kVocabulary[argument % kVocabularySize];
                 if (kind == 2) {
-                    sim::host::fire_command_will_start(text);
+                    sim::host::run_host_command(text);
                 } else {
-                    sim::host::fire_lisp_will_start(text);
+                    sim::host::run_lisp_line(text);
                 }
                 if (model.recorder) {
                     model.history.record(text);
@@ -208,7 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 while (end < size && data[end] != 0) {
                     text += static_cast<char>(data[end++]);
                 }
-                sim::host::fire_command_will_start(text.c_str());
+                sim::host::run_host_command(text);
                 if (model.recorder) {
                     model.history.record(text);
                 }

@@ -48,18 +48,14 @@ bool Session::runHostCommand(const std::string& name) {
         mAnswers[mWordsFrame].words.clear();  // the answers of a command that did not start
         return true;
     }
-    sim::host::fire_command_will_start(name.c_str());
-    CommandEnd end = hostCommand(name);
-    switch (end) {
+    switch (sim::host::run_host_command(name, [this, &name] { return hostCommand(name); })) {
         case CommandEnd::kEnded:
-            sim::host::fire_command_ended(name.c_str());
+        case CommandEnd::kUnknown:
             break;
         case CommandEnd::kFailed:
-            sim::host::fire_command_failed(name.c_str());
             fail();
             break;
         case CommandEnd::kCancelled:
-            sim::host::fire_command_cancelled(name.c_str());
             // A command that (command) fed cancels the LISP expression that fed it too.
             if (mFedDepth > 0) {
                 throw lisp::LispError("Function cancelled");

@@ -314,21 +314,22 @@ void Session::runText(const std::string& text, bool fromInput) {
 }
 
 void Session::evaluateLine(const std::string& firstLine, const std::vector<lisp::Value>& forms) {
-    sim::host::fire_lisp_will_start(firstLine.c_str());
     // The line is evaluated to its end in the drawing where it started, even when it opens,
     // switches or closes drawings.
     lisp::Evaluator& evaluator = *mEvaluator;
     try {
-        lisp::Value value;
-        for (const lisp::Value& form : forms) {
-            value = evaluator.evaluate(form);
-        }
-        // On a line of its own, so that the value of a line that (command) fed does not run
-        // into the value of the expression that fed it.
-        mConsole.print(lisp::printed(value));
-        mConsole.endLine();
+        sim::host::run_lisp_line(firstLine, [this, &evaluator, &forms] {
+            lisp::Value value;
+            for (const lisp::Value& form : forms) {
+                value = evaluator.evaluate(form);
+            }
+            // On a line of its own, so that the value of a line that (command) fed does not
+            // run into the value of the expression that fed it.
+            mConsole.print(lisp::printed(value));
+            mConsole.endLine();
+            return sim::host::LispEnd::kEnded;
+        });
     } catch (const lisp::LispError& error) {
-        sim::host::fire_lisp_cancelled();
         // An error in a line that (command) fed ends the LISP expression that fed it too.
         if (mFedDepth > 0) {
             throw;
@@ -336,18 +337,14 @@ void Session::evaluateLine(const std::string& firstLine, const std::vector<lisp:
         mConsole.message(std::string("; error: ") + error.what());
         fail();
         dropTypedAhead();
-        return;
     } catch (const std::bad_alloc&) {
-        sim::host::fire_lisp_cancelled();
         if (mFedDepth > 0) {
             throw lisp::LispError("out of memory");
         }
         mConsole.message("; error: out of memory");
         fail();
         dropTypedAhead();
-        return;
     }
-    sim::host::fire_lisp_ended();
 }
 
 // Runs a command in any case: the host's own, one that an application added, or a LISP
@@ -361,31 +358,25 @@ void Session::runCommand(const std::string& typed) {
     if (refuseWithoutDrawing()) {
         return;
     }
-    if (const sim::host::Command* found = sim::host::find_command(name); found != nullptr) {
-        sim::host::Command command = *found;  // the command may change the command stack
-        sim::host::fire_command_will_start(command.globalName.c_str());
-        try {
-            if (command.function != nullptr) {
-                command.function();
-            }
-        } catch (const std::exception& error) {
-            sim::host::fire_command_failed(command.globalName.c_str());
-            mConsole.message(command.globalName + " failed: " + error.what());
-            fail();
-            return;
-        }
-        sim::host::fire_command_ended(command.globalName.c_str());
-        return;
-    }
+    const sim::host::Command* found = sim::host::find_command(name);
     std::string function = "C:" + name;
-    if (mEvaluator->defines(function) || sim::host::find_lisp_definition(function) != nullptr) {
+    if (found == nullptr &&
+        (mEvaluator->defines(function) || sim::host::find_lisp_definition(function) != nullptr)) {
         evaluateLine("(" + function + ")",
                      {lisp::Value::ofList({lisp::Value::ofSymbol(function)})});
         return;
     }
-    sim::host::fire_unknown_command(name.c_str());
-    mConsole.message("Unknown command \"" + name + "\".  Type HELP for a list of commands.");
-    fail();
+    std::string shown = found != nullptr ? found->globalName : name;
+    try {
+        if (sim::host::run_command(name) == sim::host::CommandEnd::kUnknown) {
+            mConsole.message("Unknown command \"" + name +
+                             "\".  Type HELP for a list of commands.");
+            fail();
+        }
+    } catch (const std::exception& error) {
+        mConsole.message(shown + " failed: " + error.what());
+        fail();
+    }
 }
 
 void Session::loadStartupLisp() {

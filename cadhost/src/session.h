@@ -2,6 +2,7 @@
 // applications that serve them, and the picker's answers.
 #pragma once
 
+#include <hostsim.h>
 #include <pickersim.h>
 
 #include <deque>
@@ -82,7 +83,7 @@ class Session : private lisp::LispHost {
     void dropTypedAhead();
 
     // The host's own commands, and the names it knows (hostCommands.cpp).
-    enum class CommandEnd { kEnded, kCancelled, kFailed };
+    using CommandEnd = sim::host::CommandEnd;
     bool runHostCommand(const std::string& name);
     CommandEnd hostCommand(const std::string& name);
     CommandEnd commandAnswer(const std::string& prompt, std::string& answer);

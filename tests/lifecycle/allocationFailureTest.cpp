@@ -15,14 +15,14 @@ class AllocationFailureTest : public ModuleTest {
         std::string why;
         ASSERT_TRUE(sim::host::load_application(TORVEL_ARX_PATH, &why)) << why;
         for (int i = 0; i < 25; ++i) {
-            sim::host::fire_command_will_start(("CMD" + std::to_string(i % 15)).c_str());
-            sim::host::fire_lisp_will_start("(setq x 1)");
+            sim::host::run_host_command("CMD" + std::to_string(i % 15));
+            sim::host::run_lisp_line("(setq x 1)");
         }
         sim::picker::script_choose_index(3);
         sim::picker::script_answer(1, "A NEW TEXT");
         for (int call = 0; call < 2; ++call) {
             if (const auto* torvel = sim::host::find_lisp_definition("torvel")) {
-                sim::host::invoke_lisp_function(*torvel);
+                sim::host::run_lisp_call(*torvel);
             }
         }
         sim::host::new_drawing();

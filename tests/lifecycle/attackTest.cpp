@@ -18,15 +18,15 @@ class AttackTest : public ModuleTest {};
 
 TEST_F(AttackTest, ASecondStartUpKeepsTheOneRecorderAndUnloadLeavesNoReactor) {
     sim::host::Application& torvel = load();
-    sim::host::fire_command_will_start("LINE");
+    sim::host::run_host_command("LINE");
     EXPECT_EQ(sim::host::send_message(torvel, AcRx::kInitAppMsg), AcRx::kRetOK);
     EXPECT_EQ(sim::host::reactors().size(), 1u);
-    sim::host::fire_command_will_start("CIRCLE");
+    sim::host::run_host_command("CIRCLE");
     callTorvel();
     EXPECT_THAT(lastPickerItems(), ElementsAre("CIRCLE", "LINE")) << "the same history goes on";
     unload();
     EXPECT_THAT(sim::host::reactors(), IsEmpty());
-    sim::host::fire_command_will_start("ZOOM");  // would call into the unloaded module
+    sim::host::run_host_command("ZOOM");  // would call into the unloaded module
 }
 
 TEST_F(AttackTest, TheSameLibraryUnderAnotherNameIsTheSameApplication) {
@@ -44,7 +44,7 @@ TEST_F(AttackTest, TheSameLibraryUnderAnotherNameIsTheSameApplication) {
     EXPECT_FALSE(sim::host::unload_application("ALIAS", &why));
     unload();
     EXPECT_THAT(sim::host::reactors(), IsEmpty());
-    sim::host::fire_command_will_start("LINE");
+    sim::host::run_host_command("LINE");
 }
 
 // Missing at shut-down, or replaced by an object the module refuses: the recorder is still
@@ -57,7 +57,7 @@ TEST_F(AttackTest, AnEditorGoneFromTheRegistryAtShutDownStillLosesTheRecorder) {
         sim::host::replace_service("AcEditor", replacement);
         unload();
         EXPECT_THAT(sim::host::reactors(), IsEmpty());
-        sim::host::fire_command_will_start("LINE");  // would reach the destroyed recorder
+        sim::host::run_host_command("LINE");  // would reach the destroyed recorder
         sim::host::reset();
         sim::record_calls(true);
         sim::picker::record_calls(true);
@@ -68,7 +68,7 @@ TEST_F(AttackTest, AnEditorGoneFromTheRegistryAtShutDownStillLosesTheRecorder) {
 // answers 1 without writing must not bring it back.
 TEST_F(AttackTest, APickerThatAnswersOneWithoutWritingGivesNil) {
     load();
-    sim::host::fire_command_will_start("LINE");
+    sim::host::run_host_command("LINE");
     sim::picker::script_answer(1, "LEFT ON THE STACK");
     EXPECT_EQ(callTorvel().text, "LEFT ON THE STACK");
     sim::picker::script_answer_without_text(1);

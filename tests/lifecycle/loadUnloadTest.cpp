@@ -39,8 +39,8 @@ TEST_F(LoadUnloadTest, EveryDrawingDefinesTorvelAgainUnderTheSameCode) {
 
 TEST_F(LoadUnloadTest, ASecondLoadStartsWithFreshModuleObjects) {
     load();
-    sim::host::fire_command_will_start("LINE");
-    sim::host::fire_lisp_will_start("(setq a 1)");
+    sim::host::run_host_command("LINE");
+    sim::host::run_lisp_line("(setq a 1)");
     callTorvel();
     EXPECT_THAT(lastPickerItems(), ElementsAre("(setq a 1)", "LINE"));
     unload();
@@ -64,7 +64,7 @@ TEST_F(LoadUnloadTest, RefusedMfcAttachmentStillLoadsAndUnloadsWithoutTerminatio
     load();
     EXPECT_EQ(sim::host::ui_init_count(), 1);
     EXPECT_EQ(sim::mfc::resource_chain_length(), 0);
-    sim::host::fire_command_will_start("CIRCLE");
+    sim::host::run_host_command("CIRCLE");
     callTorvel();
     EXPECT_THAT(lastPickerItems(), ElementsAre("CIRCLE"));
     unload();
@@ -73,7 +73,7 @@ TEST_F(LoadUnloadTest, RefusedMfcAttachmentStillLoadsAndUnloadsWithoutTerminatio
 
 TEST_F(LoadUnloadTest, ThreadAttachAndDetachChangeNothing) {
     sim::host::Application& torvel = load();
-    sim::host::fire_command_will_start("LINE");
+    sim::host::run_host_command("LINE");
     sim::clear_call_log();
     runThreadWhileLoaded(torvel.module);
     EXPECT_THAT(sim::call_log(), IsEmpty());

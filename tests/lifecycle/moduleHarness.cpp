@@ -27,7 +27,7 @@ sim::host::LispResult ModuleTest::callTorvel() {
         ADD_FAILURE() << "torvel is not defined";
         return {};
     }
-    return sim::host::invoke_lisp_function(*torvel);
+    return sim::host::run_lisp_call(*torvel);
 }
 
 std::vector<std::string> ModuleTest::lastPickerItems() {

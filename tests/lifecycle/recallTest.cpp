@@ -31,9 +31,9 @@ TEST_F(RecallTest, EmptyHistoryShowsAnEmptyPickerAfterTheBanner) {
 }
 
 TEST_F(RecallTest, ChoosingTheThirdEntryReturnsItAndMovesItToTheHead) {
-    sim::host::fire_command_will_start("LINE");
-    sim::host::fire_lisp_will_start("(setq p 1)");
-    sim::host::fire_command_will_start("CIRCLE");
+    sim::host::run_host_command("LINE");
+    sim::host::run_lisp_line("(setq p 1)");
+    sim::host::run_host_command("CIRCLE");
     sim::picker::script_choose_index(2);
     sim::host::LispResult result = callTorvel();
     EXPECT_EQ(result.kind, Kind::kString);
@@ -43,16 +43,16 @@ TEST_F(RecallTest, ChoosingTheThirdEntryReturnsItAndMovesItToTheHead) {
 }
 
 TEST_F(RecallTest, TheHostsOwnCallsOfTorvelAndToAreNeverRecorded) {
-    sim::host::fire_lisp_will_start("(torvel)");
-    sim::host::fire_lisp_will_start("(C:TO)");
-    sim::host::fire_command_will_start("ERASE");
+    sim::host::run_lisp_line("(torvel)");
+    sim::host::run_lisp_line("(C:TO)");
+    sim::host::run_host_command("ERASE");
     callTorvel();
     EXPECT_THAT(lastPickerItems(), ElementsAre("ERASE"));
 }
 
 TEST_F(RecallTest, ChoosingTheOldestOfAFullHistoryKeepsAThousand) {
     for (int i = 0; i < 1001; ++i) {
-        sim::host::fire_command_will_start(("CMD" + std::to_string(i)).c_str());
+        sim::host::run_host_command(("CMD" + std::to_string(i)));
     }
     sim::picker::script_choose_index(999);
     EXPECT_EQ(callTorvel().text, "CMD1");
@@ -75,8 +75,8 @@ struct AnswerCase {
 class PickerAnswers : public RecallTest, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(PickerAnswers, GiveTheirResultAndHistory) {
-    sim::host::fire_command_will_start("B");
-    sim::host::fire_command_will_start("A");
+    sim::host::run_host_command("B");
+    sim::host::run_host_command("A");
     GetParam().script();
     sim::host::LispResult result = callTorvel();
     EXPECT_EQ(result.kind, GetParam().kind);

@@ -75,7 +75,7 @@ TEST_F(StartupShutdownTest, WithoutAnEditorTheRecorderStaysUnattachedAndIsStillD
     load();
     EXPECT_THAT(sim::host::reactors(), IsEmpty());
     EXPECT_THAT(callsStartingWith({"addReactor"}), IsEmpty());
-    sim::host::fire_command_will_start("LINE");
+    sim::host::run_host_command("LINE");
     callTorvel();
     EXPECT_THAT(lastPickerItems(), IsEmpty()) << "an unattached recorder hears nothing";
     unload();

@@ -283,9 +283,9 @@ class WholeLifeSweep : public PlatformTest {
         for (std::size_t i = 0; i < recordings.size(); ++i) {
             long before = sim::crt::allocation_count();
             if (recordings[i].lisp) {
-                sim::host::fire_lisp_will_start(recordings[i].text.c_str());
+                sim::host::run_lisp_line(recordings[i].text);
             } else {
-                sim::host::fire_command_will_start(recordings[i].text.c_str());
+                sim::host::run_host_command(recordings[i].text);
             }
             kept[i] = hasRecorder && !failure.metBetween(before, sim::crt::allocation_count());
         }
@@ -323,7 +323,7 @@ class WholeLifeSweep : public PlatformTest {
             std::optional<std::string> chosen = scriptPicker(answer, model);
             std::size_t pickerCalls = sim::picker::calls().size();
             long before = sim::crt::allocation_count();
-            sim::host::LispResult result = sim::host::invoke_lisp_function(*torvel);
+            sim::host::LispResult result = sim::host::run_lisp_call(*torvel);
             long after = sim::crt::allocation_count();
             SCOPED_TRACE("answer " + std::to_string(static_cast<int>(answer)));
             if (!hasRecorder) {

@@ -20,16 +20,15 @@ std::string replay() {
     static const char* const commands[] = {"LINE", "CIRCLE", "ZOOM", "ERASE", "MOVE", "line"};
     for (int i = 0; i < 300; ++i) {
         if (i % 3 == 0) {
-            sim::host::fire_lisp_will_start(("(setq n " + std::to_string(i % 40) + ")").c_str());
+            sim::host::run_lisp_line("(setq n " + std::to_string(i % 40) + ")");
         } else {
-            sim::host::fire_command_will_start(commands[i % 6]);
+            sim::host::run_host_command(commands[i % 6]);
         }
         if (i % 50 == 49) {
-            sim::host::fire_lisp_will_start("(C:TO)");
-            sim::host::fire_lisp_will_start("(torvel)");
+            sim::host::run_lisp_line("(C:TO)");
             sim::picker::script_choose_index(i % 7);
             sim::host::LispResult result =
-                sim::host::invoke_lisp_function(*sim::host::find_lisp_definition("torvel"));
+                sim::host::run_lisp_call(*sim::host::find_lisp_definition("torvel"));
             out << "(torvel) -> "
                 << (result.kind == sim::host::LispResult::kString ? sim::host::quote(result.text)
                                                                   : std::string("nil"))
@@ -40,7 +39,7 @@ std::string replay() {
         }
     }
     sim::picker::script_cancel();
-    sim::host::invoke_lisp_function(*sim::host::find_lisp_definition("torvel"));
+    sim::host::run_lisp_call(*sim::host::find_lisp_definition("torvel"));
     sim::host::unload_application("TORVEL.ARX", &why);
 
     out << "--- call log ---\n";

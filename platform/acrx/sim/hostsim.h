@@ -125,15 +125,43 @@ ACRX_API void clear_transcript();
 // Also hands every printed text to the sink as it is printed.
 ACRX_API void set_output_sink(std::function<void(const std::string&)> sink);
 
+// --- The command line's loop ------------------------------------------------------------
+// What the host does for a line typed on its command line: it tells the editor's reactors
+// that a command or a LISP expression starts, runs it, and tells them how it ended.
+
+// How a command of the command line ended; kUnknown when nothing of its name was found.
+enum class CommandEnd { kEnded, kCancelled, kFailed, kUnknown };
+// How the evaluation of a LISP line ended.
+enum class LispEnd { kEnded, kCancelled };
+// A command of the host program's own: it runs, and says how it ended (kEnded, kCancelled
+// or kFailed).
+using HostCommand = std::function<CommandEnd()>;
+// Evaluates a LISP line, and says whether it ended or was cancelled; it throws to end in an
+// error, which cancels the line too.
+using LispEvaluation = std::function<LispEnd()>;
+
+// Runs the host's own command of the name: the reactors hear commandWillStart(name), then
+// commandEnded, commandCancelled or commandFailed as the command says. A command that throws
+// fails: the reactors hear commandFailed, and the exception goes on to the caller. None is a
+// command that ends as soon as it starts.
+ACRX_API CommandEnd run_host_command(const std::string& name, const HostCommand& command = {});
+// Runs the command that an application added under the name (any case), as
+// run_host_command runs one of the host's under its global name. When no application
+// added one, the reactors hear unknownCommand(name) and it gives kUnknown.
+ACRX_API CommandEnd run_command(const std::string& name);
+// Evaluates a LISP line: the reactors hear lispWillStart(firstLine), then lispEnded or
+// lispCancelled as the evaluation says. An evaluation that throws is cancelled: the
+// reactors hear lispCancelled, and the exception goes on to the caller. None is an
+// evaluation that ends at once.
+ACRX_API LispEnd run_lisp_line(const std::string& firstLine, const LispEvaluation& evaluate = {});
+// Evaluates the line that calls an application's function alone, "(torvel)", as
+// run_lisp_line does. Gives the result the function set, kNone when it set none.
+ACRX_API LispResult run_lisp_call(const LispDefinition& definition);
+
 // --- Editor and command stack ---------------------------------------------------------
+// One notification on its own, outside any line, for tests of a reactor's handling of it.
 ACRX_API void fire_command_will_start(const char* name);
-ACRX_API void fire_command_ended(const char* name);
-ACRX_API void fire_command_cancelled(const char* name);
-ACRX_API void fire_command_failed(const char* name);
-ACRX_API void fire_unknown_command(const char* name);
 ACRX_API void fire_lisp_will_start(const char* firstLine);
-ACRX_API void fire_lisp_ended();
-ACRX_API void fire_lisp_cancelled();
 ACRX_API std::vector<AcEditorReactor*> reactors();
 ACRX_API std::vector<Command> commands();
 ACRX_API const Command* find_command(const std::string& name);

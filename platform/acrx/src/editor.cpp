@@ -68,32 +68,8 @@ void fire_command_will_start(const char* name) {
     notify("commandWillStart(" + quote(name) + ")", &AcEditorReactor::commandWillStart, name);
 }
 
-void fire_command_ended(const char* name) {
-    notify("commandEnded(" + quote(name) + ")", &AcEditorReactor::commandEnded, name);
-}
-
-void fire_command_cancelled(const char* name) {
-    notify("commandCancelled(" + quote(name) + ")", &AcEditorReactor::commandCancelled, name);
-}
-
-void fire_command_failed(const char* name) {
-    notify("commandFailed(" + quote(name) + ")", &AcEditorReactor::commandFailed, name);
-}
-
-void fire_unknown_command(const char* name) {
-    notify("unknownCommand(" + quote(name) + ")", &AcEditorReactor::unknownCommand, name);
-}
-
 void fire_lisp_will_start(const char* firstLine) {
     notify("lispWillStart(" + quote(firstLine) + ")", &AcEditorReactor::lispWillStart, firstLine);
-}
-
-void fire_lisp_ended() {
-    notify("lispEnded()", &AcEditorReactor::lispEnded);
-}
-
-void fire_lisp_cancelled() {
-    notify("lispCancelled()", &AcEditorReactor::lispCancelled);
 }
 
 std::vector<AcEditorReactor*> reactors() {

@@ -1,0 +1,97 @@
+// The host's command line: the notifications around each command and LISP line it runs,
+// in the order the host sends them.
+#include "hostState.h"
+
+namespace sim::host {
+namespace {
+
+using detail::notify;
+
+void commandEnded(const std::string& name, CommandEnd end) {
+    switch (end) {
+        case CommandEnd::kEnded:
+            notify("commandEnded(" + quote(name) + ")", &AcEditorReactor::commandEnded,
+                   name.c_str());
+            break;
+        case CommandEnd::kCancelled:
+            notify("commandCancelled(" + quote(name) + ")", &AcEditorReactor::commandCancelled,
+                   name.c_str());
+            break;
+        case CommandEnd::kFailed:
+        case CommandEnd::kUnknown:
+            notify("commandFailed(" + quote(name) + ")", &AcEditorReactor::commandFailed,
+                   name.c_str());
+            break;
+    }
+}
+
+void lispCancelled() {
+    notify("lispCancelled()", &AcEditorReactor::lispCancelled);
+}
+
+}  // namespace
+
+CommandEnd run_host_command(const std::string& name, const HostCommand& command) {
+    fire_command_will_start(name.c_str());
+    CommandEnd end = CommandEnd::kEnded;
+    try {
+        if (command) {
+            end = command();
+        }
+    } catch (...) {
+        commandEnded(name, CommandEnd::kFailed);
+        throw;
+    }
+    // A command cannot be unknown once it has started: that is a failure.
+    if (end == CommandEnd::kUnknown) {
+        end = CommandEnd::kFailed;
+    }
+    commandEnded(name, end);
+    return end;
+}
+
+CommandEnd run_command(const std::string& name) {
+    const Command* found = find_command(name);
+    if (found == nullptr) {
+        notify("unknownCommand(" + quote(name) + ")", &AcEditorReactor::unknownCommand,
+               name.c_str());
+        return CommandEnd::kUnknown;
+    }
+    Command command = *found;  // the command may change the command stack
+    return run_host_command(command.globalName, [&command] {
+        if (command.function != nullptr) {
+            command.function();
+        }
+        return CommandEnd::kEnded;
+    });
+}
+
+LispEnd run_lisp_line(const std::string& firstLine, const LispEvaluation& evaluate) {
+    fire_lisp_will_start(firstLine.c_str());
+    LispEnd end = LispEnd::kEnded;
+    try {
+        if (evaluate) {
+            end = evaluate();
+        }
+    } catch (...) {
+        lispCancelled();
+        throw;
+    }
+    if (end == LispEnd::kCancelled) {
+        lispCancelled();
+    } else {
+        notify("lispEnded()", &AcEditorReactor::lispEnded);
+    }
+    return end;
+}
+
+LispResult run_lisp_call(const LispDefinition& definition) {
+    LispResult result;
+    run_lisp_line("(" + definition.name + ")", [&definition, &result] {
+        result = invoke_lisp_function(definition);
+        return LispEnd::kEnded;
+    });
+    return result;
+}
+
+}  // namespace sim::host
