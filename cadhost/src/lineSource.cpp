@@ -1,29 +1,29 @@
 #include "lineSource.h"
 
-#include <sys/types.h>
-
-#include <cstdlib>
-
 namespace cadhost {
 
 ScriptSource::ScriptSource(std::FILE* stream, std::string name)
     : mStream(stream), mName(std::move(name)) {}
 
 ScriptSource::~ScriptSource() {
-    std::free(mBuffer);
     if (mStream != stdin) {
         std::fclose(mStream);
     }
 }
 
 bool ScriptSource::read(const std::string&, std::string& line) {
-    ssize_t length = getline(&mBuffer, &mCapacity, mStream);
-    if (length < 0) {
+    line.clear();
+    // Byte by byte, so that a zero byte stays in the line as any other byte does.
+    int c = std::getc(mStream);
+    if (c == EOF) {
         return false;
     }
+    while (c != EOF && c != '\n') {
+        line += static_cast<char>(c);
+        c = std::getc(mStream);
+    }
     ++mLineNumber;
-    line.assign(mBuffer, static_cast<std::size_t>(length));
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+    while (!line.empty() && line.back() == '\r') {
         line.pop_back();
     }
     return true;

@@ -43,8 +43,6 @@ class ScriptSource : public LineSource {
     std::FILE* mStream;
     std::string mName;
     long mLineNumber = 0;
-    char* mBuffer = nullptr;
-    std::size_t mCapacity = 0;
 };
 
 }  // namespace cadhost

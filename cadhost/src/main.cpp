@@ -1,9 +1,5 @@
 // cadhost: the stand-in CAD host, which loads application modules and runs a command-line
 // session on them, typed at a terminal or read from a script.
-#include <fcntl.h>
-#include <langinfo.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -13,29 +9,32 @@
 #include <vector>
 
 #include "console.h"
+#include "hostSystem.h"
 #include "inputFile.h"
 #include "lineSource.h"
 #include "options.h"
-#include "readlineSource.h"
 #include "session.h"
 #include "textConverter.h"
 
 namespace {
 
 constexpr int kUsageError = 2;
+#if defined(_WIN32)
+constexpr char kConverterName[] = "Windows";
+#else
+constexpr char kConverterName[] = "iconv";
+#endif
+// What ends the input at the terminal.
+#if defined(_WIN32)
+constexpr char kEndOfInputKeys[] = "Ctrl-Z then Enter";
+#else
+constexpr char kEndOfInputKeys[] = "Ctrl-D";
+#endif
 constexpr std::size_t kListedFailures = 10;
 
-// The terminal's encoding: the one asked for, else the locale's, else UTF-8, since a
-// plain ASCII locale could show none of the host's texts.
+// The terminal's encoding: the one asked for, else the system's default for it.
 std::string terminalEncoding(const std::string& asked) {
-    if (!asked.empty()) {
-        return asked;
-    }
-    std::string codeset = nl_langinfo(CODESET);
-    if (codeset.empty() || codeset == "ANSI_X3.4-1968" || codeset == "ASCII") {
-        return "UTF-8";
-    }
-    return codeset;
+    return asked.empty() ? cadhost::defaultTerminalEncoding() : asked;
 }
 
 int usageError(const std::string& why) {
@@ -48,11 +47,12 @@ int usageError(const std::string& why) {
 int main(int argc, char** argv) {
     // A closed standard output would be taken by the next file opened, and the session
     // would write into it.
-    if (fcntl(STDOUT_FILENO, F_GETFD) == -1) {
+    if (cadhost::standardOutputClosed()) {
         std::fputs("cadhost: the output could not be written: standard output is closed\n", stderr);
         return 1;
     }
     std::setlocale(LC_CTYPE, "");
+    cadhost::useBinaryStreams();
     cadhost::Options options;
     std::string why;
     if (!cadhost::parseOptions(argc, argv, options, why)) {
@@ -69,20 +69,20 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<cadhost::TextConverter> toTerminal;
     std::unique_ptr<cadhost::TextConverter> fromTerminal;
+    std::string terminal = terminalEncoding(options.encoding);
     if (!options.raw) {
         std::string hostEncoding = cadhost::codePageEncoding(options.codePage);
-        std::string terminal = terminalEncoding(options.encoding);
         toTerminal = std::make_unique<cadhost::TextConverter>(hostEncoding, terminal);
         fromTerminal = std::make_unique<cadhost::TextConverter>(terminal, hostEncoding);
         if (!toTerminal->valid() || !fromTerminal->valid()) {
-            return usageError("iconv cannot convert between code page " +
+            return usageError(std::string(kConverterName) + " cannot convert between code page " +
                               std::to_string(options.codePage) + " (" + hostEncoding + ") and " +
                               terminal);
         }
     }
 
     std::unique_ptr<cadhost::LineSource> source;
-    if (options.script == "-" || (options.script.empty() && !isatty(STDIN_FILENO))) {
+    if (options.script == "-" || (options.script.empty() && !cadhost::inputIsTerminal())) {
         source = std::make_unique<cadhost::ScriptSource>(stdin, "standard input");
     } else if (!options.script.empty()) {
         std::string cannotOpen;
@@ -93,16 +93,20 @@ int main(int argc, char** argv) {
         source = std::make_unique<cadhost::ScriptSource>(script, options.script);
     }
 
+    // At a Windows console the console's code pages are the terminal's encoding for as
+    // long as the session runs; with --raw the host's own code page, whose bytes it shows.
+    std::string shown = options.raw ? cadhost::codePageEncoding(options.codePage) : terminal;
+    cadhost::TerminalEncodingScope terminalEncodingScope(shown);
     cadhost::Console console(stdout, std::move(toTerminal));
     std::unique_ptr<cadhost::Session> session;
     if (!source) {
-        auto terminal = std::make_unique<cadhost::ReadlineSource>(
-            [&session](bool lispFunctions) { return session->names(lispFunctions); });
-        source = std::move(terminal);
-        console.message(
-            "cadhost: HELP lists the commands; QUIT or Ctrl-D ends the session. A LISP "
-            "expression left open goes on at the (_> prompt until its parentheses close; "
-            "Ctrl-C leaves it.\n");
+        source = cadhost::terminalSource(
+            [&session](bool lispFunctions) { return session->names(lispFunctions); }, shown);
+        cadhost::useTerminalWindowAsMainWindow();
+        console.message(std::string("cadhost: HELP lists the commands; QUIT or ") +
+                        kEndOfInputKeys +
+                        " ends the session. A LISP expression left open goes on at the (_> "
+                        "prompt until its parentheses close; Ctrl-C leaves it.\n");
     }
     session = std::make_unique<cadhost::Session>(console, *source, std::move(fromTerminal),
                                                  options.codePage);

@@ -1,12 +1,11 @@
 #include "modulePath.h"
 
-#include <dirent.h>
-#include <unistd.h>
-
-#include <climits>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 #include <vector>
 
+#include "hostSystem.h"
 #include "textUtil.h"
 
 // The installation's folder of modules, relative to the folder of the cadhost program.
@@ -17,28 +16,15 @@
 namespace cadhost {
 namespace {
 
-std::string programFolder() {
-    char path[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0) {
-        return {};
-    }
-    std::string program(path, static_cast<std::size_t>(length));
-    std::size_t slash = program.find_last_of('/');
-    return slash == std::string::npos ? std::string() : program.substr(0, slash);
-}
-
 // The file of the folder that the name names, as the host's own file system would find it:
 // in any case, and with ".ARX" added when the name has no extension.
 std::optional<std::string> findIn(const std::string& folder, const std::string& name) {
     std::string withExtension = hasExtension(name) ? name : name + ".ARX";
-    DIR* directory = opendir(folder.c_str());
-    if (directory == nullptr) {
-        return std::nullopt;
-    }
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
     std::optional<std::string> found;
-    while (dirent* entry = readdir(directory)) {
-        std::string file = entry->d_name;
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        std::string file = entries->path().filename().string();
         if (file == name) {
             found = file;
             break;
@@ -48,7 +34,6 @@ std::optional<std::string> findIn(const std::string& folder, const std::string& 
             found = file;
         }
     }
-    closedir(directory);
     return found;
 }
 
@@ -66,7 +51,7 @@ std::vector<std::string> moduleFolders() {
 }  // namespace
 
 std::string resolveModulePath(const std::string& path) {
-    if (path.empty() || path.find('/') != std::string::npos) {
+    if (path.empty() || namesFolder(path)) {
         return path;
     }
     if (std::optional<std::string> file = findIn(".", path)) {
@@ -84,7 +69,8 @@ std::string defaultModulePath() {
     const std::string kModule = "TORVEL.ARX";
     for (const std::string& folder : moduleFolders()) {
         std::string candidate = folder + "/" + kModule;
-        if (access(candidate.c_str(), R_OK) == 0) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error)) {
             return candidate;
         }
     }

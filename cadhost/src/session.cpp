@@ -555,7 +555,7 @@ bool Session::loadApplication(const std::string& path, std::string& why) {
     if (sim::host::load_application(resolved, &why)) {
         return true;
     }
-    if (resolved == path && path.find('/') == std::string::npos) {
+    if (resolved == path && !namesFolder(path)) {
         why += " (looked for in the current folder, beside cadhost and in " CADHOST_MODULE_FOLDER
                " from there)";
     }

@@ -1,13 +1,10 @@
 #include "textConverter.h"
 
-#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 
 namespace cadhost {
 namespace {
-
-const iconv_t kNoConversion = reinterpret_cast<iconv_t>(-1);
 
 // The number of bytes of the UTF-8 sequence that begins with the byte.
 std::size_t utf8Length(unsigned char lead) {
@@ -23,34 +20,21 @@ std::size_t utf8Length(unsigned char lead) {
     return 1;
 }
 
-// Runs one iconv conversion over the whole text. At a sequence it cannot convert, it
-// writes "?" and skips the sequence, whose length skipLength gives from its first byte.
-std::string convertWith(iconv_t handle, const std::string& text,
+// Runs one step over the whole text. At a sequence it cannot convert, it writes "?" and
+// skips the sequence, whose length skipLength gives from its first byte.
+std::string convertWith(EncodingStep& step, const std::string& text,
                         std::size_t (*skipLength)(unsigned char), bool& exact) {
     std::string result;
-    std::string input = text;  // iconv takes its input through a pointer to non-const
-    char* in = input.data();
-    std::size_t inLeft = input.size();
-    char buffer[512];
-    iconv(handle, nullptr, nullptr, nullptr, nullptr);
-    while (inLeft > 0) {
-        char* out = buffer;
-        std::size_t outLeft = sizeof buffer;
-        std::size_t done = iconv(handle, &in, &inLeft, &out, &outLeft);
-        result.append(buffer, static_cast<std::size_t>(out - buffer));
-        if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
-            std::size_t skip = skipLength(static_cast<unsigned char>(*in));
-            skip = skip < inLeft ? skip : inLeft;
-            in += skip;
-            inLeft -= skip;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        at += step.convert(text.data() + at, text.size() - at, result);
+        if (at < text.size()) {
+            std::size_t skip = skipLength(static_cast<unsigned char>(text[at]));
+            at += skip < text.size() - at ? skip : text.size() - at;
             result += '?';
             exact = false;
         }
     }
-    char* out = buffer;
-    std::size_t outLeft = sizeof buffer;
-    iconv(handle, nullptr, nullptr, &out, &outLeft);
-    result.append(buffer, static_cast<std::size_t>(out - buffer));
     return result;
 }
 
@@ -61,25 +45,18 @@ std::size_t oneByte(unsigned char) {
 }  // namespace
 
 TextConverter::TextConverter(const std::string& from, const std::string& to)
-    : mToUtf8(iconv_open("UTF-8", from.c_str())), mFromUtf8(iconv_open(to.c_str(), "UTF-8")) {}
+    : mToUtf8(EncodingStep::open(from, "UTF-8")), mFromUtf8(EncodingStep::open("UTF-8", to)) {}
 
-TextConverter::~TextConverter() {
-    if (mToUtf8 != kNoConversion) {
-        iconv_close(mToUtf8);
-    }
-    if (mFromUtf8 != kNoConversion) {
-        iconv_close(mFromUtf8);
-    }
-}
+TextConverter::~TextConverter() = default;
 
 bool TextConverter::valid() const {
-    return mToUtf8 != kNoConversion && mFromUtf8 != kNoConversion;
+    return mToUtf8 && mFromUtf8;
 }
 
 std::string TextConverter::convert(const std::string& text, bool* exact) {
     bool allConverted = true;
-    std::string utf8 = convertWith(mToUtf8, text, oneByte, allConverted);
-    std::string result = convertWith(mFromUtf8, utf8, utf8Length, allConverted);
+    std::string utf8 = convertWith(*mToUtf8, text, oneByte, allConverted);
+    std::string result = convertWith(*mFromUtf8, utf8, utf8Length, allConverted);
     if (exact != nullptr) {
         *exact = allConverted;
     }
@@ -89,7 +66,7 @@ std::string TextConverter::convert(const std::string& text, bool* exact) {
 std::string TextConverter::firstMissing(const std::string& text) {
     char name[32];
     bool exact = true;
-    std::string utf8 = convertWith(mToUtf8, text, oneByte, exact);
+    std::string utf8 = convertWith(*mToUtf8, text, oneByte, exact);
     if (!exact) {
         return "a byte that is no character of its encoding";
     }
@@ -97,7 +74,7 @@ std::string TextConverter::firstMissing(const std::string& text) {
         std::size_t length = utf8Length(static_cast<unsigned char>(utf8[at]));
         std::string character = utf8.substr(at, length);
         bool converted = true;
-        convertWith(mFromUtf8, character, utf8Length, converted);
+        convertWith(*mFromUtf8, character, utf8Length, converted);
         if (!converted) {
             unsigned long code = static_cast<unsigned char>(character[0]);
             if (length > 1) {

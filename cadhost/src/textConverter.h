@@ -1,17 +1,29 @@
-// Conversion of texts between character encodings, through iconv.
+// Conversion of texts between character encodings: through iconv on POSIX, through the
+// Windows code pages (MultiByteToWideChar and WideCharToMultiByte) on Windows.
 #pragma once
 
-#include <iconv.h>
-
+#include <cstddef>
+#include <memory>
 #include <string>
 
 namespace cadhost {
+
+// One step of a conversion, from one encoding to another, as the system converts.
+class EncodingStep {
+  public:
+    // The step between two encodings by name; none when the system knows either not.
+    static std::unique_ptr<EncodingStep> open(const std::string& from, const std::string& to);
+    virtual ~EncodingStep() = default;
+    // Converts the longest beginning of the bytes that it can, appends it to out and gives
+    // how many bytes it took; fewer than size when the sequence there does not convert.
+    virtual std::size_t convert(const char* bytes, std::size_t size, std::string& out) = 0;
+};
 
 // Converts texts from one character encoding to another, passing through UTF-8, so that a
 // character the target cannot hold is replaced whole.
 class TextConverter {
   public:
-    // Prepares the conversion; valid() says whether iconv knows both encodings.
+    // Prepares the conversion; valid() says whether the system knows both encodings.
     TextConverter(const std::string& from, const std::string& to);
     ~TextConverter();
     TextConverter(const TextConverter&) = delete;
@@ -26,11 +38,11 @@ class TextConverter {
     std::string firstMissing(const std::string& text);
 
   private:
-    iconv_t mToUtf8;
-    iconv_t mFromUtf8;
+    std::unique_ptr<EncodingStep> mToUtf8;
+    std::unique_ptr<EncodingStep> mFromUtf8;
 };
 
-// The iconv name of a Windows code page: "CP949" for 949.
+// The system's name of a Windows code page: "CP949" for 949.
 std::string codePageEncoding(int codePage);
 
 }  // namespace cadhost

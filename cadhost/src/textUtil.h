@@ -21,9 +21,22 @@ inline bool startsWithIgnoringCase(const std::string& text, const std::string& p
            equal_ignoring_case(std::string_view(text).substr(0, prefix.size()), prefix);
 }
 
+// The characters that end a folder's name in a path: on Windows the backslash and a drive's
+// colon too ("C:\\plans\\site.lsp", "C:site.lsp").
+#if defined(_WIN32)
+inline constexpr char kFolderSeparators[] = "/\\:";
+#else
+inline constexpr char kFolderSeparators[] = "/";
+#endif
+
+// Whether the path names a folder, rather than being a bare file name.
+inline bool namesFolder(const std::string& path) {
+    return path.find_first_of(kFolderSeparators) != std::string::npos;
+}
+
 // Whether the file name's last part has an extension: "a/b.lsp", not "a.d/b".
 inline bool hasExtension(const std::string& name) {
-    std::size_t slash = name.find_last_of('/');
+    std::size_t slash = name.find_last_of(kFolderSeparators);
     std::size_t dot = name.find_last_of('.');
     return dot != std::string::npos && (slash == std::string::npos || dot > slash);
 }

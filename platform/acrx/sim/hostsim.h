@@ -182,7 +182,10 @@ ACRX_API AcRxObject* foreign_object();
 // Takes a class descriptor out of the class dictionary, or puts it back.
 ACRX_API void hide_class(const std::string& name, bool hidden);
 ACRX_API int ui_init_count();
+// The host's main window, which adsw_acadMainWnd gives: a stand-in of its own unless the
+// host program gave its real window (a console's on Windows); none gives the stand-in back.
 ACRX_API HWND main_window();
+ACRX_API void set_main_window(HWND window);
 
 // Writes a text for a log line: printable ASCII as it is, the rest as escapes.
 ACRX_API std::string quote(const std::string& text);

@@ -200,7 +200,11 @@ int ui_init_count() {
     return state().uiInits;
 }
 HWND main_window() {
-    return reinterpret_cast<HWND>(&detail::gMainWindow);
+    HWND given = state().mainWindow;
+    return given != nullptr ? given : reinterpret_cast<HWND>(&detail::gMainWindow);
+}
+void set_main_window(HWND window) {
+    state().mainWindow = window;
 }
 
 std::string quote(const std::string& text) {

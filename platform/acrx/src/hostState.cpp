@@ -68,6 +68,7 @@ void reset() {
     s.failingDefunNames.clear();
     s.failingRegFuncCodes.clear();
     s.uiInits = 0;
+    s.mainWindow = nullptr;
     detail::openFirstDrawing();
     sim::clear_call_log();
 }

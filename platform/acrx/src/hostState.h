@@ -57,6 +57,7 @@ struct HostState {
     std::set<std::string> failingDefunNames;
     std::set<int> failingRegFuncCodes;
     int uiInits = 0;
+    HWND mainWindow = nullptr;  // the host program's window, when it gave one
 };
 
 HostState& state();

@@ -1,0 +1,53 @@
+// What cadhost needs of the system it runs on, with one implementation for POSIX
+// (hostSystemPosix.cpp) and one for Windows (hostSystemWindows.cpp): its standard streams,
+// the terminal or console that a user types at, and where the program stands.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lineSource.h"
+
+namespace cadhost {
+
+// Whether standard output is closed; a file opened next would take its place.
+bool standardOutputClosed();
+// Makes the standard streams carry bytes as they are: on Windows no line-end conversion,
+// so that a transcript has the same bytes on every system.
+void useBinaryStreams();
+// Whether a user types the input at a terminal (a console on Windows).
+bool inputIsTerminal();
+// The terminal's encoding when none is asked for: the locale's on POSIX, UTF-8 at a Windows
+// console, which cadhost sets to it.
+std::string defaultTerminalEncoding();
+
+// The names that Tab completes: command names, or LISP function names.
+using NameProvider = std::function<std::vector<std::string>(bool lispFunctions)>;
+// The source of the lines typed at the terminal: GNU Readline on POSIX, the console's own
+// line editing on Windows, giving lines in the terminal's encoding.
+std::unique_ptr<LineSource> terminalSource(NameProvider names, const std::string& encoding);
+
+// While it lives, the terminal shows and reads texts in the encoding: a Windows console's
+// input and output code pages are set to it and put back at the end. On POSIX the terminal
+// is the locale's, and nothing changes.
+class TerminalEncodingScope {
+  public:
+    explicit TerminalEncodingScope(const std::string& encoding);
+    ~TerminalEncodingScope();
+    TerminalEncodingScope(const TerminalEncodingScope&) = delete;
+    TerminalEncodingScope& operator=(const TerminalEncodingScope&) = delete;
+
+  private:
+    unsigned mSavedInput = 0;
+    unsigned mSavedOutput = 0;
+};
+
+// The folder of the running cadhost program; empty when the system does not say.
+std::string programFolder();
+// Makes the terminal's window, where there is one, the host's main window, which owns the
+// dialogs that modules open (the picker on Windows).
+void useTerminalWindowAsMainWindow();
+
+}  // namespace cadhost

@@ -1,0 +1,52 @@
+#include <fcntl.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <climits>
+
+#include "hostSystem.h"
+#include "readlineSource.h"
+
+namespace cadhost {
+
+bool standardOutputClosed() {
+    return fcntl(STDOUT_FILENO, F_GETFD) == -1;
+}
+
+void useBinaryStreams() {}
+
+bool inputIsTerminal() {
+    return isatty(STDIN_FILENO) != 0;
+}
+
+// UTF-8 when the locale is plain ASCII, since that could show none of the host's texts.
+std::string defaultTerminalEncoding() {
+    std::string codeset = nl_langinfo(CODESET);
+    if (codeset.empty() || codeset == "ANSI_X3.4-1968" || codeset == "ASCII") {
+        return "UTF-8";
+    }
+    return codeset;
+}
+
+std::unique_ptr<LineSource> terminalSource(NameProvider names, const std::string&) {
+    return std::make_unique<ReadlineSource>(std::move(names));
+}
+
+TerminalEncodingScope::TerminalEncodingScope(const std::string&) {}
+
+TerminalEncodingScope::~TerminalEncodingScope() = default;
+
+std::string programFolder() {
+    char path[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) {
+        return {};
+    }
+    std::string program(path, static_cast<std::size_t>(length));
+    std::size_t slash = program.find_last_of('/');
+    return slash == std::string::npos ? std::string() : program.substr(0, slash);
+}
+
+void useTerminalWindowAsMainWindow() {}
+
+}  // namespace cadhost

@@ -1,0 +1,74 @@
+#include <fcntl.h>
+#include <hostsim.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+
+#include "consoleSource.h"
+#include "hostSystem.h"
+#include "windowsCodePage.h"
+
+namespace cadhost {
+
+bool standardOutputClosed() {
+    return _get_osfhandle(_fileno(stdout)) == -1;
+}
+
+void useBinaryStreams() {
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+}
+
+// A console, not merely a character device: NUL is one too.
+bool inputIsTerminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+}
+
+std::string defaultTerminalEncoding() {
+    return "UTF-8";
+}
+
+std::unique_ptr<LineSource> terminalSource(NameProvider, const std::string& encoding) {
+    return std::make_unique<ConsoleSource>(windowsCodePageOf(encoding));
+}
+
+TerminalEncodingScope::TerminalEncodingScope(const std::string& encoding) {
+    UINT codePage = windowsCodePageOf(encoding);
+    // Without a console (output to a file or a pipe) there is nothing to set.
+    if (codePage == 0 || GetConsoleOutputCP() == 0) {
+        return;
+    }
+    mSavedInput = GetConsoleCP();
+    mSavedOutput = GetConsoleOutputCP();
+    SetConsoleCP(codePage);
+    SetConsoleOutputCP(codePage);
+}
+
+TerminalEncodingScope::~TerminalEncodingScope() {
+    if (mSavedOutput != 0) {
+        SetConsoleCP(mSavedInput);
+        SetConsoleOutputCP(mSavedOutput);
+    }
+}
+
+std::string programFolder() {
+    char path[MAX_PATH * 4];
+    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    if (length == 0 || length >= sizeof path) {
+        return {};
+    }
+    std::string program(path, length);
+    std::size_t separator = program.find_last_of("\\/");
+    return separator == std::string::npos ? std::string() : program.substr(0, separator);
+}
+
+void useTerminalWindowAsMainWindow() {
+    if (HWND console = GetConsoleWindow(); console != nullptr) {
+        sim::host::set_main_window(console);
+    }
+}
+
+}  // namespace cadhost

@@ -1,0 +1,59 @@
+#include "interruption.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <csignal>
+#endif
+
+#include <atomic>
+
+namespace cadhost {
+namespace {
+
+// Lock-free, so that a signal handler may set it.
+std::atomic<bool> gRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+#if defined(_WIN32)
+// Runs on a thread of its own that the console starts for the event.
+BOOL WINAPI onControl(DWORD event) {
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
+        requestInterruption();
+        return TRUE;
+    }
+    return FALSE;
+}
+#else
+void onInterrupt(int) {
+    requestInterruption();
+}
+#endif
+
+}  // namespace
+
+void catchInterruptions() {
+#if defined(_WIN32)
+    SetConsoleCtrlHandler(onControl, TRUE);
+#else
+    struct sigaction action = {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no restart: a wait for input must end at Ctrl-C
+    sigaction(SIGINT, &action, nullptr);
+#endif
+}
+
+void requestInterruption() {
+    gRequested.store(true);
+}
+
+bool interruptionRequested() {
+    return gRequested.load();
+}
+
+void clearInterruption() {
+    gRequested.store(false);
+}
+
+}  // namespace cadhost

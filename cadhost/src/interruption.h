@@ -1,0 +1,17 @@
+// Ctrl-C, the user's request to cancel what runs: noted by a signal handler (POSIX) or a
+// console control handler (Windows), and taken up by whatever waits for input or
+// evaluates.
+#pragma once
+
+namespace cadhost {
+
+// From now on Ctrl-C (SIGINT on POSIX, Ctrl-C and Ctrl-Break at a Windows console) only
+// notes the request, instead of ending the process.
+void catchInterruptions();
+// Notes the request; safe inside a signal handler and from another thread.
+void requestInterruption();
+// Whether a request came since the last clearInterruption().
+bool interruptionRequested();
+void clearInterruption();
+
+}  // namespace cadhost

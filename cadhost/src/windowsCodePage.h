@@ -1,0 +1,12 @@
+// The Windows code pages under the names that iconv gives encodings.
+#pragma once
+
+#include <string>
+
+namespace cadhost {
+
+// The code page of an encoding's name ("UTF-8", "CP949", "WINDOWS-1252", "ISO-8859-1",
+// "SHIFT_JIS", ...); 0 when Windows has none of that name.
+unsigned windowsCodePageOf(const std::string& encoding);
+
+}  // namespace cadhost
