@@ -23,15 +23,6 @@ std::string firstLineOf(const std::string& text) {
     return text.substr(0, text.find('\n'));
 }
 
-constexpr char kBlanks[] = " \t";
-
-// Splits a trimmed text at its first blank: the word before it, and the rest, trimmed.
-std::string takeFirstWord(const std::string& text, std::string& rest) {
-    std::size_t blank = text.find_first_of(kBlanks);
-    rest = blank == std::string::npos ? std::string() : trimmed(text.substr(blank));
-    return text.substr(0, blank);
-}
-
 }  // namespace
 
 Session::Session(Console& console, LineSource& source, std::unique_ptr<TextConverter> fromTerminal,
@@ -194,51 +185,6 @@ void Session::runTyped(const std::string& text, bool fromInput) {
         mConsole.echo(kCommandPrompt, next);
         mWordsFrame = scope.index();
         runText(next, fromInput);
-    }
-}
-
-Session::AnswerScope::AnswerScope(Session& session, AnswerFrame frame)
-    : mSession(session), mIndex(session.mAnswers.size()), mWordsFrame(session.mWordsFrame) {
-    mSession.mAnswers.push_back(std::move(frame));
-}
-
-Session::AnswerScope::~AnswerScope() {
-    mSession.mAnswers.resize(mIndex);
-    mSession.mWordsFrame = mWordsFrame;
-}
-
-bool Session::takeAnswer(std::string& answer, bool spaces) {
-    for (std::size_t i = mAnswers.size(); i-- > 0;) {
-        AnswerFrame& frame = mAnswers[i];
-        if (frame.fed && !frame.texts.empty()) {
-            answer = frame.texts.front();
-            frame.texts.pop_front();
-            return true;
-        }
-        if (!frame.fed && !frame.words.empty()) {
-            std::string words = std::exchange(frame.words, {});
-            answer = spaces ? words : takeFirstWord(words, frame.words);
-            return true;
-        }
-    }
-    return false;
-}
-
-// A drawing command here takes every answer typed after its name, and the texts after it in
-// the (command) call that started it up to an empty one, as they would be at its prompts.
-void Session::takeDrawingInput(const std::string& name) {
-    mAnswers[mWordsFrame].words.clear();
-    if (mWordsFrame == 0 || !mAnswers[mWordsFrame - 1].fed) {
-        return;
-    }
-    std::deque<std::string>& texts = mAnswers[mWordsFrame - 1].texts;
-    while (!texts.empty()) {
-        std::string text = texts.front();
-        texts.pop_front();
-        mConsole.echo(name + " input: ", text);
-        if (trimmed(text).empty()) {
-            break;
-        }
     }
 }
 
@@ -454,19 +400,6 @@ void Session::fail() {
     failAt(failurePlace());
 }
 
-// Where the text that runs now stands: the line it came from, even when its prompts have
-// read lines after it since.
-std::string Session::failurePlace() const {
-    return mWordsFrame < mAnswers.size() ? mAnswers[mWordsFrame].from : mSource.position();
-}
-
-// After an error nothing typed ahead on the line runs, as the host flushes it.
-void Session::dropTypedAhead() {
-    for (AnswerFrame& frame : mAnswers) {
-        frame.words.clear();
-    }
-}
-
 void Session::failAt(const std::string& where) {
     if (mFailures.empty() || mFailures.back() != where) {
         mFailures.push_back(where);
@@ -502,15 +435,6 @@ void Session::feedCommandLines(const std::vector<std::string>& texts) {
             runTyped(line, false);
         }
     }
-}
-
-bool Session::takesInput(const std::string& name) {
-    for (const char* command : {"CIRCLE", "ERASE", "LINE", "MOVE", "ZOOM"}) {
-        if (name == command) {
-            return true;
-        }
-    }
-    return false;
 }
 
 bool Session::applicationDefines(const std::string& name) {
@@ -566,46 +490,6 @@ bool Session::unloadApplication(const std::string& name, std::string& why) {
     std::string wanted =
         sim::host::find_application(name) != nullptr ? name : applicationName(name);
     return sim::host::unload_application(wanted, &why);
-}
-
-// Reads the answer to a prompt: the next one typed ahead or fed, shown at the prompt, or else
-// the next input line. Ctrl-C, or ^C on a line of a script, cancels the prompt.
-Session::PromptEnd Session::readAnswer(const std::string& prompt, std::string& answer,
-                                       bool spaces) {
-    if (takeAnswer(answer, spaces)) {
-        mConsole.echo(prompt, answer);
-        return PromptEnd::kAnswered;
-    }
-    if (!nextLine(prompt, answer)) {
-        return PromptEnd::kEnded;
-    }
-    if (mSource.cancelled()) {
-        return PromptEnd::kCancelled;  // the terminal has shown it
-    }
-    if (!mSource.typed()) {
-        mConsole.echo(prompt, answer);
-        if (trimmed(answer) == kScriptedCancel) {
-            mConsole.message("*Cancel*");
-            return PromptEnd::kCancelled;
-        }
-    }
-    return PromptEnd::kAnswered;
-}
-
-bool Session::readLine(const std::string& asked, std::string& line, bool spaces) {
-    // A prompt's leading line breaks ask for a line of its own, which it has here anyway.
-    std::string prompt = asked.substr(std::min(asked.find_first_not_of('\n'), asked.size()));
-    // A line read anew is taken whole, spaces and all, so that a recalled text can be edited.
-    switch (readAnswer(prompt, line, spaces)) {
-        case PromptEnd::kAnswered:
-            return true;
-        case PromptEnd::kEnded:
-            return false;
-        case PromptEnd::kCancelled:
-            // Cancelling the prompt cancels the LISP expression that asked, as in the host.
-            throw lisp::LispError("Function cancelled");
-    }
-    return false;
 }
 
 bool Session::readLispFile(const std::string& path, std::string& text, std::string& why) {

@@ -79,16 +79,12 @@ class Session : private lisp::LispHost {
     sim::picker::Answer answerPicker(const std::vector<std::string>& texts);
     void fail();
     void failAt(const std::string& where);
-    std::string failurePlace() const;
-    void dropTypedAhead();
 
     // The host's own commands, and the names it knows (hostCommands.cpp).
     using CommandEnd = sim::host::CommandEnd;
     bool runHostCommand(const std::string& name);
     CommandEnd hostCommand(const std::string& name);
     CommandEnd commandAnswer(const std::string& prompt, std::string& answer);
-    enum class PromptEnd { kAnswered, kEnded, kCancelled };
-    PromptEnd readAnswer(const std::string& prompt, std::string& answer, bool spaces);
     CommandEnd openDrawing(const std::string& name);
     CommandEnd closeDrawing();
     CommandEnd switchDrawing(const std::string& name);
@@ -101,19 +97,25 @@ class Session : private lisp::LispHost {
 
     void print(const std::string& text) override;
     void feedCommandLines(const std::vector<std::string>& texts) override;
+    bool applicationDefines(const std::string& name) override;
+    bool callApplicationFunction(const std::string& name, lisp::Value& result) override;
+    bool loadApplication(const std::string& path, std::string& why) override;
+    bool unloadApplication(const std::string& name, std::string& why) override;
+    std::vector<std::string> applicationNames() override;
+    bool readLispFile(const std::string& path, std::string& text, std::string& why) override;
+
+    // The answers typed ahead, and the prompts that take them (answerFrames.cpp).
+    enum class PromptEnd { kAnswered, kEnded, kCancelled };
+    PromptEnd readAnswer(const std::string& prompt, std::string& answer, bool spaces);
+    bool readLine(const std::string& prompt, std::string& line, bool spaces) override;
     // Takes the next answer for a prompt from the frames, innermost first; false when they
     // hold none. A word, or with spaces the rest of the words; a fed text whole.
     bool takeAnswer(std::string& answer, bool spaces);
     void takeDrawingInput(const std::string& name);
     // Whether the host's command of the name, in capitals, takes input after its name.
     static bool takesInput(const std::string& name);
-    bool applicationDefines(const std::string& name) override;
-    bool callApplicationFunction(const std::string& name, lisp::Value& result) override;
-    bool loadApplication(const std::string& path, std::string& why) override;
-    bool unloadApplication(const std::string& name, std::string& why) override;
-    std::vector<std::string> applicationNames() override;
-    bool readLine(const std::string& prompt, std::string& line, bool spaces) override;
-    bool readLispFile(const std::string& path, std::string& text, std::string& why) override;
+    std::string failurePlace() const;
+    void dropTypedAhead();
 
     Console& mConsole;
     LineSource& mSource;

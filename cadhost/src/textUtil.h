@@ -51,4 +51,11 @@ inline std::string trimmed(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
+// Splits a trimmed text at its first blank: the word before it, and the rest, trimmed.
+inline std::string takeFirstWord(const std::string& text, std::string& rest) {
+    std::size_t blank = text.find_first_of(" \t");
+    rest = blank == std::string::npos ? std::string() : trimmed(text.substr(blank));
+    return text.substr(0, blank);
+}
+
 }  // namespace cadhost
