@@ -8,8 +8,11 @@
 # a module finds in its current directory is known. GENERATOR, run in WORK_DIR, writes the
 # script and its transcript there as session.scr and session.out. With the environment
 # variable TORVEL_UPDATE_GOLDENS set, the transcript is written to EXPECTED instead of
-# compared with it (for generated transcripts it is compared all the same). ERRORS, when
-# given, must match standard error.
+# compared with it (for generated transcripts it is compared all the same), with the
+# script's comments as notes (transcriptNotes.cmake); the comparison leaves the notes out.
+# ERRORS, when given, must match standard error.
+
+cmake_policy(VERSION 3.25)
 
 foreach(required CADHOST WORK_DIR)
   if(NOT DEFINED ${required})
@@ -61,18 +64,33 @@ if(ERRORS AND NOT errors MATCHES "${ERRORS}")
   string(APPEND problems "standard error does not match ${ERRORS}\n")
 endif()
 
+include("${CMAKE_CURRENT_LIST_DIR}/transcriptNotes.cmake")
 if(EXPECTED)
+  transcript_first_note("${actual}" printed_note)
+  if(printed_note GREATER 0)
+    string(APPEND problems "line ${printed_note} of ${actual} reads as a note of an "
+      "expected transcript (it starts with \"#|\"); no session may print one\n")
+  endif()
   if(DEFINED ENV{TORVEL_UPDATE_GOLDENS} AND NOT generated)
-    execute_process(COMMAND "${CMAKE_COMMAND}" -E copy "${actual}" "${EXPECTED}")
+    if(SCRIPT)
+      transcript_with_notes("${SCRIPT}" "${actual}" "${EXPECTED}")
+    else()
+      execute_process(COMMAND "${CMAKE_COMMAND}" -E copy "${actual}" "${EXPECTED}")
+    endif()
     message(STATUS "Rewrote ${EXPECTED}")
   else()
-    execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${actual}" "${EXPECTED}"
+    set(compared "${EXPECTED}")
+    if(NOT generated)
+      set(compared "${WORK_DIR}/expected.out")
+      transcript_without_notes("${EXPECTED}" "${compared}")
+    endif()
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${actual}" "${compared}"
       RESULT_VARIABLE different)
     if(different)
       string(APPEND problems "the transcript ${actual} differs from ${EXPECTED}\n")
       find_program(DIFF diff)
       if(DIFF)
-        execute_process(COMMAND "${DIFF}" -u "${EXPECTED}" "${actual}"
+        execute_process(COMMAND "${DIFF}" -u "${compared}" "${actual}"
           OUTPUT_VARIABLE difference)
         string(LENGTH "${difference}" length)
         if(length GREATER 6000)
