@@ -239,6 +239,19 @@ void walkTheList(benchmark::State& state, const Workload& workload) {
     }
 }
 
+// What the recorder pays once after the picker may have changed its list: the list handed
+// out, and the next recording (the head again, which changes nothing) rebuilds the index.
+void rebuildTheIndex(benchmark::State& state, const Workload& workload) {
+    TorvelPeer peer;
+    fill(peer, workload);
+    CHistoryRecorder& recorder = peer.recorder();
+    for (auto _ : state) {
+        CStringList& entries = recorder.entries();
+        recorder.addEntry(entries.GetHead());
+        benchmark::DoNotOptimize(entries.GetCount());
+    }
+}
+
 template <typename Peer>
 void registerPeer(const std::string& prefix, const Workload& workload, int coldIterations) {
     auto* warm = benchmark::RegisterBenchmark(
@@ -290,6 +303,9 @@ void registerHistoryBenchmarks(int coldIterations) {
         benchmark::RegisterBenchmark(
             (std::string("floor/list_walk/") + textSetName(set) + "/1000").c_str(),
             [&workload](benchmark::State& state) { walkTheList(state, workload); });
+        benchmark::RegisterBenchmark(
+            (std::string("recorder/index_rebuild/") + textSetName(set) + "/1000").c_str(),
+            [&workload](benchmark::State& state) { rebuildTheIndex(state, workload); });
         std::string prefix = std::string("memory/") + textSetName(set) + "/1000/";
         auto add = [&](const char* name, void (*run)(benchmark::State&, const Workload&)) {
             benchmark::RegisterBenchmark((prefix + name).c_str(), [&workload,

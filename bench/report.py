@@ -112,7 +112,7 @@ def memory_table(rows):
 def other_table(rows):
     lines = ["| row | time |", "|---|---:|"]
     for name in sorted(rows):
-        if name.startswith(("module/", "floor/")):
+        if name.startswith(("module/", "floor/", "recorder/")):
             lines.append(f"| `{name}` | {figure(nanoseconds(rows[name]))} |")
     return "\n".join(lines)
 
@@ -167,7 +167,7 @@ def main():
             print(history_table(rows, size, cache) + "\n")
     print("### Memory of a full history, per entry\n")
     print(memory_table(rows) + "\n")
-    print("### The module as the host runs it, and the list walk alone\n")
+    print("### The module as the host runs it, the list walk alone and the index rebuilt\n")
     print(other_table(rows))
     if arguments.plot:
         plot(rows, arguments.plot)

@@ -32,7 +32,7 @@ void require(bool condition, const char* what) {
 
 // Whether the recorder's list holds the model's texts in the model's order. Walks the list
 // in place, so that a step costs no copy of a full history.
-bool sameAsModel(CHistoryRecorder& recorder, const HistoryModel& model) {
+bool sameAsModel(const CHistoryRecorder& recorder, const HistoryModel& model) {
     const CStringList& entries = recorder.entries();
     if (entries.GetCount() != static_cast<int>(model.texts.size())) {
         return false;

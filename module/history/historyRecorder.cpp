@@ -22,40 +22,6 @@ bool isExcludedText(const char* text, std::size_t length) {
            (length == kTorvelLength && strcasecmp(text, "(TORVEL)") == 0);
 }
 
-template <typename Word>
-Word wordAt(const char* bytes) {
-    Word word;
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
-}
-
-// Whether two texts of the given length hold the same bytes. Whole words are compared, the
-// last one overlapping the one before, so that no byte past either text is read; this
-// runs inline where a call of a library comparison would cost more than the comparison.
-bool sameBytes(const char* left, const char* right, std::size_t length) {
-    using Word = std::uint64_t;
-    using HalfWord = std::uint32_t;
-    if (length >= sizeof(Word)) {
-        std::size_t last = length - sizeof(Word);
-        for (std::size_t at = 0; at < last; at += sizeof(Word)) {
-            if (wordAt<Word>(left + at) != wordAt<Word>(right + at)) {
-                return false;
-            }
-        }
-        return wordAt<Word>(left + last) == wordAt<Word>(right + last);
-    }
-    if (length >= sizeof(HalfWord)) {
-        std::size_t last = length - sizeof(HalfWord);
-        return wordAt<HalfWord>(left) == wordAt<HalfWord>(right) &&
-               wordAt<HalfWord>(left + last) == wordAt<HalfWord>(right + last);
-    }
-    for (std::size_t at = 0; at < length; ++at) {
-        if (left[at] != right[at]) {
-            return false;
-        }
-    }
-    return true;
-}
 }  // namespace
 
 CHistoryRecorder* gRecorder = nullptr;
@@ -82,35 +48,43 @@ void CHistoryRecorder::addEntry(const char* text) {
     if (isExcludedText(text, length)) {
         return;
     }
-    // One pass from the head for the first equal text. The length is kept in the node, so
-    // most nodes are passed over without reading their text.
-    POSITION earlier = nullptr;
-    for (POSITION position = mEntries.GetHeadPosition(); position != nullptr;) {
-        POSITION here = position;
-        const CString& entry = mEntries.GetNext(position);
-        if (static_cast<std::size_t>(entry.GetLength()) == length &&
-            sameBytes(entry, text, length)) {
-            earlier = here;
-            break;
-        }
-    }
-    if (earlier != nullptr && earlier == mEntries.GetHeadPosition()) {
+    // The text at the head already is the most recent: the list stays as it is.
+    if (!mEntries.IsEmpty() && holdsText(mEntries.GetHead(), text, length)) {
         return;
     }
+    if (!mIndex.current() && mIndex.allocated()) {
+        mIndex.rebuild(mEntries);
+    }
+    const bool indexed = mIndex.current();
+    const std::uint32_t hash = indexed ? textHash(text, length) : 0;
+    POSITION earlier =
+        indexed ? mIndex.find(mEntries, text, length, hash) : findByWalk(mEntries, text, length);
     // The new head is made first: if its node or its copy cannot be allocated, nothing
     // has been removed yet and the history stays whole. The text may be the list's own,
     // so its old place goes only once it has been copied.
+    POSITION head = nullptr;
     try {
-        mEntries.AddHead(text);
+        head = mEntries.AddHead(text);
     } catch (CMemoryException* failure) {
         failure->Delete();
         return;
     }
+    if (indexed) {
+        mIndex.insert(head, hash);
+    }
     if (earlier != nullptr) {
+        if (indexed) {
+            mIndex.remove(earlier, hash);
+        }
         mEntries.RemoveAt(earlier);
     }
     if (mEntries.GetCount() > mMaxEntries) {
+        POSITION oldest = mEntries.GetTailPosition();
+        if (indexed) {
+            const CString& dropped = mEntries.GetAt(oldest);
+            mIndex.remove(oldest, textHash(dropped, static_cast<std::size_t>(dropped.GetLength())));
+        }
         // RemoveAt, not RemoveTail, which would copy the text it drops.
-        mEntries.RemoveAt(mEntries.GetTailPosition());
+        mEntries.RemoveAt(oldest);
     }
 }

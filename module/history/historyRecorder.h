@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "history/textIndex.h"
+
 // True for the texts that are never recorded: the LISP calls of torvel itself and of the
 // command that runs its choice, "(TORVEL)" and "(C:TO)" in any letter case.
 bool isExcludedText(const char* text);
@@ -23,13 +25,22 @@ class CHistoryRecorder : public AcEditorReactor {
     // history is full, the oldest text. When a copy cannot be allocated the history stays
     // as it was.
     void addEntry(const char* text);
-    // The history itself, not a copy.
-    CStringList& entries() { return mEntries; }
+    // The history itself, not a copy. Whoever is handed it may change it, so the recorder
+    // rebuilds its index before its next recording.
+    CStringList& entries() {
+        mIndex.invalidate();
+        return mEntries;
+    }
+    // The history to read.
+    const CStringList& entries() const { return mEntries; }
     int maxEntries() const { return mMaxEntries; }
 
   private:
     CStringList mEntries;
     std::int32_t mMaxEntries;
+    // Finds a text's earlier place without a pass over the list; without it, when its
+    // table could not be allocated, the list is walked.
+    CTextIndex mIndex;
 };
 
 // The live recorder; none before start-up, after a failed creation and after shut-down.

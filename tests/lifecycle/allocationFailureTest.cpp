@@ -2,6 +2,7 @@
 // goes on without what it could not allocate, and leaves nothing behind.
 #include <gmock/gmock.h>
 
+#include "historyModel.h"
 #include "moduleHarness.h"
 
 namespace {
@@ -47,6 +48,33 @@ TEST_F(AllocationFailureTest, EachAllocationOfARoundFailingInTurnLeavesNoLeak) {
         ASSERT_EQ(sim::crt::live_blocks(), baseline) << "allocation " << nth << " failed";
         ASSERT_THAT(sim::host::reactors(), IsEmpty());
     }
+}
+
+TEST_F(AllocationFailureTest, WithoutItsIndexTheRecorderWalksItsListAndKeepsEveryText) {
+    // The last allocation of a load is the recorder's index.
+    sim::crt::reset_allocation_stats();
+    load();
+    long indexAllocation = sim::crt::allocation_count();
+    unload();
+    sim::host::reset();
+    sim::crt::reset_allocation_stats();
+    sim::crt::fail_allocation(indexAllocation);
+    load();
+    ASSERT_EQ(sim::host::reactors().size(), 1u) << "the recorder, without its index";
+    HistoryModel model;
+    for (const char* text : {"LINE", "CIRCLE", "", "LINE", "(setq a 1)", "", "CIRCLE", "ZOOM"}) {
+        sim::host::fire_command_will_start(text);
+        model.record(text);
+    }
+    const std::string chosen = model.texts[3];
+    sim::picker::script_choose_index(3);
+    ASSERT_EQ(callTorvel().text, chosen);
+    EXPECT_EQ(lastPickerItems(), model.texts);
+    model.record(chosen);
+    sim::picker::script_cancel();
+    callTorvel();
+    EXPECT_EQ(lastPickerItems(), model.texts);
+    unload();
 }
 
 TEST_F(AllocationFailureTest, WithoutARecorderTorvelPrintsItsBannerAndSetsNoResult) {

@@ -267,12 +267,14 @@ class WholeLifeSweep : public PlatformTest {
         facts.loadAllocations = sim::crt::allocation_count();
         ASSERT_FALSE(isFileOpenInThisProcess(settingsPath)) << "the settings file is closed";
         // The load allocates, in this order, the link in MFC's resource chain (at the
-        // library's attachment), the function table's block for torvel, and then the
-        // recorder. Whatever of them failed, the module goes on without it.
-        ASSERT_GE(facts.loadAllocations, 3) << "the link, the function table and the recorder";
+        // library's attachment), the function table's block for torvel, the recorder and
+        // then its index. Whatever of them failed, the module goes on without it; a
+        // recorder without its index walks its list, and keeps every text all the same.
+        ASSERT_GE(facts.loadAllocations, failure.fails(3) ? 3 : 4)
+            << "the link, the function table, the recorder and its index";
         bool hasLink = !failure.fails(1);
         bool hasTorvel = !failure.fails(2);
-        bool hasRecorder = !failure.metBetween(2, facts.loadAllocations);
+        bool hasRecorder = !failure.fails(3);
         ASSERT_EQ(sim::mfc::resource_chain_length(), hasLink ? 1 : 0);
         ASSERT_EQ(sim::host::find_lisp_definition("torvel") != nullptr, hasTorvel);
         ASSERT_EQ(sim::host::reactors().size(), hasRecorder ? 1u : 0u);

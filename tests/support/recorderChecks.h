@@ -10,9 +10,10 @@
 #include "history/historyRecorder.h"
 #include "historyModel.h"
 
-inline std::vector<std::string> listOf(CHistoryRecorder& recorder) {
+// Read through the recorder's reading view, which leaves its index as it is.
+inline std::vector<std::string> listOf(const CHistoryRecorder& recorder) {
     std::vector<std::string> texts;
-    CStringList& entries = recorder.entries();
+    const CStringList& entries = recorder.entries();
     for (POSITION position = entries.GetHeadPosition(); position != nullptr;) {
         texts.emplace_back(static_cast<LPCTSTR>(entries.GetNext(position)));
     }
@@ -21,9 +22,9 @@ inline std::vector<std::string> listOf(CHistoryRecorder& recorder) {
 
 // What is wrong with the recorder's list, or nothing: distinct, within the capacity, no
 // excluded text, and links that agree with the count in both directions.
-inline std::string historyProblem(CHistoryRecorder& recorder) {
+inline std::string historyProblem(const CHistoryRecorder& recorder) {
     std::vector<std::string> forward = listOf(recorder);
-    CStringList& entries = recorder.entries();
+    const CStringList& entries = recorder.entries();
     if (static_cast<int>(forward.size()) != entries.GetCount()) {
         return "count " + std::to_string(entries.GetCount()) + " but " +
                std::to_string(forward.size()) + " linked forward";

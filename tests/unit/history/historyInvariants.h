@@ -5,7 +5,7 @@
 
 #include "recorderChecks.h"
 
-inline ::testing::AssertionResult historyInvariantsHold(CHistoryRecorder& recorder) {
+inline ::testing::AssertionResult historyInvariantsHold(const CHistoryRecorder& recorder) {
     std::string problem = historyProblem(recorder);
     if (!problem.empty()) {
         return ::testing::AssertionFailure() << problem;

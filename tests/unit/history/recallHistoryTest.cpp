@@ -6,6 +6,8 @@
 #include <afxwin.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <numeric>
 #include <stdexcept>
 
 #include "frame/moduleObjects.h"
@@ -129,6 +131,90 @@ INSTANTIATE_TEST_SUITE_P(
         NothingChosenCase{"ZeroWithText", [] { sim::picker::script_answer(0, "B"); }},
         NothingChosenCase{"TwoWithText", [] { sim::picker::script_answer(2, "B"); }},
         NothingChosenCase{"MinusOneWithText", [] { sim::picker::script_answer(-1, "NEW"); }}));
+
+// The picker takes texts out of the history it is shown and may answer with one of them;
+// the recordings after it must find the history as the picker left it.
+struct RemovalCase {
+    const char* name;
+    std::vector<std::string> history;  // oldest first
+    std::vector<std::size_t> removed;  // places from the head, as the picker counts them
+    bool chooseARemovedText;
+    friend void PrintTo(const RemovalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PickerRemovesTexts : public RecallHistoryTest,
+                           public ::testing::WithParamInterface<RemovalCase> {};
+
+TEST_P(PickerRemovesTexts, LaterRecordingsDuplicateNothingAndLoseNothing) {
+    const RemovalCase& c = GetParam();
+    HistoryModel model;
+    for (const std::string& text : c.history) {
+        recorder.addEntry(text.c_str());
+        model.record(text);
+    }
+    std::vector<std::string> removedTexts;
+    for (std::size_t place : c.removed) {
+        removedTexts.push_back(model.texts[place]);
+    }
+    std::string chosen = c.chooseARemovedText ? removedTexts.front() : std::string();
+    sim::picker::set_front_end([&](HWND, const std::vector<std::string>&) {
+        return sim::picker::Answer{chosen.empty() ? 0 : 1, !chosen.empty(), chosen, c.removed};
+    });
+    recallHistory();
+    for (const std::string& text : removedTexts) {
+        model.texts.erase(std::find(model.texts.begin(), model.texts.end(), text));
+    }
+    if (!chosen.empty()) {
+        model.record(chosen);
+    }
+    ASSERT_EQ(listOf(recorder), model.texts) << "the picker's removals, then its choice";
+
+    // Every removed text comes back, then every text of the history once more, then the
+    // removed ones again, and new texts to push the oldest out.
+    std::vector<std::string> again = removedTexts;
+    again.insert(again.end(), c.history.begin(), c.history.end());
+    again.insert(again.end(), removedTexts.begin(), removedTexts.end());
+    for (int i = 0; i < 50; ++i) {
+        again.push_back("NEW" + std::to_string(i));
+    }
+    for (const std::string& text : again) {
+        recorder.addEntry(text.c_str());
+        model.record(text);
+        ASSERT_TRUE(historyInvariantsHold(recorder)) << "after " << text;
+        ASSERT_EQ(listOf(recorder), model.texts) << "after " << text;
+    }
+}
+
+std::vector<std::string> numbered(int count) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < count; ++i) {
+        texts.push_back("T" + std::to_string(i));
+    }
+    return texts;
+}
+
+std::vector<std::size_t> everyOther(std::size_t count) {
+    std::vector<std::size_t> places;
+    for (std::size_t place = 0; place < count; place += 2) {
+        places.push_back(place);
+    }
+    return places;
+}
+
+std::vector<std::size_t> all(std::size_t count) {
+    std::vector<std::size_t> places(count);
+    std::iota(places.begin(), places.end(), 0);
+    return places;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Removals, PickerRemovesTexts,
+    ::testing::Values(RemovalCase{"TheEmptyTextAndTheHead", {"C", "", "B", "A"}, {2, 0}, false},
+                      RemovalCase{"OneTextThenChosen", {"C", "B", "A"}, {1}, true},
+                      RemovalCase{"HalfOfAFullHistory", numbered(1000), everyOther(1000), false},
+                      RemovalCase{"AllOfAFullHistoryThenOneChosen", numbered(1000), all(1000),
+                                  true}),
+    [](const auto& removal) { return std::string(removal.param.name); });
 
 TEST_F(RecallHistoryTest, WithoutARecorderOnlyTheBannerIsPrinted) {
     gRecorder = nullptr;
