@@ -63,7 +63,7 @@ TEST_F(AllocationFailureTest, WithoutItsIndexTheRecorderWalksItsListAndKeepsEver
     ASSERT_EQ(sim::host::reactors().size(), 1u) << "the recorder, without its index";
     HistoryModel model;
     for (const char* text : {"LINE", "CIRCLE", "", "LINE", "(setq a 1)", "", "CIRCLE", "ZOOM"}) {
-        sim::host::fire_command_will_start(text);
+        sim::host::run_host_command(text);
         model.record(text);
     }
     const std::string chosen = model.texts[3];
