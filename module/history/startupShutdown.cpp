@@ -7,12 +7,15 @@
 
 void startHistory() {
     // A second start-up of the same instance keeps the recorder it has: replacing it would
-    // leave the first one attached to the editor after the module is gone.
-    if (gRecorder != nullptr) {
-        return;
-    }
-    gRecorder = new (std::nothrow) CHistoryRecorder;
+    // leave the first one attached to the editor after the module is gone. A kept recorder
+    // that no editor holds, since the first start-up found none, is attached now.
     if (gRecorder == nullptr) {
+        gRecorder = new (std::nothrow) CHistoryRecorder;
+        if (gRecorder == nullptr) {
+            return;
+        }
+    }
+    if (gRecorderEditor != nullptr) {
         return;
     }
     if (AcEditor* editor = lookupEditor(); editor != nullptr) {

@@ -29,6 +29,23 @@ TEST_F(AttackTest, ASecondStartUpKeepsTheOneRecorderAndUnloadLeavesNoReactor) {
     sim::host::run_host_command("ZOOM");  // would call into the unloaded module
 }
 
+TEST_F(AttackTest, ASecondStartUpAttachesTheKeptRecorderThatTheFirstFoundNoEditorFor) {
+    sim::host::hide_class("AcEditor", true);
+    sim::host::Application& torvel = load();
+    ASSERT_THAT(sim::host::reactors(), IsEmpty()) << "no descriptor, so the editor is refused";
+    sim::host::hide_class("AcEditor", false);
+    for (int startUp = 2; startUp <= 3; ++startUp) {
+        EXPECT_EQ(sim::host::send_message(torvel, AcRx::kInitAppMsg), AcRx::kRetOK);
+        ASSERT_EQ(sim::host::reactors().size(), 1u) << "start-up " << startUp;
+        sim::host::run_host_command(startUp == 2 ? "LINE" : "CIRCLE");
+    }
+    callTorvel();
+    EXPECT_THAT(lastPickerItems(), ElementsAre("CIRCLE", "LINE")) << "one recorder hears each";
+    unload();
+    EXPECT_THAT(sim::host::reactors(), IsEmpty());
+    sim::host::run_host_command("ZOOM");
+}
+
 TEST_F(AttackTest, TheSameLibraryUnderAnotherNameIsTheSameApplication) {
     TemporaryDirectory directory;
     std::filesystem::path alias = std::filesystem::path(directory.path()) / "ALIAS.ARX";
