@@ -15,6 +15,12 @@ std::string cannotRead(const std::string& path, int error) {
 }  // namespace
 
 std::FILE* openInputFile(const std::string& path, std::string& why) {
+    // Windows refuses to open a folder at all, for want of access; it is said as elsewhere.
+    struct stat named = {};
+    if (stat(path.c_str(), &named) == 0 && S_ISDIR(named.st_mode)) {
+        why = cannotRead(path, EISDIR);
+        return nullptr;
+    }
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         why = cannotRead(path, errno);

@@ -74,11 +74,9 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& why) {
             case kVersion:
                 options.version = true;
                 break;
-            case ':':
-                why = std::string("option ") + argv[optind - 1] + " needs a value";
-                return false;
             default: {
-                // A long option that takes no value, given one (--help=x), comes here too.
+                // A long option that takes no value, given one (--help=x), comes here, as
+                // one GNU's getopt takes for unknown and MinGW's for one missing its value.
                 std::string given = argv[optind - 1];
                 std::size_t equals = given.find('=');
                 if (given.compare(0, 2, "--") == 0 && equals != std::string::npos) {
@@ -91,7 +89,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& why) {
                         }
                     }
                 }
-                why = "unknown option " + given;
+                why = option == ':' ? "option " + given + " needs a value"
+                                    : "unknown option " + given;
                 return false;
             }
         }

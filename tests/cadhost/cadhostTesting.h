@@ -3,10 +3,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdio.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -29,26 +27,28 @@ inline std::vector<std::string> printedForms(const std::vector<lisp::Value>& for
     return printedForms;
 }
 
-// A terminal in memory, which keeps what a console writes to it.
+// A terminal that keeps what a console writes to it, in a temporary file (binary, on every
+// system), read back whole.
 class MemoryTerminal {
   public:
-    MemoryTerminal() : mFile(open_memstream(&mBuffer, &mSize)) {}
-    ~MemoryTerminal() {
-        std::fclose(mFile);
-        std::free(mBuffer);
-    }
+    MemoryTerminal() : mFile(std::tmpfile()) {}
+    ~MemoryTerminal() { std::fclose(mFile); }
     MemoryTerminal(const MemoryTerminal&) = delete;
     MemoryTerminal& operator=(const MemoryTerminal&) = delete;
 
     std::FILE* file() { return mFile; }
     std::string written() {
         std::fflush(mFile);
-        return std::string(mBuffer, mSize);
+        long end = std::ftell(mFile);
+        std::string text(static_cast<std::size_t>(end), '\0');
+        std::rewind(mFile);
+        std::size_t got = std::fread(text.data(), 1, text.size(), mFile);
+        text.resize(got);
+        std::fseek(mFile, 0, SEEK_END);
+        return text;
     }
 
   private:
-    char* mBuffer = nullptr;
-    std::size_t mSize = 0;
     std::FILE* mFile;
 };
 

@@ -1,6 +1,6 @@
 # Runs one cadhost session and compares its standard output with the expected transcript.
 #
-#   cmake -DCADHOST=... -DWORK_DIR=... [-DSCRIPT=...] [-DEXPECTED=...] [-DEXIT=0]
+#   cmake -DCADHOST=... [-DEMULATOR=wine;...] -DWORK_DIR=... [-DSCRIPT=...] [-DEXPECTED=...] [-DEXIT=0]
 #         [-DARGS=a;b] [-DCOPY=file;file] [-DSTDIN=ON] [-DGENERATOR=exe;args...]
 #         [-DERRORS=regex] -P runSession.cmake
 #
@@ -10,7 +10,8 @@
 # variable TORVEL_UPDATE_GOLDENS set, the transcript is written to EXPECTED instead of
 # compared with it (for generated transcripts it is compared all the same), with the
 # script's comments as notes (transcriptNotes.cmake); the comparison leaves the notes out.
-# ERRORS, when given, must match standard error.
+# ERRORS, when given, must match standard error. EMULATOR, when given, runs cadhost and the
+# generator (a cross-compiled Windows build's, under Wine).
 
 cmake_policy(VERSION 3.25)
 
@@ -31,7 +32,7 @@ endforeach()
 
 set(generated OFF)
 if(GENERATOR)
-  execute_process(COMMAND ${GENERATOR} session.scr session.out
+  execute_process(COMMAND ${EMULATOR} ${GENERATOR} session.scr session.out
     WORKING_DIRECTORY "${WORK_DIR}" RESULT_VARIABLE generated_status)
   if(NOT generated_status EQUAL 0)
     message(FATAL_ERROR "The generator failed: ${generated_status}")
@@ -43,15 +44,15 @@ endif()
 
 set(actual "${WORK_DIR}/actual.out")
 if(STDIN)
-  execute_process(COMMAND "${CADHOST}" ${ARGS}
+  execute_process(COMMAND ${EMULATOR} "${CADHOST}" ${ARGS}
     WORKING_DIRECTORY "${WORK_DIR}" INPUT_FILE "${SCRIPT}"
     OUTPUT_FILE "${actual}" ERROR_VARIABLE errors RESULT_VARIABLE status)
 elseif(SCRIPT)
-  execute_process(COMMAND "${CADHOST}" ${ARGS} "${SCRIPT}"
+  execute_process(COMMAND ${EMULATOR} "${CADHOST}" ${ARGS} "${SCRIPT}"
     WORKING_DIRECTORY "${WORK_DIR}"
     OUTPUT_FILE "${actual}" ERROR_VARIABLE errors RESULT_VARIABLE status)
 else()
-  execute_process(COMMAND "${CADHOST}" ${ARGS}
+  execute_process(COMMAND ${EMULATOR} "${CADHOST}" ${ARGS}
     WORKING_DIRECTORY "${WORK_DIR}" INPUT_FILE /dev/null
     OUTPUT_FILE "${actual}" ERROR_VARIABLE errors RESULT_VARIABLE status)
 endif()

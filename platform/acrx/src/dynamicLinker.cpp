@@ -1,6 +1,11 @@
 // The host's dynamic linker: the applications it loads and unloads, the messages it sends
 // them, and the drawings they hear about.
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "crtsim.h"
 #include "hostState.h"
@@ -24,6 +29,35 @@ std::string packetName(void* packet) {
         }
     }
     return sim::object_name(packet);
+}
+
+// Why the file at the path can be no library of this system, before the system's loader is
+// asked, in the same words on every system: it is missing, a folder, or does not begin as
+// the system's libraries do (ELF on POSIX, an MZ header on Windows). The host loads a module
+// from the path it is given, never from the system's search path for libraries. Empty when
+// the loader may try it.
+std::string whyNoLibrary(const std::string& path) {
+    struct stat status = {};
+    if (stat(path.c_str(), &status) != 0) {
+        return std::strerror(errno);
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return std::strerror(EISDIR);
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return std::strerror(errno);
+    }
+    unsigned char head[4] = {};
+    std::size_t got = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+#if defined(_WIN32)
+    bool library = got >= 2 && head[0] == 'M' && head[1] == 'Z';
+#else
+    bool library =
+        got == 4 && head[0] == 0x7F && head[1] == 'E' && head[2] == 'L' && head[3] == 'F';
+#endif
+    return library ? std::string() : "it is no library";
 }
 
 Application* applicationOf(void* packet) {
@@ -133,6 +167,9 @@ bool load_application(const std::string& path, std::string* why) {
     std::string name = detail::baseName(path);
     if (find_application(name) != nullptr) {
         return fail(name + " is already loaded");
+    }
+    if (std::string why = detail::whyNoLibrary(path); !why.empty()) {
+        return fail("cannot load " + path + ": " + why);
     }
     HMODULE module = LoadLibraryA(path.c_str());
     if (module == nullptr) {

@@ -22,7 +22,16 @@ Proc proc_as(FARPROC proc) {
 #if defined(_WIN32)
 // Windows loads libraries and delivers thread notifications itself; these say what it did.
 inline std::string last_error_text() {
-    return "Windows error " + std::to_string(GetLastError());
+    DWORD error = GetLastError();
+    std::string text = "Windows error " + std::to_string(error);
+    char words[512];
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, error, 0, words, sizeof words, nullptr);
+    while (length > 0 && (words[length - 1] == '\n' || words[length - 1] == '\r' ||
+                          words[length - 1] == ' ' || words[length - 1] == '.')) {
+        --length;
+    }
+    return length > 0 ? text + ": " + std::string(words, length) : text;
 }
 inline void notify_thread(HMODULE, bool) {}
 #else
