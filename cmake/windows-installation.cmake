@@ -1,7 +1,8 @@
 # What a Windows installation of Torvel is: the module, the platform DLLs a host ships with
 # it and the shared GCC run time, all in one folder. Every one of them may import only from
-# Windows, the C run time and each other; a test-only library (simcore.dll) is no part of
-# it. Used by the module's export test and by scripts/check-windows-exports.sh.
+# Windows, the C run time and each other; a test-only library (simcore.dll, pickersim.dll)
+# is no part of it, and the DLLs a host calls export none of the test hooks (no name in
+# namespace sim). Used by the module's export test and by scripts/check-windows-exports.sh.
 cmake_policy(VERSION 3.25)  # also when run as a script
 include(${CMAKE_CURRENT_LIST_DIR}/toolLines.cmake)
 
@@ -9,6 +10,69 @@ set(TORVEL_WINDOWS_INSTALLATION
   TORVEL.ARX acrx.dll mfc42.dll QamAppDlg.dll crt.dll
   libgcc_s_dw2-1.dll libstdc++-6.dll libwinpthread-1.dll)
 set(TORVEL_WINDOWS_SYSTEM_DLLS kernel32.dll user32.dll gdi32.dll msvcrt.dll)
+# The libraries that only tests, benchmarks and fuzz targets link.
+set(TORVEL_WINDOWS_TEST_LIBRARIES simcore.dll pickersim.dll)
+# The installed DLLs whose exports are what a host program calls, and no test hook.
+set(TORVEL_WINDOWS_WITHOUT_SIM_EXPORTS QamAppDlg.dll)
+
+# torvel_windows_exports(OBJDUMP FILE VAR): the names that FILE exports, as the linker wrote
+# them (C++ names mangled).
+function(torvel_windows_exports objdump file var)
+  torvel_tool_lines(lines ${objdump} -p ${file})
+  set(names "")
+  set(in_exports FALSE)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "\\[Ordinal/Name Pointer\\] Table")
+      set(in_exports TRUE)
+    elseif(in_exports AND line MATCHES "^[ \t]*\\[ *[0-9]+\\] (.+)$")
+      list(APPEND names "${CMAKE_MATCH_1}")
+    else()
+      set(in_exports FALSE)
+    endif()
+  endforeach()
+  set(${var} "${names}" PARENT_SCOPE)
+endfunction()
+
+# torvel_check_no_sim_exports(OBJDUMP CXXFILT FILE): fails when FILE exports a name of the
+# test hooks, a C++ name that demangles into namespace sim.
+function(torvel_check_no_sim_exports objdump cxxfilt file)
+  torvel_windows_exports(${objdump} ${file} names)
+  set(hooks "")
+  if(names)
+    # The linker writes the names as they are, without the underscore that 32-bit Windows
+    # puts before C names elsewhere: -n keeps c++filt from taking one off.
+    torvel_tool_lines(demangled ${cxxfilt} -n ${names})
+    foreach(name IN LISTS demangled)
+      if(name MATCHES "^sim::" OR name MATCHES "[^A-Za-z0-9_:]sim::")
+        list(APPEND hooks "${name}")
+      endif()
+    endforeach()
+  endif()
+  get_filename_component(shown "${file}" NAME)
+  if(hooks)
+    string(REPLACE ";" "\n  " hooks "${hooks}")
+    message(FATAL_ERROR "${shown} exports test hooks:\n  ${hooks}")
+  endif()
+  message(STATUS "${shown} exports no test hook (${names})")
+endfunction()
+
+# torvel_check_no_test_libraries(FOLDER): fails when FOLDER, or a folder in it, holds a
+# test-only library.
+function(torvel_check_no_test_libraries folder)
+  file(GLOB_RECURSE files LIST_DIRECTORIES FALSE "${folder}/*")
+  set(found "")
+  foreach(path IN LISTS files)
+    get_filename_component(name "${path}" NAME)
+    string(TOLOWER "${name}" name)
+    if(name IN_LIST TORVEL_WINDOWS_TEST_LIBRARIES)
+      list(APPEND found "${path}")
+    endif()
+  endforeach()
+  if(found)
+    message(FATAL_ERROR "${folder} holds test-only libraries: ${found}")
+  endif()
+  message(STATUS "${folder} holds no test-only library")
+endfunction()
 
 # torvel_windows_imports(OBJDUMP FILE VAR): the DLLs that FILE imports from, in lower case.
 function(torvel_windows_imports objdump file var)
@@ -46,8 +110,10 @@ function(torvel_check_windows_imports objdump file)
   message(STATUS "${name} imports from: ${libraries}")
 endfunction()
 
-# With -DOBJDUMP=... -DBIN=folder -P: checks the installation in that folder, every file
-# present and importing only what an installation has.
+# With -DOBJDUMP=... -DCXXFILT=... -DBIN=folder -P: checks the installation in that folder,
+# every file present, importing only what an installation has, the host's DLLs exporting no
+# test hook, and no test-only library beside them. With -DINSTALLED=folder as well (or
+# alone): that folder, an installation made by cmake --install, holds no test-only library.
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE AND DEFINED BIN)
   foreach(name IN LISTS TORVEL_WINDOWS_INSTALLATION)
     if(NOT EXISTS ${BIN}/${name})
@@ -55,4 +121,11 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE AND DEFINED BIN)
     endif()
     torvel_check_windows_imports(${OBJDUMP} ${BIN}/${name})
   endforeach()
+  foreach(name IN LISTS TORVEL_WINDOWS_WITHOUT_SIM_EXPORTS)
+    torvel_check_no_sim_exports(${OBJDUMP} ${CXXFILT} ${BIN}/${name})
+  endforeach()
+  torvel_check_no_test_libraries(${BIN})
+endif()
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE AND DEFINED INSTALLED)
+  torvel_check_no_test_libraries(${INSTALLED})
 endif()

@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(sameAnswer(again, answer), "and the same one", plain);
 
     why.clear();
-    sim::picker::Answer chosen = cadhost::applyPickerAnswer(answer, texts, why);
+    qam::picker::Answer chosen = cadhost::applyPickerAnswer(answer, texts, why);
     if (chosen.result == 1) {
         require(chosen.hasText && why.empty(), "a choice comes with its text", line);
         bool listed = false;

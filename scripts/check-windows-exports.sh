@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the 32-bit Windows binaries as they ship (preset windows, no tests) and fails
 # unless TORVEL.ARX is a 32-bit Windows DLL that exports exactly the host's three entries,
-# and every file of the installation is there and imports only from Windows, the C run
-# time and the installation itself.
+# every file of the installation is there and imports only from Windows, the C run time and
+# the installation itself, QamAppDlg.dll exports no test hook (no name in namespace sim),
+# and neither the build's folder nor what cmake --install lays out holds a test-only
+# library (simcore.dll, pickersim.dll).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,4 +18,8 @@ file "$module" | grep -q 'PE32 executable (DLL).*Intel 80386' || {
 }
 cmake -DMODULE="$module" -DOBJDUMP=i686-w64-mingw32-objdump -DWINDOWS=ON \
   -P tests/lifecycle/checkExports.cmake
-cmake -DBIN="$bin" -DOBJDUMP=i686-w64-mingw32-objdump -P cmake/windows-installation.cmake
+installed=$(mktemp -d)
+trap 'rm -rf "$installed"' EXIT
+cmake --install build/windows --prefix "$installed" >/dev/null
+cmake -DBIN="$bin" -DINSTALLED="$installed" -DOBJDUMP=i686-w64-mingw32-objdump \
+  -DCXXFILT=i686-w64-mingw32-c++filt -P cmake/windows-installation.cmake

@@ -27,13 +27,13 @@ bool allDigits(const std::string& text) {
 }
 
 // The text at the position, counted from 1, unless the choice buffer cannot take it whole.
-sim::picker::Answer chooseWhole(const std::vector<std::string>& texts, std::size_t position,
+qam::picker::Answer chooseWhole(const std::vector<std::string>& texts, std::size_t position,
                                 std::string& why) {
     const std::string& text = texts[position - 1];
-    if (text.size() > sim::picker::choice_capacity) {
+    if (text.size() > qam::picker::choice_capacity) {
         why = "text " + std::to_string(position) + " is " + std::to_string(text.size()) +
               " bytes long, and the picker hands back at most " +
-              std::to_string(sim::picker::choice_capacity);
+              std::to_string(qam::picker::choice_capacity);
         return {};
     }
     return {1, true, text};
@@ -77,7 +77,7 @@ AnswerLine readPickerAnswer(const std::string& line, PickerAnswer& answer, std::
     return AnswerLine::kAnswer;
 }
 
-sim::picker::Answer applyPickerAnswer(const PickerAnswer& answer,
+qam::picker::Answer applyPickerAnswer(const PickerAnswer& answer,
                                       const std::vector<std::string>& texts, std::string& why) {
     switch (answer.kind) {
         case PickerAnswer::Kind::kCancel:

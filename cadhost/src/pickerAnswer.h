@@ -2,7 +2,7 @@
 // written in the script, "#pick N", "#pick "TEXT"" and "#cancel".
 #pragma once
 
-#include <pickersim.h>
+#include <qamPicker.h>
 
 #include <cstddef>
 #include <string>
@@ -28,7 +28,7 @@ AnswerLine readPickerAnswer(const std::string& line, PickerAnswer& answer, std::
 // What the picker gives back for the answer, given the texts it lists. An answer that
 // names no text of the list, or a text longer than the choice buffer takes, cancels, with
 // the reason in why.
-sim::picker::Answer applyPickerAnswer(const PickerAnswer& answer,
+qam::picker::Answer applyPickerAnswer(const PickerAnswer& answer,
                                       const std::vector<std::string>& texts, std::string& why);
 
 // Writes the picker's list as a transcript shows it: how many texts there are, then the

@@ -37,7 +37,7 @@ Session::Session(Console& console, LineSource& source, std::unique_ptr<TextConve
     sim::host::set_output_sink([this](const std::string& text) { mConsole.print(text); });
     if (mSource.typed()) {
         // The picker shows and matches texts with the conversions of the command line.
-        sim::picker::TerminalEncoding encoding;
+        qam::picker::TerminalEncoding encoding;
         encoding.codePage = mCodePage;
         encoding.toTerminal = [this](const std::string& text) {
             return mConsole.forTerminal(text);
@@ -49,13 +49,13 @@ Session::Session(Console& console, LineSource& source, std::unique_ptr<TextConve
                 return exact ? std::optional<std::string>(text) : std::nullopt;
             };
         }
-        sim::picker::FrontEnd terminalPicker = sim::picker::terminal_front_end(encoding);
+        qam::picker::FrontEnd terminalPicker = qam::picker::terminal_front_end(encoding);
         // What the session printed must be on the terminal before the picker covers it. The
         // text chosen goes to the input history, so that Up brings it back to edit.
-        sim::picker::set_front_end([this, picker = std::move(terminalPicker)](
-                                       HWND parent, const std::vector<std::string>& texts) {
+        qam::picker::use_front_end([this, picker = std::move(terminalPicker)](
+                                       const qam::picker::Request& request) {
             mConsole.flush();
-            sim::picker::Answer answer = picker(parent, texts);
+            qam::picker::Answer answer = picker(request);
             if (answer.result == 1 && answer.hasText) {
                 mSource.remember(mConsole.forTerminal(answer.text));
             }
@@ -64,13 +64,13 @@ Session::Session(Console& console, LineSource& source, std::unique_ptr<TextConve
     } else {
         // The picker opens in the middle of a LISP evaluation (a module's function such as
         // torvel calls it), and answerPicker reads its answer from the input right there.
-        sim::picker::set_front_end(
-            [this](HWND, const std::vector<std::string>& texts) { return answerPicker(texts); });
+        qam::picker::use_front_end(
+            [this](const qam::picker::Request& request) { return answerPicker(request.texts); });
     }
 }
 
 Session::~Session() {
-    sim::picker::set_front_end(nullptr);
+    qam::picker::use_front_end(nullptr);
     sim::host::set_output_sink(nullptr);
     sim::host::set_trace_sink(nullptr);
 }
@@ -358,7 +358,7 @@ void Session::loadStartupFile(const std::string& path) {
 // Answers the picker from the input while the LISP expression that opened it is still being
 // evaluated: the answer is the next line of the script. A line that is no answer cancels
 // the picker and is kept for the session to run once that expression has ended.
-sim::picker::Answer Session::answerPicker(const std::vector<std::string>& texts) {
+qam::picker::Answer Session::answerPicker(const std::vector<std::string>& texts) {
     listPickerTexts(mConsole, texts);
     std::string line;
     while (nextLine(kPickerPrompt, line)) {
@@ -382,7 +382,7 @@ sim::picker::Answer Session::answerPicker(const std::vector<std::string>& texts)
                 return {};
             case AnswerLine::kAnswer: {
                 mConsole.echo(kPickerPrompt, text);
-                sim::picker::Answer chosen = applyPickerAnswer(answer, texts, why);
+                qam::picker::Answer chosen = applyPickerAnswer(answer, texts, why);
                 if (!why.empty()) {
                     mConsole.message("The picker is cancelled: " + why + ".");
                     failAt(mSource.position());

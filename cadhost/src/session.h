@@ -3,7 +3,7 @@
 #pragma once
 
 #include <hostsim.h>
-#include <pickersim.h>
+#include <qamPicker.h>
 
 #include <deque>
 #include <map>
@@ -76,7 +76,7 @@ class Session : private lisp::LispHost {
     void runCommand(const std::string& typed);
     void loadStartupLisp();
     void loadStartupFile(const std::string& path);
-    sim::picker::Answer answerPicker(const std::vector<std::string>& texts);
+    qam::picker::Answer answerPicker(const std::vector<std::string>& texts);
     void fail();
     void failAt(const std::string& where);
 

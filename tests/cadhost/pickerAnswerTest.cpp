@@ -24,13 +24,13 @@ struct AnswerCase {
     std::string line;
     AnswerLine kind;
     // For an answer: what the picker gives back from kTexts, and why it cancels, if it does.
-    sim::picker::Answer chosen;
+    qam::picker::Answer chosen;
     std::string why;
 };
 
-const sim::picker::Answer kCancelled{};
+const qam::picker::Answer kCancelled{};
 
-sim::picker::Answer chose(const std::string& text) {
+qam::picker::Answer chose(const std::string& text) {
     return {1, true, text};
 }
 
@@ -75,7 +75,7 @@ TEST_P(PickerAnswerTest, ReadsTheLineAndChoosesFromTheList) {
         return;
     }
     EXPECT_EQ(why, "");
-    sim::picker::Answer chosen = applyPickerAnswer(answer, kTexts, why);
+    qam::picker::Answer chosen = applyPickerAnswer(answer, kTexts, why);
     EXPECT_EQ(chosen.result, c.chosen.result);
     EXPECT_EQ(chosen.hasText, c.chosen.hasText);
     EXPECT_EQ(chosen.text, c.chosen.text);
@@ -90,7 +90,7 @@ TEST(PickerAnswerOnAnEmptyListTest, OnlyCancelChoosesNothingWithoutAReason) {
         PickerAnswer answer;
         std::string why;
         ASSERT_EQ(readPickerAnswer(line, answer, why), AnswerLine::kAnswer) << line;
-        sim::picker::Answer chosen = applyPickerAnswer(answer, {}, why);
+        qam::picker::Answer chosen = applyPickerAnswer(answer, {}, why);
         EXPECT_EQ(chosen.result, 0) << line;
         EXPECT_FALSE(chosen.hasText) << line;
         EXPECT_EQ(why.empty(), std::string(line) == "#cancel") << line << ": " << why;
@@ -103,7 +103,7 @@ TEST(PickerAnswerOnOverLongTextsTest, ATextLongerThanTheChoiceIsNotChosen) {
     const std::vector<std::string> texts = {std::string(1023, 'A'), std::string(1024, 'B')};
     struct Case {
         std::string line;
-        sim::picker::Answer chosen;
+        qam::picker::Answer chosen;
         std::string why;
     };
     const std::string refused = "text 2 is 1024 bytes long, and the picker hands back at most 1023";
@@ -117,7 +117,7 @@ TEST(PickerAnswerOnOverLongTextsTest, ATextLongerThanTheChoiceIsNotChosen) {
         PickerAnswer answer;
         std::string why;
         ASSERT_EQ(readPickerAnswer(c.line, answer, why), AnswerLine::kAnswer) << why;
-        sim::picker::Answer chosen = applyPickerAnswer(answer, texts, why);
+        qam::picker::Answer chosen = applyPickerAnswer(answer, texts, why);
         EXPECT_EQ(chosen.result, c.chosen.result) << c.line.substr(0, 10);
         EXPECT_EQ(chosen.hasText, c.chosen.hasText) << c.line.substr(0, 10);
         EXPECT_EQ(chosen.text, c.chosen.text) << c.line.substr(0, 10);

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "pickersim.h"
+#include "qamPicker.h"
 #include "textConverter.h"
 
 namespace {
@@ -65,14 +65,14 @@ std::string escape(const char* text) {
     return shown;
 }
 
-sim::picker::TerminalEncoding localeEncoding() {
+qam::picker::TerminalEncoding localeEncoding() {
     const int codePage = 949;
     std::setlocale(LC_CTYPE, "");
     std::string terminal = nl_langinfo(CODESET);
     std::string host = cadhost::codePageEncoding(codePage);
     auto toTerminal = std::make_shared<cadhost::TextConverter>(host, terminal);
     auto fromTerminal = std::make_shared<cadhost::TextConverter>(terminal, host);
-    sim::picker::TerminalEncoding encoding;
+    qam::picker::TerminalEncoding encoding;
     encoding.codePage = codePage;
     if (toTerminal->valid() && fromTerminal->valid()) {
         encoding.toTerminal = [toTerminal](const std::string& text) {
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         history.AddTail(unescape(argv[i]).c_str());
     }
-    sim::picker::set_front_end(sim::picker::terminal_front_end(localeEncoding()));
+    qam::picker::use_front_end(qam::picker::terminal_front_end(localeEncoding()));
     char choice[1024];
     std::memcpy(choice, kUntouched, sizeof kUntouched);
     int result = QamDlgAppTorvel(nullptr, &history, choice);

@@ -61,7 +61,7 @@ TEST_F(PickerCallTest, AChoiceIsCutToTheBufferAndEndsInIt) {
 TEST_F(PickerCallTest, TextsTheUserRemovedLeaveTheList) {
     list.AddTail("CIRCLE");
     list.AddTail("ARC");
-    sim::picker::set_front_end([](HWND, const std::vector<std::string>&) {
+    sim::picker::set_front_end([](const sim::picker::Request&) {
         return sim::picker::Answer(0, false, {}, {2, 0, 7});
     });
     EXPECT_EQ(pick(), 0);

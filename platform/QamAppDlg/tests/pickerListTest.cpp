@@ -1,4 +1,5 @@
 #include "pickerList.h"
+#include "terminalText.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace sim::picker {
+namespace qam::picker {
 namespace {
 
 struct MatchCase {
@@ -199,4 +200,4 @@ TEST(PickerScroll, KeepsTheSelectionInViewAndTheWindowFull) {
 }
 
 }  // namespace
-}  // namespace sim::picker
+}  // namespace qam::picker

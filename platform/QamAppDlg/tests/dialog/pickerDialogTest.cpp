@@ -101,7 +101,7 @@ class PickerDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
         sim::picker::reset();
-        sim::picker::set_front_end(sim::picker::dialog_front_end(kCodePage));
+        sim::picker::set_front_end(qam::picker::dialog_front_end(kCodePage));
         sim::picker::record_calls(true);
     }
     void TearDown() override { sim::picker::reset(); }
@@ -134,7 +134,7 @@ class PickerDialogTest : public ::testing::Test {
     // The texts as the dialog should show them when the filter is `typed` (UTF-8): the
     // picker's list is the one rule for what a filter shows.
     std::vector<std::wstring> shownFor(const std::string& typed) const {
-        sim::picker::PickerList list(mTexts, kCodePage);
+        qam::picker::PickerList list(mTexts, kCodePage);
         list.setFilter(toCodePage949(typed));
         std::vector<std::wstring> rows;
         for (std::size_t index : list.shown()) {
@@ -557,7 +557,7 @@ TEST_F(PickerDialogTest, SizeAndPlaceAreKeptFromOnePickToTheNext) {
     });
     EXPECT_TRUE(sameRect(again, left));
 
-    sim::picker::set_front_end(sim::picker::dialog_front_end(kCodePage));
+    sim::picker::set_front_end(qam::picker::dialog_front_end(kCodePage));
     RECT fresh{};
     pick([&](const DialogDriver& dialog) {
         fresh = windowRect(dialog.window());
@@ -573,7 +573,7 @@ class DialogRecallTest : public ModuleTest {
     void SetUp() override {
         ModuleTest::SetUp();
         load();
-        sim::picker::set_front_end(sim::picker::dialog_front_end(kCodePage));
+        sim::picker::set_front_end(qam::picker::dialog_front_end(kCodePage));
     }
 
     sim::host::LispResult torvelWhileDriven(const std::function<void(const DialogDriver&)>& drive) {

@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "pickerList.h"
+#include "terminalText.h"
 
-namespace sim::picker {
+namespace qam::picker {
 
 // One character of the filter as typed and as it matches the texts, in the code page.
 struct FilterCharacter {
@@ -65,4 +66,4 @@ class PickerView {
     wchar_t mMarker;
 };
 
-}  // namespace sim::picker
+}  // namespace qam::picker

@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "dialogResources.h"
+#include "dialogText.h"
 #include "pickerList.h"
-#include "pickersim.h"
+#include "qamPicker.h"
 
-namespace sim::picker {
+namespace qam::picker {
 namespace {
 
 // Where the user last left the dialog, for the next opening of the same front end.
@@ -23,48 +24,6 @@ struct Placement {
     bool known = false;
     RECT rect{};
 };
-
-std::wstring toWide(const std::string& text, int codePage) {
-    if (text.empty()) {
-        return std::wstring();
-    }
-    int length = static_cast<int>(text.size());
-    int count = MultiByteToWideChar(codePage, 0, text.data(), length, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(std::max(count, 0)), L'\0');
-    if (count > 0) {
-        MultiByteToWideChar(codePage, 0, text.data(), length, wide.data(), count);
-    }
-    return wide;
-}
-
-// The text in the code page; nothing when one of its characters has no form there.
-std::optional<std::string> toCodePage(const std::wstring& text, int codePage) {
-    if (text.empty()) {
-        return std::string();
-    }
-    int length = static_cast<int>(text.size());
-    BOOL usedDefault = FALSE;
-    int count = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), length, nullptr, 0,
-                                    nullptr, &usedDefault);
-    if (count <= 0 || usedDefault) {
-        return std::nullopt;
-    }
-    std::string bytes(static_cast<std::size_t>(count), '\0');
-    WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), length, bytes.data(), count,
-                        nullptr, nullptr);
-    return bytes;
-}
-
-std::wstring windowText(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-std::wstring wide(const std::string& ascii) {
-    return std::wstring(ascii.begin(), ascii.end());
-}
 
 HMODULE thisLibrary() {
     static const char anchor = 0;
@@ -270,7 +229,11 @@ class PickerDialog {
         mFilter = GetDlgItem(dialog, IDC_PICKER_FILTER);
         mListBox = GetDlgItem(dialog, IDC_PICKER_LIST);
         mNote = GetDlgItem(dialog, IDC_PICKER_NOTE);
-        useFontOfCodePage();
+        mFont = fontForTexts(dialog, mCodePage, mShownTexts);
+        if (mFont != nullptr) {
+            SendMessageW(mFilter, WM_SETFONT, reinterpret_cast<WPARAM>(mFont), FALSE);
+            SendMessageW(mListBox, WM_SETFONT, reinterpret_cast<WPARAM>(mFont), FALSE);
+        }
 
         RECT first{};
         GetWindowRect(dialog, &first);
@@ -290,74 +253,6 @@ class PickerDialog {
         fillList();
         layOut();
         SetFocus(mFilter);
-    }
-
-    // Texts of a double-byte code page need a font with its characters, which the dialog's
-    // own font may lack (Wine's has no Hangul); the filter and the list then take, at the
-    // dialog font's size, the first font family of the code page's character set that draws
-    // every character of the texts (a fallback font with no Latin letters would draw the
-    // LISP as boxes).
-    void useFontOfCodePage() {
-        CHARSETINFO charset{};
-        if (!TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<UINT_PTR>(mCodePage)),
-                                  &charset, TCI_SRCCODEPAGE) ||
-            charset.ciCharset == ANSI_CHARSET) {
-            return;
-        }
-        auto dialogFont = reinterpret_cast<HFONT>(SendMessageW(mDialog, WM_GETFONT, 0, 0));
-        LOGFONTW font{};
-        if (dialogFont == nullptr || GetObjectW(dialogFont, sizeof font, &font) == 0 ||
-            font.lfCharSet == charset.ciCharset) {
-            return;
-        }
-        std::wstring sample = L"Aa0(\"";
-        for (const std::wstring& text : mShownTexts) {
-            for (wchar_t character : text) {
-                if (sample.size() < 256 && sample.find(character) == std::wstring::npos) {
-                    sample.push_back(character);
-                }
-            }
-        }
-        std::vector<std::wstring> faces;
-        LOGFONTW wanted{};
-        wanted.lfCharSet = static_cast<BYTE>(charset.ciCharset);
-        HDC dc = GetDC(mDialog);
-        EnumFontFamiliesExW(dc, &wanted, &PickerDialog::noteFace, reinterpret_cast<LPARAM>(&faces),
-                            0);
-        font.lfCharSet = wanted.lfCharSet;
-        for (const std::wstring& face : faces) {
-            lstrcpynW(font.lfFaceName, face.c_str(), LF_FACESIZE);
-            HFONT candidate = CreateFontIndirectW(&font);
-            if (candidate != nullptr && draws(dc, candidate, sample)) {
-                mFont = candidate;
-                break;
-            }
-            DeleteObject(candidate);
-        }
-        ReleaseDC(mDialog, dc);
-        if (mFont != nullptr) {
-            SendMessageW(mFilter, WM_SETFONT, reinterpret_cast<WPARAM>(mFont), FALSE);
-            SendMessageW(mListBox, WM_SETFONT, reinterpret_cast<WPARAM>(mFont), FALSE);
-        }
-    }
-
-    // Notes a face that scales and draws upright (a vertical face starts with '@').
-    static int CALLBACK noteFace(const LOGFONTW* found, const TEXTMETRICW*, DWORD type,
-                                 LPARAM into) {
-        if (found->lfFaceName[0] != L'@' && (type & TRUETYPE_FONTTYPE) != 0) {
-            reinterpret_cast<std::vector<std::wstring>*>(into)->emplace_back(found->lfFaceName);
-        }
-        return 1;
-    }
-
-    static bool draws(HDC dc, HFONT font, const std::wstring& characters) {
-        HGDIOBJ previous = SelectObject(dc, font);
-        std::vector<WORD> glyphs(characters.size());
-        DWORD done = GetGlyphIndicesW(dc, characters.c_str(), static_cast<int>(characters.size()),
-                                      glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
-        SelectObject(dc, previous);
-        return done == characters.size() &&
-               std::find(glyphs.begin(), glyphs.end(), 0xFFFF) == glyphs.end();
     }
 
     void centreOnOwner(const RECT& dialog) {
@@ -513,9 +408,8 @@ class PickerDialog {
             refuse(L"No text matches the filter.");
             return;
         }
-        if (text->size() > choice_capacity) {
-            refuse(wide("Too long to choose: " + std::to_string(text->size()) + " bytes, at most " +
-                        std::to_string(choice_capacity) + "."));
+        if (!choosable(*text)) {
+            refuse(wide(tooLongToChoose(*text) + "."));
             return;
         }
         mChosen = mList.shown()[mList.selectedRow()];
@@ -549,10 +443,10 @@ class PickerDialog {
 
 FrontEnd dialog_front_end(int codePage) {
     auto placement = std::make_shared<Placement>();
-    return [codePage, placement](HWND parent, const std::vector<std::string>& texts) {
-        PickerDialog dialog(texts, codePage, *placement);
-        return dialog.run(parent);
+    return [codePage, placement](const Request& request) {
+        PickerDialog dialog(request.texts, codePage, *placement);
+        return dialog.run(request.parent);
     };
 }
 
-}  // namespace sim::picker
+}  // namespace qam::picker

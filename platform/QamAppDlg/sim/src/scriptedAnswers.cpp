@@ -1,11 +1,8 @@
 #include <afxwin.h>
 
-#include <algorithm>
-#include <cstring>
 #include <deque>
 #include <stdexcept>
 
-#include "crtsim.h"
 #include "pickersim.h"
 
 namespace sim::picker {
@@ -19,16 +16,8 @@ struct Scripted {
     std::string text;
 };
 
-FrontEnd initialFrontEnd() {
-#if defined(_WIN32)
-    return dialog_front_end();
-#else
-    return nullptr;
-#endif
-}
-
 struct PickerState {
-    FrontEnd frontEnd = initialFrontEnd();
+    FrontEnd frontEnd;  // none: the script's
     std::deque<Scripted> script;
     bool recording = false;
     std::vector<Call> calls;
@@ -43,7 +32,7 @@ Answer chosen(const std::string& text) {
     return Answer{1, true, text};
 }
 
-Answer answerFromScript(HWND, const std::vector<std::string>& items) {
+Answer answerFromScript(const std::vector<std::string>& items) {
     auto& script = state().script;
     if (script.empty()) {
         return Answer{};
@@ -73,11 +62,30 @@ Answer answerFromScript(HWND, const std::vector<std::string>& items) {
     return Answer{};
 }
 
-void push(Scripted::Kind kind, int index, Answer answer, std::string text) {
+// What sits in QamAppDlg's slot while this library is in use: the record, then the front
+// end a test chose or the script.
+Answer answer(const Request& request) {
+    PickerState& current = state();
+    if (current.recording) {
+        current.calls.push_back(
+            Call{request.parent, request.list, request.texts, AfxGetResourceHandle()});
+    }
+    FrontEnd frontEnd = current.frontEnd;
+    return frontEnd ? frontEnd(request) : answerFromScript(request.texts);
+}
+
+// Plugged in again at every call, since a host program's code in the same process may
+// have set another front end in the meantime.
+void plugIn() {
+    qam::picker::use_front_end(&answer);
+}
+
+void push(Scripted::Kind kind, int index, Answer scripted, std::string text) {
+    plugIn();
     Scripted entry;
     entry.kind = kind;
     entry.index = index;
-    entry.answer = std::move(answer);
+    entry.answer = std::move(scripted);
     entry.text = std::move(text);
     state().script.push_back(std::move(entry));
 }
@@ -85,6 +93,7 @@ void push(Scripted::Kind kind, int index, Answer answer, std::string text) {
 }  // namespace
 
 void set_front_end(FrontEnd frontEnd) {
+    plugIn();
     state().frontEnd = std::move(frontEnd);
 }
 
@@ -108,6 +117,7 @@ void script_throw(const std::string& what) {
 }
 
 void record_calls(bool on) {
+    plugIn();
     state().recording = on;
 }
 
@@ -116,6 +126,7 @@ const std::vector<Call>& calls() {
 }
 
 void reset() {
+    plugIn();
     state().frontEnd = nullptr;
     state().script.clear();
     state().recording = false;
@@ -123,43 +134,3 @@ void reset() {
 }
 
 }  // namespace sim::picker
-
-extern "C" int QamDlgAppTorvel(HWND parent, CStringList* list, char* choice) {
-    using namespace sim::picker;
-    Call call;
-    call.parent = parent;
-    call.list = list;
-    call.resourceHandle = AfxGetResourceHandle();
-    if (list != nullptr) {
-        for (POSITION position = list->GetHeadPosition(); position != nullptr;) {
-            call.items.emplace_back(static_cast<LPCTSTR>(list->GetNext(position)));
-        }
-    }
-    SIM_LOG_CALL("QamDlgAppTorvel(" + sim::object_name(parent) + ", " +
-                 std::to_string(call.items.size()) + " texts)");
-    if (state().recording) {
-        state().calls.push_back(call);
-    }
-    FrontEnd& frontEnd = state().frontEnd;
-    Answer answer = frontEnd ? frontEnd(parent, call.items) : answerFromScript(parent, call.items);
-    // The picker may change the list it is given: the texts the user removed leave it.
-    if (list != nullptr && !answer.removed.empty()) {
-        std::vector<POSITION> positions;
-        for (POSITION position = list->GetHeadPosition(); position != nullptr;
-             list->GetNext(position)) {
-            positions.push_back(position);
-        }
-        for (std::size_t index : answer.removed) {
-            if (index < positions.size() && positions[index] != nullptr) {
-                list->RemoveAt(positions[index]);
-                positions[index] = nullptr;
-            }
-        }
-    }
-    if (answer.hasText && choice != nullptr) {
-        std::size_t length = std::min(answer.text.size(), choice_capacity);
-        std::memcpy(choice, answer.text.data(), length);
-        choice[length] = 0;
-    }
-    return answer.result;
-}

@@ -13,7 +13,7 @@
 #include <curses.h>
 #include <term.h>
 
-namespace sim::picker {
+namespace qam::picker {
 namespace {
 
 // Milliseconds that a lone Esc waits for the rest of a key sequence before it cancels.
@@ -250,4 +250,4 @@ void Terminal::beep() {
     ::beep();
 }
 
-}  // namespace sim::picker
+}  // namespace qam::picker

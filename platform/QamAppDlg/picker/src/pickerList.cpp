@@ -1,10 +1,8 @@
 #include "pickerList.h"
 
-#include <wchar.h>
-
 #include <algorithm>
 
-namespace sim::picker {
+namespace qam::picker {
 namespace {
 
 bool within(unsigned char byte, unsigned char first, unsigned char last) {
@@ -43,15 +41,12 @@ bool isCapital(const std::string& character) {
     return character.size() == 1 && character[0] >= 'A' && character[0] <= 'Z';
 }
 
-#if !defined(_WIN32)
-// Terminal columns come from the C library's wcwidth, which Windows lacks; the Windows
-// front end draws with GDI and never cuts texts to a width.
-int columnsOf(wchar_t character) {
-    return ::wcwidth(character);
-}
-#endif
-
 }  // namespace
+
+std::string tooLongToChoose(const std::string& text) {
+    return "Too long to choose: " + std::to_string(text.size()) + " bytes, at most " +
+           std::to_string(choice_capacity);
+}
 
 std::size_t characterLength(int codePage, std::string_view text, std::size_t at) {
     if (at + 1 < text.size() && isDoubleByte(codePage, static_cast<unsigned char>(text[at]),
@@ -171,41 +166,6 @@ bool Filter::matches(std::string_view text, std::vector<std::size_t>* matched) c
     return true;
 }
 
-#if !defined(_WIN32)
-std::wstring fitToWidth(const std::wstring& text, int width, wchar_t marker) {
-    std::wstring shown;
-    std::vector<int> columns;
-    int total = 0;
-    for (wchar_t character : text) {
-        int count = columnsOf(character);
-        if (count < 0) {
-            character = L'?';
-            count = 1;
-        }
-        shown.push_back(character);
-        columns.push_back(count);
-        total += count;
-    }
-    if (total <= width) {
-        return shown;
-    }
-    int markerColumns = std::max(columnsOf(marker), 1);
-    int room = width - markerColumns;
-    if (room < 0) {
-        return std::wstring();
-    }
-    std::size_t kept = 0;
-    int used = 0;
-    while (kept < shown.size() && used + columns[kept] <= room) {
-        used += columns[kept];
-        ++kept;
-    }
-    shown.resize(kept);
-    shown.push_back(marker);
-    return shown;
-}
-#endif
-
 PickerList::PickerList(const std::vector<std::string>& texts, int codePage)
     : mTexts(texts), mCodePage(codePage), mFilter({}, codePage), mRemoved(texts.size(), false) {
     setFilter({});
@@ -282,4 +242,4 @@ std::size_t PickerList::firstVisibleRow(std::size_t rows) {
     return mTop;
 }
 
-}  // namespace sim::picker
+}  // namespace qam::picker

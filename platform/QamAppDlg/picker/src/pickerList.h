@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
-namespace sim::picker {
+#include "qamPicker.h"
+
+namespace qam::picker {
 
 // Bytes of the character of the Windows code page that starts at `at`: two for a lead byte
 // followed by a valid trail byte of a double-byte code page (932, 936, 949, 950, 1361), one
@@ -45,9 +47,12 @@ class Filter {
     int mCodePage;
 };
 
-// The text as it fits in `width` terminal columns: whole when it fits, otherwise cut where
-// the marker still fits after it. Characters the terminal cannot show become '?'.
-std::wstring fitToWidth(const std::wstring& text, int width, wchar_t marker);
+// Whether the text fits the caller's choice buffer, which a chosen text must.
+inline bool choosable(const std::string& text) {
+    return text.size() <= choice_capacity;
+}
+// What the picker says when the text asked for does not fit the choice buffer.
+std::string tooLongToChoose(const std::string& text);
 
 class PickerList {
   public:
@@ -95,4 +100,4 @@ class PickerList {
     std::size_t mTop = 0;
 };
 
-}  // namespace sim::picker
+}  // namespace qam::picker

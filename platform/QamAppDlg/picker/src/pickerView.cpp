@@ -10,7 +10,7 @@
 #define NCURSES_NOMACROS 1
 #include <curses.h>
 
-namespace sim::picker {
+namespace qam::picker {
 namespace {
 
 // Rows above the list: the title line and the filter line.
@@ -337,4 +337,4 @@ void PickerView::drawFilter(int width) {
     wmove(stdscr, 1, cursor < width ? cursor : width - 1);
 }
 
-}  // namespace sim::picker
+}  // namespace qam::picker

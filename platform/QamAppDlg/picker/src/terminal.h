@@ -11,7 +11,7 @@
 
 struct screen;  // curses' SCREEN
 
-namespace sim::picker {
+namespace qam::picker {
 
 // A key as the picker tells keys apart: the terminal's named keys, or a character.
 struct Key {
@@ -102,4 +102,4 @@ class Terminal {
     std::string mWhyNot;
 };
 
-}  // namespace sim::picker
+}  // namespace qam::picker

@@ -1,0 +1,209 @@
+// The picker's terminal front end: the keys of the user applied to the list, with the
+// texts carried between the host's code page and the terminal as the host configured.
+#include <wctype.h>
+
+#include <csignal>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "numberedList.h"
+#include "pickerView.h"
+#include "qamPicker.h"
+#include "terminal.h"
+#include "terminalText.h"
+
+namespace qam::picker {
+namespace {
+
+std::wstring wide(const std::string& ascii) {
+    return std::wstring(ascii.begin(), ascii.end());
+}
+
+constexpr wchar_t control(char letter) {
+    return static_cast<wchar_t>(letter - '@');
+}
+
+// Runs the picker on the open screen until the user chooses or cancels; the answer to a
+// cancel has no text.
+Answer pickOnScreen(Terminal& terminal, const std::vector<std::string>& texts,
+                    const TerminalEncoding& encoding) {
+    PickerView view(
+        texts,
+        [&encoding](const std::string& text) {
+            return shownOnTerminal(text, encoding);
+        },
+        encoding.codePage);
+    PickerList& list = view.list();
+    std::vector<std::size_t> removed;
+    // Enter on a text that cannot be chosen says why, and the picker stays open.
+    auto chooseSelected = [&]() -> std::optional<Answer> {
+        const std::string* text = list.selectedText();
+        if (text == nullptr) {
+            return Answer{0, false, {}, removed};
+        }
+        if (!choosable(*text)) {
+            view.setNotice(wide(tooLongToChoose(*text)));
+            terminal.beep();
+            return std::nullopt;
+        }
+        return Answer{1, true, *text, removed};
+    };
+    auto removeSelected = [&] {
+        if (std::optional<std::size_t> index = list.removeSelected()) {
+            removed.push_back(*index);
+        } else {
+            terminal.beep();
+        }
+    };
+    for (;;) {
+        view.draw();
+        Key key = terminal.readKey();
+        view.setNotice(std::wstring());
+        long page = static_cast<long>(view.listRows());
+        switch (key.kind) {
+            case Key::kInterrupt:
+                if (terminal.endingSignal() != 0) {
+                    return Answer{0, false, {}, removed};
+                }
+                continue;
+            case Key::kClosed:
+                return Answer{0, false, {}, removed};
+            case Key::kResized:
+                continue;  // drawn anew at the new size
+            case Key::kUp:
+                list.moveBy(-1);
+                continue;
+            case Key::kDown:
+                list.moveBy(1);
+                continue;
+            case Key::kPageUp:
+                list.moveBy(-page);
+                continue;
+            case Key::kPageDown:
+                list.moveBy(page);
+                continue;
+            case Key::kLeft:
+                view.moveCursor(-1);
+                continue;
+            case Key::kRight:
+                view.moveCursor(1);
+                continue;
+            case Key::kHome:
+                view.cursorToStart();
+                continue;
+            case Key::kEnd:
+                view.cursorToEnd();
+                continue;
+            case Key::kDelete:
+                removeSelected();
+                continue;
+            case Key::kBackspace:
+                view.eraseBefore();
+                continue;
+            case Key::kEnter:
+                if (std::optional<Answer> answer = chooseSelected()) {
+                    return *answer;
+                }
+                continue;
+            case Key::kOther:
+                continue;
+            case Key::kCharacter:
+                break;
+        }
+        switch (key.character) {
+            case L'\r':
+                if (std::optional<Answer> answer = chooseSelected()) {
+                    return *answer;
+                }
+                break;
+            case 27:  // Esc
+            case control('C'):
+            case control('G'):
+                return Answer{0, false, {}, removed};
+            case control('H'):
+            case 127:
+                view.eraseBefore();
+                break;
+            case control('W'):
+                view.eraseWordBefore();
+                break;
+            case control('U'):
+                view.eraseFilter();
+                break;
+            case control('A'):
+                view.cursorToStart();
+                break;
+            case control('E'):
+                view.cursorToEnd();
+                break;
+            case control('B'):
+                view.moveCursor(-1);
+                break;
+            case control('F'):
+                view.moveCursor(1);
+                break;
+            case control('D'):
+                // Removes, as Delete does, while there is something to remove.
+                if (list.selectedText() != nullptr) {
+                    removeSelected();
+                } else {
+                    terminal.beep();
+                }
+                break;
+            case control('P'):
+            case control('K'):
+                list.moveBy(-1);
+                break;
+            case control('N'):
+            case control('J'):  // the line feed, apart from Enter's carriage return
+                list.moveBy(1);
+                break;
+            default:
+                if (key.character >= 0x20 && iswprint(static_cast<wint_t>(key.character))) {
+                    if (std::optional<std::string> bytes = codePageBytes(key.character, encoding)) {
+                        view.type(FilterCharacter{key.character, std::move(*bytes)});
+                    } else {
+                        terminal.beep();
+                    }
+                }
+                break;
+        }
+    }
+}
+
+// Shows the picker on the terminal as well as the terminal allows. A signal that ended it
+// is raised again once the terminal is back as it was, for the caller's handler to take.
+Answer pickInTerminal(const std::vector<std::string>& texts, const TerminalEncoding& encoding) {
+    Answer answer;
+    int signal = 0;
+    {
+        Terminal terminal;
+        if (terminal.isOpen()) {
+            answer = pickOnScreen(terminal, texts, encoding);
+            signal = terminal.endingSignal();
+        } else if (terminal.lineInput() != nullptr) {
+            answer = pickFromNumberedList(terminal.lineInput(), terminal.lineOutput(), texts,
+                                          encoding, terminal.whyNot());
+        } else {
+            std::fprintf(stderr, "The picker cannot be shown, since %s; nothing is chosen.\n",
+                         terminal.whyNot().c_str());
+        }
+    }
+    if (signal != 0) {
+        std::raise(signal);
+    }
+    return answer;
+}
+
+}  // namespace
+
+FrontEnd terminal_front_end(TerminalEncoding encoding) {
+    return [encoding = std::move(encoding)](const Request& request) {
+        return pickInTerminal(request.texts, encoding);
+    };
+}
+
+}  // namespace qam::picker
