@@ -52,15 +52,15 @@ Session::Session(Console& console, LineSource& source, std::unique_ptr<TextConve
         qam::picker::FrontEnd terminalPicker = qam::picker::terminal_front_end(encoding);
         // What the session printed must be on the terminal before the picker covers it. The
         // text chosen goes to the input history, so that Up brings it back to edit.
-        qam::picker::use_front_end([this, picker = std::move(terminalPicker)](
-                                       const qam::picker::Request& request) {
-            mConsole.flush();
-            qam::picker::Answer answer = picker(request);
-            if (answer.result == 1 && answer.hasText) {
-                mSource.remember(mConsole.forTerminal(answer.text));
-            }
-            return answer;
-        });
+        qam::picker::use_front_end(
+            [this, picker = std::move(terminalPicker)](const qam::picker::Request& request) {
+                mConsole.flush();
+                qam::picker::Answer answer = picker(request);
+                if (answer.result == 1 && answer.hasText) {
+                    mSource.remember(mConsole.forTerminal(answer.text));
+                }
+                return answer;
+            });
     } else {
         // The picker opens in the middle of a LISP evaluation (a module's function such as
         // torvel calls it), and answerPicker reads its answer from the input right there.

@@ -1,5 +1,4 @@
 #include "pickerList.h"
-#include "terminalText.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "terminalText.h"
 
 namespace qam::picker {
 namespace {

@@ -31,10 +31,7 @@ constexpr wchar_t control(char letter) {
 Answer pickOnScreen(Terminal& terminal, const std::vector<std::string>& texts,
                     const TerminalEncoding& encoding) {
     PickerView view(
-        texts,
-        [&encoding](const std::string& text) {
-            return shownOnTerminal(text, encoding);
-        },
+        texts, [&encoding](const std::string& text) { return shownOnTerminal(text, encoding); },
         encoding.codePage);
     PickerList& list = view.list();
     std::vector<std::size_t> removed;
