@@ -36,6 +36,11 @@ Session::Session(Console& console, LineSource& source, std::unique_ptr<TextConve
     followDrawing();
     sim::host::set_output_sink([this](const std::string& text) { mConsole.print(text); });
     if (mSource.typed()) {
+#if defined(_WIN32)
+        // A Windows console has no curses: the picker is the dialog, in the session's code
+        // page, owned by the console's window (the host's main window).
+        qam::picker::FrontEnd terminalPicker = qam::picker::dialog_front_end(mCodePage);
+#else
         // The picker shows and matches texts with the conversions of the command line.
         qam::picker::TerminalEncoding encoding;
         encoding.codePage = mCodePage;
@@ -50,6 +55,7 @@ Session::Session(Console& console, LineSource& source, std::unique_ptr<TextConve
             };
         }
         qam::picker::FrontEnd terminalPicker = qam::picker::terminal_front_end(encoding);
+#endif
         // What the session printed must be on the terminal before the picker covers it. The
         // text chosen goes to the input history, so that Up brings it back to edit.
         qam::picker::use_front_end(
