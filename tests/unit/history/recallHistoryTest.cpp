@@ -157,7 +157,7 @@ TEST_P(PickerRemovesTexts, LaterRecordingsDuplicateNothingAndLoseNothing) {
         removedTexts.push_back(model.texts[place]);
     }
     std::string chosen = c.chooseARemovedText ? removedTexts.front() : std::string();
-    sim::picker::set_front_end([&](HWND, const std::vector<std::string>&) {
+    sim::picker::set_front_end([&](const sim::picker::Request&) {
         return sim::picker::Answer{chosen.empty() ? 0 : 1, !chosen.empty(), chosen, c.removed};
     });
     recallHistory();
