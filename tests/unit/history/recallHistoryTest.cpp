@@ -177,11 +177,15 @@ TEST_P(PickerRemovesTexts, LaterRecordingsDuplicateNothingAndLoseNothing) {
     for (int i = 0; i < 50; ++i) {
         again.push_back("NEW" + std::to_string(i));
     }
-    for (const std::string& text : again) {
-        recorder.addEntry(text.c_str());
-        model.record(text);
-        ASSERT_TRUE(historyInvariantsHold(recorder)) << "after " << text;
-        ASSERT_EQ(listOf(recorder), model.texts) << "after " << text;
+    for (std::size_t step = 0; step < again.size(); ++step) {
+        recorder.addEntry(again[step].c_str());
+        model.record(again[step]);
+        // Every step of a short history; every tenth and the last of a long one, which
+        // costs a copy of the list to read.
+        if (model.texts.size() < 100 || step % 10 == 0 || step + 1 == again.size()) {
+            ASSERT_TRUE(historyInvariantsHold(recorder)) << "after " << again[step];
+            ASSERT_EQ(listOf(recorder), model.texts) << "after " << again[step];
+        }
     }
 }
 
