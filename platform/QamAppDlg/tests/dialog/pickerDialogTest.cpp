@@ -473,6 +473,11 @@ TEST_F(PickerDialogTest, ATextLongerThanTheBufferIsShownButNeverHandedBack) {
         std::wstring note;
         int result = pick([&](const DialogDriver& dialog) {
             shownLength = dialog.rows().at(0).size();
+            if (c.chosen) {
+                // Enter ends the dialog, whose end the pick waits for.
+                dialog.pressToEnd(VK_RETURN);
+                return;
+            }
             dialog.press(VK_RETURN);
             openAfterEnter = IsWindow(dialog.window()) != FALSE;
             if (openAfterEnter) {
