@@ -20,3 +20,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # ends the process at the first such exception. The three run-time DLLs are part of an
 # installation and are copied beside the binaries; see mingw-runtime.cmake.
 set(CMAKE_PROJECT_Torvel_INCLUDE ${CMAKE_CURRENT_LIST_DIR}/mingw-runtime.cmake)
+
+# No link time in the binaries' headers: the same sources give the same bytes in every
+# build, so that the shipping build's DLLs can be proved to be the tested ones, byte for byte.
+foreach(kind EXE SHARED MODULE)
+  set(CMAKE_${kind}_LINKER_FLAGS_INIT "-Wl,--no-insert-timestamp")
+endforeach()

@@ -23,3 +23,16 @@ trap 'rm -rf "$installed"' EXIT
 cmake --install build/windows --prefix "$installed" >/dev/null
 cmake -DBIN="$bin" -DINSTALLED="$installed" -DOBJDUMP=i686-w64-mingw32-objdump \
   -DCXXFILT=i686-w64-mingw32-c++filt -P cmake/windows-installation.cmake
+# What ships is what was tested: the shipping build's binaries are those of the build whose
+# tests ran under Wine (bash scripts/run-tests.sh windows), byte for byte, when it is there.
+tested=build/windows-test/bin
+if [ -d "$tested" ]; then
+  for file in "$bin"/*.exe "$bin"/*.dll "$bin"/*.ARX; do
+    name=$(basename "$file")
+    if ! cmp -s "$file" "$tested/$name"; then
+      echo "$name as it ships is not the $name that the Windows tests ran"
+      exit 1
+    fi
+  done
+  echo "the shipped binaries are the tested ones, byte for byte"
+fi

@@ -1,12 +1,16 @@
 # Installs the build, or packs it with CPack and unpacks the archive, moves the result to
-# another folder, and runs a session with the installed cadhost from a third one: an
-# installation must work wherever it stands, with the default module and the platform
-# libraries found beside cadhost and nothing taken from the build tree.
+# another folder, whose name holds a space, and runs sessions with the installed cadhost
+# from a third one: an installation must work wherever it stands, with the default module
+# and the platform libraries found beside cadhost and nothing taken from the build tree.
+# With WINDOWS=ON it is a Windows build's (a ZIP), run under EMULATOR, and every file that
+# it shares with the build's own folder must be that file byte for byte: what ships is what
+# the tests ran.
 #
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DMODE=install|package -DCPACK=cpack -DSCRIPT=...
-#         -DEXPECTED=... -DRUN_SESSION=.../runSession.cmake -P installedSession.cmake
+#         -DEXPECTED=... -DDEMO_EXPECTED=... -DRUN_SESSION=.../runSession.cmake
+#         [-DWINDOWS=ON -DEMULATOR=wine;...] -P installedSession.cmake
 
-foreach(required BUILD_DIR WORK_DIR MODE CPACK SCRIPT EXPECTED RUN_SESSION)
+foreach(required BUILD_DIR WORK_DIR MODE CPACK SCRIPT EXPECTED DEMO_EXPECTED RUN_SESSION)
   if(NOT DEFINED ${required})
     message(FATAL_ERROR "installedSession.cmake needs -D${required}=...")
   endif()
@@ -23,20 +27,37 @@ function(run)
   endif()
 endfunction()
 
-if(MODE STREQUAL "install")
+if(WINDOWS)
+  set(archive_pattern "*.zip")
+  set(program bin/cadhost.exe)
+  set(libraries bin/acrx.dll bin/mfc42.dll bin/QamAppDlg.dll bin/crt.dll
+    bin/libgcc_s_dw2-1.dll bin/libstdc++-6.dll bin/libwinpthread-1.dll)
+  # Never a test library.
+  set(absent bin/simcore.dll lib/torvel/simcore.dll)
+  set(strip "")
+else()
+  set(archive_pattern "*.tar.gz")
+  set(program bin/cadhost)
+  set(libraries lib/torvel/libacrx.so lib/torvel/libmfc42.so lib/torvel/libQamAppDlg.so
+    lib/torvel/libcrt.so lib/torvel/libwin32.so)
+  set(absent lib/torvel/libsimcore.so)
   # Stripped, as the package is, so that the build tree's paths in the debugging
   # information do not hide a path that the programs would really use.
-  run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${WORK_DIR}/first" --strip)
+  set(strip --strip)
+endif()
+
+if(MODE STREQUAL "install")
+  run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${WORK_DIR}/first" ${strip})
   set(installed "${WORK_DIR}/first")
 elseif(MODE STREQUAL "package")
   run(${CPACK} --config "${BUILD_DIR}/CPackConfig.cmake" -B "${WORK_DIR}/package")
-  file(GLOB archives "${WORK_DIR}/package/*.tar.gz")
+  file(GLOB archives "${WORK_DIR}/package/${archive_pattern}")
   list(LENGTH archives count)
   if(NOT count EQUAL 1)
     message(FATAL_ERROR "cpack made ${count} archives, not one: ${archives}")
   endif()
   file(MAKE_DIRECTORY "${WORK_DIR}/unpacked")
-  execute_process(COMMAND ${CMAKE_COMMAND} -E tar xzf ${archives}
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${archives}
     WORKING_DIRECTORY "${WORK_DIR}/unpacked" RESULT_VARIABLE status)
   file(GLOB installed LIST_DIRECTORIES true "${WORK_DIR}/unpacked/*")
   list(LENGTH installed count)
@@ -48,33 +69,65 @@ else()
 endif()
 
 # What an installation holds, wherever it was made.
-set(moved "${WORK_DIR}/moved")
+set(moved "${WORK_DIR}/moved here/Torvel 1.0")
+file(MAKE_DIRECTORY "${WORK_DIR}/moved here")
 file(RENAME "${installed}" "${moved}")
-foreach(file bin/cadhost lib/torvel/TORVEL.ARX lib/torvel/libacrx.so lib/torvel/libmfc42.so
-    lib/torvel/libQamAppDlg.so lib/torvel/libcrt.so lib/torvel/libwin32.so
-    share/torvel/examples/startup.lsp share/torvel/examples/demo.scr
-    share/torvel/examples/ZUV_DCL.CFG)
+set(examples share/torvel/examples)
+foreach(file ${program} lib/torvel/TORVEL.ARX ${libraries} ${examples}/startup.lsp
+    ${examples}/commands.lsp ${examples}/demo.scr ${examples}/ZUV_DCL.CFG)
   if(NOT EXISTS "${moved}/${file}")
     message(FATAL_ERROR "the installation has no ${file}")
   endif()
 endforeach()
+foreach(file IN LISTS absent)
+  if(EXISTS "${moved}/${file}")
+    message(FATAL_ERROR "the installation holds the test library ${file}")
+  endif()
+endforeach()
+# Nothing names the build tree, as a POSIX path or as Wine shows it (Z:\...).
+string(REPLACE "/" "\\\\" build_dir_windows "Z:${BUILD_DIR}")
 file(GLOB_RECURSE binaries "${moved}/bin/*" "${moved}/lib/*")
 foreach(binary IN LISTS binaries)
-  file(STRINGS "${binary}" hits REGEX "${BUILD_DIR}")
+  file(STRINGS "${binary}" hits REGEX "${BUILD_DIR}|${build_dir_windows}")
   if(hits)
     message(FATAL_ERROR "${binary} names the build tree: ${hits}")
   endif()
+  if(WINDOWS)
+    get_filename_component(name "${binary}" NAME)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${binary}" "${BUILD_DIR}/bin/${name}"
+      RESULT_VARIABLE different)
+    if(different)
+      message(FATAL_ERROR "${name} of the installation is not the one the tests ran")
+    endif()
+  endif()
 endforeach()
 
+# A session that loads the installed TORVEL.ARX by default and again by its name alone,
+# and the demo as the examples folder has it.
 execute_process(COMMAND ${CMAKE_COMMAND}
-  -DCADHOST=${moved}/bin/cadhost
+  -DCADHOST=${moved}/${program}
+  "-DEMULATOR=${EMULATOR}"
   -DWORK_DIR=${WORK_DIR}/session
   -DSCRIPT=${SCRIPT}
   -DEXPECTED=${EXPECTED}
   "-DARGS=--encoding;UTF-8;--load-lisp;startup.lsp"
-  "-DCOPY=${moved}/share/torvel/examples/startup.lsp;${moved}/share/torvel/examples/ZUV_DCL.CFG"
+  "-DCOPY=${moved}/${examples}/startup.lsp;${moved}/${examples}/ZUV_DCL.CFG"
   -P ${RUN_SESSION}
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the session of the installed cadhost failed")
+endif()
+file(GLOB example_files "${moved}/${examples}/*")
+execute_process(COMMAND ${CMAKE_COMMAND}
+  -DCADHOST=${moved}/${program}
+  "-DEMULATOR=${EMULATOR}"
+  "-DWORK_DIR=${WORK_DIR}/demo in the examples"
+  -DSCRIPT=demo.scr
+  -DEXPECTED=${DEMO_EXPECTED}
+  "-DARGS=--load-lisp;startup.lsp"
+  "-DCOPY=${example_files}"
+  -P ${RUN_SESSION}
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the demo of the installed cadhost failed")
 endif()
