@@ -1,7 +1,8 @@
-# Fails unless every C library function that the module imports is on the allow-list, and
-# the module reaches the C library's allocation and file-reading functions only through
-# the platform's run-time seam. A new malloc, strdup or fread in the module's code, or a
-# fortified variant of a wrapped function, shows up here.
+# Fails when the module imports any of the platform's test hooks, and unless every C library
+# function that it imports is on the allow-list and it reaches the C library's allocation
+# and file-reading functions only through the platform's run-time seam. A new malloc,
+# strdup or fread in the module's code, or a fortified variant of a wrapped function, shows
+# up here.
 cmake_policy(SET CMP0057 NEW)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/toolLines.cmake)
 
@@ -40,6 +41,19 @@ if(WINDOWS)
   endforeach()
 else()
   torvel_dynamic_symbols(names ${NM} ${MODULE} undefined)
+endif()
+
+# The platform's test hooks live in the namespace sim, in the same libraries as the real
+# names: module code that declares one by hand and calls it builds and links, and only its
+# imports show it. Any import that names sim is refused.
+set(hooks "")
+foreach(name IN LISTS names)
+  if(name MATCHES "N3sim[0-9]")
+    list(APPEND hooks "${name}")
+  endif()
+endforeach()
+if(hooks)
+  message(FATAL_ERROR "the module reaches the platform's test hooks: ${hooks}")
 endif()
 
 set(unexpected "")
