@@ -113,7 +113,7 @@ bool Session::readLine(const std::string& asked, std::string& line, bool spaces)
             return false;
         case PromptEnd::kCancelled:
             // Cancelling the prompt cancels the LISP expression that asked, as in the host.
-            throw lisp::LispError("Function cancelled");
+            throw lisp::LispCancelled();
     }
     return false;
 }

@@ -35,6 +35,10 @@ void Console::typed() {
     mPosition = Position::kLineEnded;
 }
 
+void Console::terminalShowed() {
+    mPosition = Position::kMidLine;
+}
+
 void Console::endLine() {
     if (mPosition == Position::kMidLine) {
         write("\n");

@@ -26,6 +26,8 @@ class Console {
     void echo(const std::string& prompt, const std::string& line);
     // Notes that the user typed a line at the terminal, which ended the line.
     void typed();
+    // Notes that the terminal showed a text of its own on the line (the ^C of Ctrl-C).
+    void terminalShowed();
     // Ends the current line unless nothing stands on it yet.
     void endLine();
     void flush();

@@ -58,7 +58,7 @@ bool Session::runHostCommand(const std::string& name) {
         case CommandEnd::kCancelled:
             // A command that (command) fed cancels the LISP expression that fed it too.
             if (mFedDepth > 0) {
-                throw lisp::LispError("Function cancelled");
+                throw lisp::LispCancelled();
             }
             break;
     }

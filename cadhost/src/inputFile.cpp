@@ -12,6 +12,17 @@ std::string cannotRead(const std::string& path, int error) {
     return "cannot read " + path + ": " + std::strerror(error);
 }
 
+// Why a file that is no regular file is not read, as the message says it.
+std::string notRegular(const std::string& path, const struct stat& status) {
+    const char* kind = "it is not a regular file";
+    if (S_ISFIFO(status.st_mode)) {
+        kind = "it is a FIFO, not a regular file";
+    } else if (S_ISCHR(status.st_mode)) {
+        kind = "it is a device, not a regular file";
+    }
+    return "cannot read " + path + ": " + kind;
+}
+
 }  // namespace
 
 std::FILE* openInputFile(const std::string& path, std::string& why) {
@@ -37,8 +48,20 @@ std::FILE* openInputFile(const std::string& path, std::string& why) {
 }
 
 bool readInputFile(const std::string& path, std::string& text, std::string& why) {
+    // Examined before it is opened, since opening a FIFO waits for a writer.
+    struct stat status = {};
+    if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+        why = notRegular(path, status);
+        return false;
+    }
     std::FILE* file = openInputFile(path, why);
     if (file == nullptr) {
+        return false;
+    }
+    // What was opened may not be what was examined.
+    if (fstat(fileno(file), &status) == 0 && !S_ISREG(status.st_mode)) {
+        std::fclose(file);
+        why = notRegular(path, status);
         return false;
     }
     text.clear();

@@ -10,7 +10,8 @@ namespace cadhost {
 // opened or is a folder. A pipe or a device is read as it comes.
 std::FILE* openInputFile(const std::string& path, std::string& why);
 
-// The whole text of the file; false with why when it cannot be opened or read.
+// The whole text of the file; false with why when it cannot be opened or read, or is no
+// regular file: a FIFO would block the read, and a device may never end.
 bool readInputFile(const std::string& path, std::string& text, std::string& why);
 
 }  // namespace cadhost

@@ -32,14 +32,16 @@ void onInterrupt(int) {
 
 }  // namespace
 
-void catchInterruptions() {
+void catchInterruptions(bool readsGoOn) {
 #if defined(_WIN32)
+    (void)readsGoOn;  // the handler runs on a thread of its own, and a read goes on anyway
     SetConsoleCtrlHandler(onControl, TRUE);
 #else
     struct sigaction action = {};
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no restart: a wait for input must end at Ctrl-C
+    // Without restart a wait for input ends at Ctrl-C.
+    action.sa_flags = readsGoOn ? SA_RESTART : 0;
     sigaction(SIGINT, &action, nullptr);
 #endif
 }

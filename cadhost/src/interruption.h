@@ -6,8 +6,9 @@
 namespace cadhost {
 
 // From now on Ctrl-C (SIGINT on POSIX, Ctrl-C and Ctrl-Break at a Windows console) only
-// notes the request, instead of ending the process.
-void catchInterruptions();
+// notes the request, instead of ending the process. A wait for input that it comes in ends,
+// unless readsGoOn: a script's reads go on, and the request waits for what it cancels.
+void catchInterruptions(bool readsGoOn = false);
 // Notes the request; safe inside a signal handler and from another thread.
 void requestInterruption();
 // Whether a request came since the last clearInterruption().

@@ -2,6 +2,7 @@
 // LISP defined and of the applications' functions, and the table of the built-ins.
 #include "lispEvaluator.h"
 
+#include "interruption.h"
 #include "textUtil.h"
 
 namespace cadhost::lisp {
@@ -90,6 +91,12 @@ bool Evaluator::takesNoArguments(const std::string& name) const {
 }
 
 Value Evaluator::evaluate(const Value& form) {
+    // Every loop and every recursion evaluates a form at each turn, so none runs on after
+    // Ctrl-C.
+    if (interruptionRequested()) {
+        clearInterruption();
+        throw LispCancelled(true);
+    }
     DepthGuard guard(mDepth);
     switch (form.kind) {
         case Value::Kind::kSymbol: {

@@ -18,6 +18,17 @@ class LispError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The user cancelled the evaluation: Ctrl-C while it ran (interrupted), or a prompt.
+class LispCancelled : public LispError {
+  public:
+    explicit LispCancelled(bool interrupted = false)
+        : LispError("Function cancelled"), mInterrupted(interrupted) {}
+    bool interrupted() const { return mInterrupted; }
+
+  private:
+    bool mInterrupted;
+};
+
 // What the evaluator needs of the host that runs it. Texts are in the host's code page.
 class LispHost {
   public:
@@ -54,7 +65,8 @@ class Evaluator {
   public:
     explicit Evaluator(LispHost& host) : mHost(host) {}
 
-    // Evaluates one form; a failure throws LispError.
+    // Evaluates one form; a failure throws LispError, and Ctrl-C (interruption.h) while it
+    // runs LispCancelled.
     Value evaluate(const Value& form);
     // Forgets every function and variable that LISP defined.
     void clear();

@@ -12,19 +12,15 @@
 #include <readline/history.h>
 #include <readline/readline.h>
 
+#include "interruption.h"
 #include "textUtil.h"
 
 namespace cadhost {
 namespace {
 
-volatile std::sig_atomic_t gInterrupted = 0;
 // A stop or an ending signal that came while a line was read, to be acted on once the
 // terminal is back in the state it had before Readline prepared it.
 volatile std::sig_atomic_t gPendingSignal = 0;
-
-void onInterrupt(int) {
-    gInterrupted = 1;
-}
 
 void onSignalWhileReading(int signal) {
     gPendingSignal = signal;
@@ -172,11 +168,8 @@ ReadlineSource::ReadlineSource(NameProvider names) {
     rl_attempted_completion_function = complete;
     rl_basic_word_break_characters = const_cast<char*>(" \t\n\"'();");
     using_history();
-    struct sigaction action = {};
-    action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no restart: the wait for input must end at Ctrl-C
-    sigaction(SIGINT, &action, nullptr);
+    // Ctrl-C ends the wait for a line, and cancels a LISP expression while it runs.
+    catchInterruptions();
 }
 
 ReadlineSource::~ReadlineSource() {
@@ -188,7 +181,7 @@ ReadlineSource::~ReadlineSource() {
 
 bool ReadlineSource::read(const std::string& prompt, std::string& line) {
     gPending = PendingLine{};
-    gInterrupted = 0;
+    clearInterruption();
     gPendingSignal = 0;
     gResized = 0;
     mCancelled = false;
@@ -215,8 +208,8 @@ bool ReadlineSource::read(const std::string& prompt, std::string& line) {
             } else if (errno == EINTR && gResized) {
                 gResized = 0;
                 rl_resize_terminal();
-            } else if (errno == EINTR && gInterrupted) {
-                gInterrupted = 0;
+            } else if (errno == EINTR && interruptionRequested()) {
+                clearInterruption();
                 rl_free_line_state();
                 rl_callback_sigcleanup();
                 rl_cleanup_after_signal();

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "inputFile.h"
+#include "interruption.h"
 #include "lispReader.h"
 #include "modulePath.h"
 #include "pickerAnswer.h"
@@ -34,6 +35,11 @@ Session::Session(Console& console, LineSource& source, std::unique_ptr<TextConve
       mNoDrawing(*this),
       mEvaluator(&mNoDrawing) {
     followDrawing();
+    if (!mSource.typed()) {
+        // SIGINT cancels a script's LISP expression while it runs, as Ctrl-C does at the
+        // terminal, whose source catches it itself.
+        catchInterruptions(true);
+    }
     sim::host::set_output_sink([this](const std::string& text) { mConsole.print(text); });
     if (mSource.typed()) {
 #if defined(_WIN32)
@@ -286,6 +292,10 @@ void Session::evaluateLine(const std::string& firstLine, const std::vector<lisp:
         if (mFedDepth > 0) {
             throw;
         }
+        if (auto* cancel = dynamic_cast<const lisp::LispCancelled*>(&error);
+            cancel != nullptr && cancel->interrupted() && mSource.typed()) {
+            mConsole.terminalShowed();
+        }
         mConsole.message(std::string("; error: ") + error.what());
         fail();
         dropTypedAhead();
@@ -337,27 +347,38 @@ void Session::loadStartupLisp() {
     }
 }
 
+// Evaluates a start-up LISP file in the current drawing. An error in a form fails it and
+// the file goes on; memory running out, or Ctrl-C, ends the file.
 void Session::loadStartupFile(const std::string& path) {
-    std::string text;
-    std::string why;
-    if (!readLispFile(path, text, why)) {
-        mConsole.message("LISP file not loaded: " + why + ".");
+    auto failed = [this, &path](const std::string& error) {
+        mConsole.message(path + ": ; error: " + error);
         failAt("--load-lisp " + path);
-        return;
-    }
-    lisp::ReadResult read = lisp::readForms(text);
-    if (read.status != lisp::ReadResult::Status::kComplete) {
-        mConsole.message(path + ": ; error: " + read.error);
-        failAt("--load-lisp " + path);
-        return;
-    }
-    for (const lisp::Value& form : read.forms) {
-        try {
-            mEvaluator->evaluate(form);
-        } catch (const lisp::LispError& error) {
-            mConsole.message(path + ": ; error: " + error.what());
+    };
+    try {
+        std::string text;
+        std::string why;
+        if (!readLispFile(path, text, why)) {
+            mConsole.message("LISP file not loaded: " + why + ".");
             failAt("--load-lisp " + path);
+            return;
         }
+        lisp::ReadResult read = lisp::readForms(text);
+        if (read.status != lisp::ReadResult::Status::kComplete) {
+            failed(read.error);
+            return;
+        }
+        for (const lisp::Value& form : read.forms) {
+            try {
+                mEvaluator->evaluate(form);
+            } catch (const lisp::LispCancelled& cancel) {
+                failed(cancel.what());
+                return;
+            } catch (const lisp::LispError& error) {
+                failed(error.what());
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        failed("out of memory");
     }
 }
 

@@ -171,6 +171,19 @@ cancel_at_getstring() {
     quit
 }
 
+# Ctrl-C while a LISP expression runs for ever cancels it as the host does, and the prompt
+# takes the next line.
+cancel_an_endless_loop() {
+    start 80 24
+    type_line '(while T)'
+    expect '^Command: \(while T\)$' "the endless line"
+    send C-c
+    expect '^; error: Function cancelled$' "the cancelled expression"
+    type_line '(princ "still here")'
+    expect '^still here"still here"$' "the next line's value"
+    quit
+}
+
 # The text chosen in the picker is in the input history: at RE's prompt Up brings it back
 # to edit before it runs.
 edit_the_recalled_text() {
@@ -373,6 +386,7 @@ done
 run "Tab completes whole calls of functions without arguments" tab_completes_whole_calls
 run "Delete in the picker removes the text from the history" delete_leaves_the_history
 run "Ctrl-C at getstring's prompt cancels the expression" cancel_at_getstring
+run "Ctrl-C cancels an endless LISP loop, and the session goes on" cancel_an_endless_loop
 run "Up at RE's prompt brings back the text chosen, to edit" edit_the_recalled_text
 run "Ctrl-Z and fg at the prompt give the prompt and the line back" stop_and_continue
 run "Ctrl-Z and fg at the numbered list give its prompt back" stop_and_continue_in_the_numbered_list

@@ -1,0 +1,87 @@
+// The LISP files cadhost reads: a regular file whole, and anything else refused with a
+// message before it is read, since a FIFO without a writer would block for ever and a
+// device may never end.
+#include "inputFile.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <future>
+
+#include "platformFixture.h"
+
+namespace cadhost {
+namespace {
+
+struct Read {
+    bool read = false;
+    std::string text;
+    std::string why;
+};
+
+// Reads the file on a thread of its own, so that a read that blocks shows as a failure; it
+// is then ended by a writer that comes and goes.
+Read readBounded(const std::string& path) {
+    auto reading = std::async(std::launch::async, [path] {
+        Read result;
+        result.read = readInputFile(path, result.text, result.why);
+        return result;
+    });
+    if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "reading " << path << " blocked";
+        int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) {
+            close(writer);
+        }
+    }
+    return reading.get();
+}
+
+class InputFileTest : public ::testing::Test {
+  protected:
+    TemporaryDirectory mDirectory;
+};
+
+TEST_F(InputFileTest, ARegularFileIsReadWhole) {
+    mDirectory.write("a.lsp", std::string("(princ \"x\")\n\0tail", 17));
+    Read result = readBounded("a.lsp");
+    EXPECT_TRUE(result.read) << result.why;
+    EXPECT_EQ(result.text, std::string("(princ \"x\")\n\0tail", 17));
+}
+
+struct Refused {
+    const char* label;
+    std::string path;
+    std::string why;
+};
+
+class RefusedFiles : public InputFileTest, public ::testing::WithParamInterface<Refused> {};
+
+TEST_P(RefusedFiles, AreNotReadAndSaySo) {
+    ASSERT_EQ(mkfifo("fifo.lsp", 0600), 0);
+    ASSERT_EQ(symlink("/dev/null", "null.lsp"), 0);
+    Read result = readBounded(GetParam().path);
+    EXPECT_FALSE(result.read);
+    EXPECT_EQ(result.why, GetParam().why);
+    EXPECT_EQ(result.text, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RefusedFiles,
+    ::testing::Values(Refused{"AFifoWithoutWriter", "fifo.lsp",
+                              "cannot read fifo.lsp: it is a FIFO, not a regular file"},
+                      Refused{"ALinkToADevice", "null.lsp",
+                              "cannot read null.lsp: it is a device, not a regular file"},
+                      Refused{"ADevice", "/dev/null",
+                              "cannot read /dev/null: it is a device, not a regular file"},
+                      Refused{"AFolder", ".", "cannot read .: Is a directory"},
+                      Refused{"NoFile", "missing.lsp",
+                              "cannot read missing.lsp: No such file or directory"}),
+    [](const ::testing::TestParamInfo<Refused>& test) { return std::string(test.param.label); });
+
+}  // namespace
+}  // namespace cadhost

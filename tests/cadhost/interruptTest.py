@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""SIGINT, as Ctrl-C sends it, while a script's LISP expression runs for ever: the expression
+is cancelled as the host cancels one ("; error: Function cancelled", lispCancelled to the
+reactors), and the session goes on with the next line. A run that does not end after the
+signal has failed; the wait is bounded only so that the test ends.
+
+Usage: interruptTest.py CADHOST
+"""
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+cadhost = os.path.realpath(sys.argv[1])
+
+# name, the script's lines before the one that never ends, the endless line
+cases = [
+    ("an empty loop", [], "(while T)"),
+    ("a loop with a body", [], '(while T (setq s (strcat "a" "b")))'),
+    ("a loop around deep recursion",
+     ["(defun deep (n) (if (> n 0) (deep (- n 1)) 0))"], "(while T (deep 40))"),
+    ("a loop in a LISP command", ["(defun C:SPIN () (while T))"], "SPIN"),
+]
+
+
+def spinning(pid):
+    """Whether the process comes to catch SIGINT and to have run half a second."""
+    ticks = os.sysconf("SC_CLK_TCK")
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        try:
+            with open(f"/proc/{pid}/status") as file:
+                caught = next(int(line.split()[1], 16) for line in file
+                              if line.startswith("SigCgt:"))
+            with open(f"/proc/{pid}/stat") as file:
+                fields = file.read().rsplit(")", 1)[1].split()
+        except (OSError, StopIteration):
+            return False
+        used = (int(fields[11]) + int(fields[12])) / ticks
+        if caught & (1 << (signal.SIGINT - 1)) and used >= 0.5:
+            return True
+        time.sleep(0.05)
+    return False
+
+
+def run(name, before, endless):
+    with tempfile.TemporaryDirectory() as work:
+        script = os.path.join(work, "endless.scr")
+        with open(script, "w") as file:
+            for line in before + [endless, '(princ "after")']:
+                file.write(line + "\n")
+        process = subprocess.Popen([cadhost, "--no-module", "--trace-messages", script],
+                                   cwd=work, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        # Its output waits in a buffer, so the signal goes once cadhost catches SIGINT and has
+        # spent long enough on the processor that it can only be in the endless line.
+        if not spinning(process.pid):
+            process.kill()
+            output, errors = process.communicate()
+            return "cadhost did not catch SIGINT while the endless line ran: " + (output + errors).decode(errors="replace")
+        process.send_signal(signal.SIGINT)
+        try:
+            rest, errors = process.communicate(timeout=20)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.communicate()
+            return "SIGINT did not stop the endless expression"
+        output = rest
+        text = output.decode(errors="replace")
+        problems = []
+        if process.returncode != 1:
+            problems.append(f"exit status {process.returncode}, expected 1 (the line failed)")
+        cancelled = text.find("; error: Function cancelled")
+        if cancelled < 0:
+            problems.append("no '; error: Function cancelled'")
+        elif "Trace: lispCancelled()" not in text[:cancelled]:
+            problems.append("the reactors did not hear lispCancelled before the message")
+        if 'after"after"' not in text[cancelled:]:
+            problems.append("the session did not go on with the next line")
+        if problems:
+            return "; ".join(problems) + "\n" + text + errors.decode(errors="replace")
+        return None
+
+
+failures = 0
+for name, before, endless in cases:
+    problem = run(name, before, endless)
+    if problem:
+        print(f"FAIL {name}: {problem}")
+        failures += 1
+    else:
+        print(f"ok   {name}")
+sys.exit(1 if failures else 0)
