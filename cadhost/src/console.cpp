@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "hostSystem.h"
+
 namespace cadhost {
 
 Console::Console(std::FILE* out, std::unique_ptr<TextConverter> toTerminal)
@@ -60,7 +62,8 @@ void Console::write(const std::string& text) {
         return;
     }
     std::string shown = forTerminal(text);
-    if (std::fwrite(shown.data(), 1, shown.size(), mOut) != shown.size()) {
+    if (!writeToConsole(mOut, shown) &&
+        std::fwrite(shown.data(), 1, shown.size(), mOut) != shown.size()) {
         noteWriteError();
     }
     mPosition = text.back() == '\n' ? Position::kLineStart : Position::kMidLine;

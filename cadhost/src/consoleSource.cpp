@@ -2,14 +2,39 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
 
+#include "hostSystem.h"
 #include "interruption.h"
 
 namespace cadhost {
 namespace {
 
 constexpr wchar_t kEndOfInput = 0x1A;  // Ctrl-Z
+
+std::atomic<bool> gReading{false};
+
+// Ctrl-C while a line is read: not every console ends the read at it (Wine's does not), so
+// an Enter is put into the console's input to end it; the read then sees the interruption
+// and drops the line. Called before the handler that notes the interruption, which the
+// FALSE lets run next.
+BOOL WINAPI wakeReader(DWORD event) {
+    if ((event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) && gReading.load()) {
+        INPUT_RECORD keys[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            keys[i].EventType = KEY_EVENT;
+            KEY_EVENT_RECORD& key = keys[i].Event.KeyEvent;
+            key.bKeyDown = i == 0;
+            key.wRepeatCount = 1;
+            key.wVirtualKeyCode = VK_RETURN;
+            key.uChar.UnicodeChar = L'\r';
+        }
+        DWORD written = 0;
+        WriteConsoleInputW(GetStdHandle(STD_INPUT_HANDLE), keys, 2, &written);
+    }
+    return FALSE;
+}
 
 // The console's line, without its line end, in the code page.
 std::string narrowed(const std::wstring& wide, unsigned codePage) {
@@ -26,16 +51,28 @@ std::string narrowed(const std::wstring& wide, unsigned codePage) {
     return text;
 }
 
+// Shows a text of the console's code page, the prompt among them.
+void show(const std::string& text) {
+    if (!writeToConsole(stdout, text)) {
+        std::fputs(text.c_str(), stdout);
+        std::fflush(stdout);
+    }
+}
+
 }  // namespace
 
-ConsoleSource::ConsoleSource(unsigned codePage) : mCodePage(codePage) {}
+ConsoleSource::ConsoleSource(unsigned codePage) : mCodePage(codePage) {
+    catchInterruptions();
+    SetConsoleCtrlHandler(wakeReader, TRUE);
+}
 
-ConsoleSource::~ConsoleSource() = default;
+ConsoleSource::~ConsoleSource() {
+    SetConsoleCtrlHandler(wakeReader, FALSE);
+}
 
 bool ConsoleSource::read(const std::string& prompt, std::string& line) {
     mCancelled = false;
-    std::fputs(prompt.c_str(), stdout);
-    std::fflush(stdout);
+    show(prompt);
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     // The console edits the line itself (arrows, Home, End, Esc) and keeps the input
     // history (Up, Down, F7) as long as the line input and echo modes are on.
@@ -48,12 +85,15 @@ bool ConsoleSource::read(const std::string& prompt, std::string& line) {
     while (!lineEnded) {
         wchar_t buffer[256];
         DWORD got = 0;
+        gReading.store(true);
         BOOL read = ReadConsoleW(input, buffer, sizeof buffer / sizeof buffer[0], &got, nullptr);
+        gReading.store(false);
         if (interruptionRequested()) {
-            // Ctrl-C: the console ends the read with what was typed so far, or with nothing.
+            // Ctrl-C: the read ended with what was typed so far, or with nothing; the Enter
+            // put in to end it goes too, where the console had ended it by itself.
+            FlushConsoleInputBuffer(input);
             clearInterruption();
-            std::fputs("\n*Cancel*\n", stdout);
-            std::fflush(stdout);
+            show("\n*Cancel*\n");
             mCancelled = true;
             line.clear();
             return true;
@@ -71,7 +111,7 @@ bool ConsoleSource::read(const std::string& prompt, std::string& line) {
         typed.pop_back();
     }
     if (!typed.empty() && typed[0] == kEndOfInput) {
-        std::fputs("\n", stdout);
+        show("\n");
         return false;
     }
     ++mLineNumber;

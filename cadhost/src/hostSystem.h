@@ -3,6 +3,7 @@
 // the terminal or console that a user types at, and where the program stands.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +44,11 @@ class TerminalEncodingScope {
     unsigned mSavedInput = 0;
     unsigned mSavedOutput = 0;
 };
+
+// Writes the bytes, in the terminal's encoding, to the stream when it is a Windows console,
+// as the console's own characters (a console may not take its code page's bytes as they
+// are); false, with nothing written, when the stream is no console.
+bool writeToConsole(std::FILE* stream, const std::string& bytes);
 
 // The folder of the running cadhost program; empty when the system does not say.
 std::string programFolder();

@@ -47,6 +47,10 @@ std::string programFolder() {
     return slash == std::string::npos ? std::string() : program.substr(0, slash);
 }
 
+bool writeToConsole(std::FILE*, const std::string&) {
+    return false;
+}
+
 void useTerminalWindowAsMainWindow() {}
 
 }  // namespace cadhost

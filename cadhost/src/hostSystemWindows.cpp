@@ -10,6 +10,12 @@
 #include "windowsCodePage.h"
 
 namespace cadhost {
+namespace {
+
+// The code page of the terminal's encoding, once a scope has set the console to it.
+UINT gConsoleCodePage = 0;
+
+}  // namespace
 
 bool standardOutputClosed() {
     return _get_osfhandle(_fileno(stdout)) == -1;
@@ -45,13 +51,35 @@ TerminalEncodingScope::TerminalEncodingScope(const std::string& encoding) {
     mSavedOutput = GetConsoleOutputCP();
     SetConsoleCP(codePage);
     SetConsoleOutputCP(codePage);
+    gConsoleCodePage = codePage;
 }
 
 TerminalEncodingScope::~TerminalEncodingScope() {
+    gConsoleCodePage = 0;
     if (mSavedOutput != 0) {
         SetConsoleCP(mSavedInput);
         SetConsoleOutputCP(mSavedOutput);
     }
+}
+
+bool writeToConsole(std::FILE* stream, const std::string& bytes) {
+    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    DWORD mode = 0;
+    if (gConsoleCodePage == 0 || !GetConsoleMode(handle, &mode)) {
+        return false;
+    }
+    std::fflush(stream);
+    int length = MultiByteToWideChar(gConsoleCodePage, 0, bytes.data(),
+                                     static_cast<int>(bytes.size()), nullptr, 0);
+    if (length <= 0) {
+        return bytes.empty();
+    }
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(gConsoleCodePage, 0, bytes.data(), static_cast<int>(bytes.size()),
+                        wide.data(), length);
+    DWORD written = 0;
+    WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    return true;
 }
 
 std::string programFolder() {
