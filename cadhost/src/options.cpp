@@ -112,17 +112,62 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& why) {
     return true;
 }
 
-std::string helpText() {
-    return R"(Usage: cadhost [OPTION]... [SCRIPT]
-Runs a command-line session of the stand-in CAD host, with application modules such as
-TORVEL.ARX loaded.
-
-Without SCRIPT, cadhost reads the terminal, with line editing and an input history (GNU
+// The parts of the help that differ by system: how a user types at cadhost, the terminal's
+// encoding, and the picker's front end.
+#if defined(_WIN32)
+constexpr char kTypingHelp[] =
+    R"(Without SCRIPT, cadhost reads the console, with the console's own line editing and input
+history (the arrows, Home, End, Esc, F7; no Tab completion); Ctrl-C cancels a line,
+Ctrl-Z then Enter or QUIT ends the session. Standard input is read when it is no console.
+SCRIPT is a file of input lines, or - for standard input. Lines that are not typed are
+echoed after their prompt. There is no curses picker, no Ctrl-Z job control and no POSIX
+signal on Windows: Ctrl-Z then Enter ends the input there, and Ctrl-C or Ctrl-Break cancel.
+)";
+constexpr char kEncodingHelp[] =
+    R"(  -e, --encoding NAME    the console's character encoding, named as iconv names it (UTF-8,
+                         CP949, WINDOWS-1252, ...; default UTF-8), to which the
+                         console's code pages are set for the session and put back
+                         after it; input lines and files are read in it and
+                         converted to the code page
+)";
+constexpr char kPickerHelp[] =
+    R"(The picker: at a console, the dialog of QamAppDlg.dll, owned by the console's window, with
+the texts, the most recent first. Type to filter: words in any order, each matched
+fuzzily (its characters in order) or exactly after a ', without regard to case unless
+the filter has a capital. Enter or a double click chooses; Esc or the close box cancels;
+the arrows and the page keys move; Delete takes the selected text out of the history.
+)";
+#else
+constexpr char kTypingHelp[] =
+    R"(Without SCRIPT, cadhost reads the terminal, with line editing and an input history (GNU
 Readline; Tab completes command and function names, and a call of a function without
 arguments whole; Ctrl-C cancels a line, Ctrl-D or QUIT ends the session), or standard
 input when that is no terminal. SCRIPT is a file of input lines, or - for standard input.
 Lines that are not typed are echoed after their prompt.
+)";
+constexpr char kEncodingHelp[] =
+    R"(  -e, --encoding NAME    the terminal's character encoding, for iconv (default: the
+                         locale's, or UTF-8 when the locale is plain ASCII); input lines
+                         and files are read in it and converted to the code page
+)";
+constexpr char kPickerHelp[] =
+    R"(The picker: on a terminal, a list of the texts, the most recent first. Type to filter:
+words in any order, each matched fuzzily (its characters in order) or exactly after a ',
+without regard to case unless the filter has a capital. Enter chooses; Esc, Ctrl-C or
+Ctrl-G cancels; the arrows, Ctrl-N/Ctrl-P, Ctrl-J/Ctrl-K and the page keys move; Left,
+Right, Home, End, Ctrl-W (a word) and Ctrl-U (all) edit the filter; Delete, or Ctrl-D,
+takes the selected text out of the history. On a terminal without cursor control it is a
+numbered list that a number or a text answers.
+)";
+#endif
 
+std::string helpText() {
+    return std::string(R"(Usage: cadhost [OPTION]... [SCRIPT]
+Runs a command-line session of the stand-in CAD host, with application modules such as
+TORVEL.ARX loaded.
+
+)") + kTypingHelp +
+           R"(
 Options:
   -m, --module PATH      load the application module PATH at start-up; may be repeated.
                          Without it: TORVEL.ARX beside cadhost or in the
@@ -132,10 +177,8 @@ Options:
                          start-up file is; may be repeated, the files run in order
   -c, --code-page N      the host's code page, 1 to 65535, in which the modules print and
                          the session keeps its texts (default 949)
-  -e, --encoding NAME    the terminal's character encoding, for iconv (default: the
-                         locale's, or UTF-8 when the locale is plain ASCII); input lines
-                         and files are read in it and converted to the code page
-      --raw              convert nothing: write the host's bytes as they are and read
+)" + kEncodingHelp +
+           R"(      --raw              convert nothing: write the host's bytes as they are and read
                          input as bytes of the code page
       --trace-messages   show each message that the host sends a module, with the
                          module's answer, and each notification, as they happen
@@ -178,14 +221,8 @@ the texts after a command answering its prompts (a drawing command's up to an em
 such as (torvel). A module path without a folder is looked for in the current directory,
 then beside cadhost, in any case and with .ARX added when it has no extension.
 
-The picker: on a terminal, a list of the texts, the most recent first. Type to filter:
-words in any order, each matched fuzzily (its characters in order) or exactly after a ',
-without regard to case unless the filter has a capital. Enter chooses; Esc, Ctrl-C or
-Ctrl-G cancels; the arrows, Ctrl-N/Ctrl-P, Ctrl-J/Ctrl-K and the page keys move; Left,
-Right, Home, End, Ctrl-W (a word) and Ctrl-U (all) edit the filter; Delete, or Ctrl-D,
-takes the selected text out of the history. On a terminal without cursor control it is a
-numbered list that a number or a text answers.
-In a script the next line answers the picker (comments and empty lines are skipped),
+)" + kPickerHelp +
+           R"(In a script the next line answers the picker (comments and empty lines are skipped),
 after the transcript has shown the first ten texts:
   #pick N      choose the Nth text of the list, counted from 1 (the most recent)
   #pick "TEXT" choose the text that equals TEXT, a LISP string
