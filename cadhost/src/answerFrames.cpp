@@ -21,6 +21,53 @@ Session::AnswerScope::~AnswerScope() {
     mSession.mWordsFrame = mWordsFrame;
 }
 
+void Session::AnswerFrame::setWords(std::string words) {
+    mWords = std::move(words);
+    mAt = 0;
+}
+
+void Session::AnswerFrame::clearWords() {
+    setWords({});
+}
+
+bool Session::AnswerFrame::hasWords() const {
+    return mWords.find_first_not_of(" \t", mAt) != std::string::npos;
+}
+
+std::string Session::AnswerFrame::nextWord() {
+    std::size_t start = std::min(mWords.find_first_not_of(" \t", mAt), mWords.size());
+    std::size_t end = std::min(mWords.find_first_of(" \t", start), mWords.size());
+    mAt = end;
+    return mWords.substr(start, end - start);
+}
+
+std::string Session::AnswerFrame::restOfWords() {
+    std::string rest = trimmed(mWords.substr(std::min(mAt, mWords.size())));
+    clearWords();
+    return rest;
+}
+
+bool Session::AnswerFrame::restIsLisp() const {
+    std::size_t start = mWords.find_first_not_of(" \t", mAt);
+    if (start == std::string::npos) {
+        return false;
+    }
+    char first = mWords[start];
+    char second = start + 1 < mWords.size() ? mWords[start + 1] : '\0';
+    return first == '(' || first == '"' || ((first == '\'' || first == '!') && second == '(');
+}
+
+void Session::typeAhead(std::string words) {
+    if (words.empty()) {
+        return;
+    }
+    AnswerFrame& frame = mAnswers[mWordsFrame];
+    if (frame.hasWords()) {
+        words += " " + frame.restOfWords();
+    }
+    frame.setWords(std::move(words));
+}
+
 bool Session::takeAnswer(std::string& answer, bool spaces) {
     for (std::size_t i = mAnswers.size(); i-- > 0;) {
         AnswerFrame& frame = mAnswers[i];
@@ -29,9 +76,8 @@ bool Session::takeAnswer(std::string& answer, bool spaces) {
             frame.texts.pop_front();
             return true;
         }
-        if (!frame.fed && !frame.words.empty()) {
-            std::string words = std::exchange(frame.words, {});
-            answer = spaces ? words : takeFirstWord(words, frame.words);
+        if (!frame.fed && frame.hasWords()) {
+            answer = spaces ? frame.restOfWords() : frame.nextWord();
             return true;
         }
     }
@@ -41,7 +87,7 @@ bool Session::takeAnswer(std::string& answer, bool spaces) {
 // A drawing command here takes every answer typed after its name, and the texts after it in
 // the (command) call that started it up to an empty one, as they would be at its prompts.
 void Session::takeDrawingInput(const std::string& name) {
-    mAnswers[mWordsFrame].words.clear();
+    mAnswers[mWordsFrame].clearWords();
     if (mWordsFrame == 0 || !mAnswers[mWordsFrame - 1].fed) {
         return;
     }
@@ -65,7 +111,7 @@ std::string Session::failurePlace() const {
 // After an error nothing typed ahead on the line runs, as the host flushes it.
 void Session::dropTypedAhead() {
     for (AnswerFrame& frame : mAnswers) {
-        frame.words.clear();
+        frame.clearWords();
     }
 }
 

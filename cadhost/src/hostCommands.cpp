@@ -45,7 +45,7 @@ bool Session::runHostCommand(const std::string& name) {
         return false;
     }
     if (!isIn(kWithoutDrawing, name) && refuseWithoutDrawing()) {
-        mAnswers[mWordsFrame].words.clear();  // the answers of a command that did not start
+        mAnswers[mWordsFrame].clearWords();  // the answers of a command that did not start
         return true;
     }
     switch (sim::host::run_host_command(name, [this, &name] { return hostCommand(name); })) {

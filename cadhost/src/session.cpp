@@ -185,15 +185,17 @@ void Session::runLine(const std::string& line) {
 }
 
 // Runs a trimmed text as runText does; then whatever followed a command's name on it and no
-// prompt took runs as the next command line, as the host takes what was typed ahead.
+// prompt took runs as the next command lines, as the host takes what was typed ahead: each
+// word a command, shown at the command prompt as it starts, and a LISP expression the rest.
 void Session::runTyped(const std::string& text, bool fromInput) {
     AnswerFrame words;
     words.from = failurePlace();
     AnswerScope scope(*this, std::move(words));
     mWordsFrame = scope.index();
     runText(text, fromInput);
-    while (!mQuit && !scope.frame().words.empty()) {
-        std::string next = std::exchange(scope.frame().words, {});
+    while (!mQuit && scope.frame().hasWords()) {
+        AnswerFrame& frame = scope.frame();
+        std::string next = frame.restIsLisp() ? frame.restOfWords() : frame.nextWord();
         mConsole.echo(kCommandPrompt, next);
         mWordsFrame = scope.index();
         runText(next, fromInput);
@@ -211,7 +213,7 @@ void Session::runText(const std::string& text, bool fromInput) {
         lisp::ReadResult read = lisp::readForms(shown.substr(1));
         if (read.status == lisp::ReadResult::Status::kComplete && read.forms.size() == 1 &&
             !refuseWithoutDrawing()) {
-            mAnswers[mWordsFrame].words = rest;
+            typeAhead(std::move(rest));
             evaluateLine(shown, read.forms);
             return;
         }
@@ -313,7 +315,9 @@ void Session::evaluateLine(const std::string& firstLine, const std::vector<lisp:
 // command C:NAME. A space ends the command's name as Enter does: the words after it are the
 // answers to its prompts.
 void Session::runCommand(const std::string& typed) {
-    std::string name = upper(takeFirstWord(typed, mAnswers[mWordsFrame].words));
+    std::string rest;
+    std::string name = upper(takeFirstWord(typed, rest));
+    typeAhead(std::move(rest));
     if (runHostCommand(name)) {
         return;
     }

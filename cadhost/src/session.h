@@ -114,6 +114,9 @@ class Session : private lisp::LispHost {
     void takeDrawingInput(const std::string& name);
     // Whether the host's command of the name, in capitals, takes input after its name.
     static bool takesInput(const std::string& name);
+    // Puts the words after the first of the text that runs now before those left of its
+    // line, for its prompts and then as the next command lines.
+    void typeAhead(std::string words);
     std::string failurePlace() const;
     void dropTypedAhead();
 
@@ -134,9 +137,25 @@ class Session : private lisp::LispHost {
     // has a frame for its words; each (command) call one for its texts, beneath them.
     struct AnswerFrame {
         bool fed = false;
-        std::string words;              // of a text's frame, blanks between them as typed
         std::deque<std::string> texts;  // of a (command) call's frame
         std::string from;               // where the text stands, for failures
+
+        // The words of a text's frame, blanks between them as typed, are taken from the
+        // front without copying what stays, so that a line of many words is taken in time
+        // that grows with its length.
+        void setWords(std::string words);
+        void clearWords();
+        bool hasWords() const;
+        // Takes the next word.
+        std::string nextWord();
+        // Takes all the words left, trimmed.
+        std::string restOfWords();
+        // Whether the words left start a LISP expression, or a text that only LISP takes.
+        bool restIsLisp() const;
+
+      private:
+        std::string mWords;
+        std::size_t mAt = 0;  // where the words left start
     };
     std::vector<AnswerFrame> mAnswers;
     std::size_t mWordsFrame = 0;  // the frame of the text that runs now
