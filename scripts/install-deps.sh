@@ -5,9 +5,10 @@
 #   --windows             also the MinGW-w64 cross compiler for the 32-bit Windows build;
 #   --windows-test        also what runs that build's tests: Wine (32-bit, which needs the
 #                         i386 architecture), GoogleTest's sources to build with the cross
-#                         compiler, and Xvfb, the virtual display of the picker dialog's tests;
-#   --windows-screenshot  also what takes the picker dialog's picture: ImageMagick, and a
-#                         font with Hangul for Wine to draw the Korean texts with.
+#                         compiler, Xvfb, the virtual display of the picker dialog's tests,
+#                         and xdotool, which types at the dialog of a console session;
+#   --windows-screenshot  also what takes the Windows pictures: ImageMagick, and a font
+#                         with Hangul for Wine to draw the Korean texts with.
 set -euo pipefail
 
 # One clang for every part that needs it: the compiler, its sanitizer and fuzzer run time,
@@ -33,11 +34,11 @@ case "${1:-}" in
     packages+=(g++-mingw-w64-i686)
     ;;
   --windows-test)
-    packages+=(g++-mingw-w64-i686 googletest wine wine32:i386 xvfb)
+    packages+=(g++-mingw-w64-i686 googletest wine wine32:i386 xvfb xdotool)
     foreign_architecture=i386
     ;;
   --windows-screenshot)
-    packages+=(g++-mingw-w64-i686 googletest wine wine32:i386 xvfb imagemagick fonts-nanum)
+    packages+=(g++-mingw-w64-i686 googletest wine wine32:i386 xvfb xdotool imagemagick fonts-nanum)
     foreign_architecture=i386
     ;;
   *)

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# A whole session typed at cadhost.exe's console under Wine (Wine's console on a tmux
+# terminal): the console's own line editing and input history, Ctrl-C cancelling a line,
+# Korean texts in the console's code page, and the picker dialog, owned by the console's
+# window on the virtual display, chosen from with the keyboard.
+# Usage: windowsConsoleSession.sh CADHOST.EXE EXAMPLES [WINE...]
+# Needs a display (DISPLAY, as scripts/run-tests.sh windows gives one) and xdotool to type
+# at the dialog; exits 77 without them.
+set -u
+cadhost="$1"
+examples="$2"
+shift 2
+wine=("$@")
+[ ${#wine[@]} -gt 0 ] || wine=(wine)
+
+. "$(dirname "$0")/../support/tmuxHarness.sh" windows_console_session
+if [ -z "${DISPLAY:-}" ] || ! command -v xdotool >/dev/null 2>&1; then
+    echo "SKIP: the picker dialog needs a display and xdotool to be typed at"
+    exit 77
+fi
+
+cp "$examples/startup.lsp" "$examples/ZUV_DCL.CFG" "$work/"
+keep_server
+tmuxc new-session -d -s session -x 110 -y 40 -c "$work" \
+    "env LANG=${utf8:-C.UTF-8} DISPLAY=$DISPLAY $(printf '%q ' "${wine[@]}") $(printf '%q' "$cadhost") --load-lisp startup.lsp; echo \"cadhost ended: \$?\"; sleep 3600"
+
+await_line '^Command: *$' "cadhost shows no prompt"
+type_line "LINE"
+type_line "CIRCLE"
+type_line "(setq radius 25)"
+await_line '^25$' "the LISP value of a typed line is not shown"
+
+# Up brings back the line typed last, from the console's own input history; Ctrl-C drops
+# it, and the next line runs as typed.
+tmuxc send-keys -t session Up
+await_line '^Command: \(setq radius 25\)$' "Up does not bring back the last line"
+tmuxc send-keys -t session C-c
+await_line '^\*Cancel\*$' "Ctrl-C does not cancel the line"
+type_line '(strcat "도면" "1")'
+await_line '^"도면1"$' "a Korean text does not come back in the console's code page"
+
+# TO opens the dialog on the four texts; a filter typed there and Enter choose CIRCLE,
+# which runs again.
+type_line "TO"
+dialog=""
+for _ in $(seq 200); do
+    dialog=$(xdotool search --name '^History \(4 of 4\)' 2>/dev/null | head -1)
+    [ -n "$dialog" ] && break
+    sleep 0.1
+done
+[ -n "$dialog" ] || fail "no picker dialog with the four texts opens"
+xdotool windowfocus --sync "$dialog" 2>/dev/null
+xdotool type --delay 50 "cir"
+for _ in $(seq 100); do
+    xdotool search --name '^History \(1 of 4\)' >/dev/null 2>&1 && break
+    sleep 0.1
+done
+xdotool key Return
+await_line '^Command: CIRCLE$' "the text chosen in the dialog does not run"
+type_line "QUIT"
+await_line '^cadhost ended: 0$' "QUIT does not end the session with status 0"
+echo "PASS: a session typed at the Windows console, with the picker dialog"
