@@ -1,7 +1,8 @@
 // Fuzzes cadhost's reader of picker answers in a script: a line is an answer, no answer or
 // a malformed one exactly as its first character says; an answer, written back in its
 // plain form, reads back as the same answer; and applied to a list it chooses a text of
-// that list or says why it chose none.
+// that list or says why it chose none: the position is past the list, the text is not in
+// it, or the text is longer than the choice hands back.
 //
 // Input: the answer line, then after a line feed the picker's texts, one a line.
 #include <cstddef>
@@ -100,8 +101,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         require(answer.kind == PickerAnswer::Kind::kCancel || !why.empty(),
                 "an answer that chooses nothing says why", line);
+        // The choice hands back a text of at most its capacity: a longer one is chosen by
+        // neither its position nor its text.
         if (answer.kind == PickerAnswer::Kind::kPosition) {
-            require(answer.position > texts.size(), "a position past the list", line);
+            require(answer.position > texts.size() ||
+                        texts[answer.position - 1].size() > qam::picker::choice_capacity,
+                    "a position past the list, or of a text longer than the choice takes", line);
+        } else if (answer.kind == PickerAnswer::Kind::kText) {
+            for (const std::string& text : texts) {
+                require(text != answer.text || text.size() > qam::picker::choice_capacity,
+                        "a text named that is not listed, or longer than the choice takes",
+                        line);
+            }
         }
     }
     return 0;
