@@ -110,8 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else if (answer.kind == PickerAnswer::Kind::kText) {
             for (const std::string& text : texts) {
                 require(text != answer.text || text.size() > qam::picker::choice_capacity,
-                        "a text named that is not listed, or longer than the choice takes",
-                        line);
+                        "a text named that is not listed, or longer than the choice takes", line);
             }
         }
     }

@@ -14,14 +14,13 @@ class ACRX_API AcRxService : public AcRxObject {
     AcRxClass* isA() const override;
     static AcRxClass* desc();
 
-    int dependencyCount() const { return mDependencies; }
+    // The host keeps the dependencies with the application that added each, so that an
+    // application's go when it is unloaded.
+    int dependencyCount() const;
     virtual void addDependency();
     virtual void removeDependency();
     // True when nothing depends on the service.
-    virtual bool unloadable() const { return mDependencies == 0; }
-
-  private:
-    int mDependencies = 0;
+    virtual bool unloadable() const { return dependencyCount() == 0; }
 };
 
 // The registry key of the dictionary where services are kept by name.

@@ -103,6 +103,9 @@ ACRX_API void end_host(bool quit);
 // --- Dependencies ---------------------------------------------------------------------
 // How many dependencies the service registered under the name has; -1 when there is none.
 ACRX_API int service_dependencies(const std::string& name);
+// How many service objects the host keeps: those registered, and those that an unloaded
+// application left to a dependent.
+ACRX_API int live_services();
 
 // --- LISP -----------------------------------------------------------------------------
 // The current drawing's definitions; none when no drawing is open.

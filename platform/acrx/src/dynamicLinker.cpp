@@ -146,6 +146,7 @@ bool unloadApplication(Application* application, bool forced, std::string* why) 
                                          [&](auto& d) { return d.application == application; }),
                           definitions.end());
     }
+    detail::dropDependencies(application);
     detail::dropServices(application);
     HMODULE module = application->module;
     auto& apps = state().applications;
@@ -168,8 +169,8 @@ bool load_application(const std::string& path, std::string* why) {
     if (find_application(name) != nullptr) {
         return fail(name + " is already loaded");
     }
-    if (std::string why = detail::whyNoLibrary(path); !why.empty()) {
-        return fail("cannot load " + path + ": " + why);
+    if (std::string reason = detail::whyNoLibrary(path); !reason.empty()) {
+        return fail("cannot load " + path + ": " + reason);
     }
     HMODULE module = LoadLibraryA(path.c_str());
     if (module == nullptr) {

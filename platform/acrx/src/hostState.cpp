@@ -51,6 +51,7 @@ void reset() {
     unload_all_applications();
     detail::HostState& s = state();
     detail::dropAllServices();
+    s.dependencies.clear();
     detail::installServices();
     s.currentApplication = nullptr;
     s.drawings.clear();

@@ -37,6 +37,9 @@ struct HostState {
     std::vector<std::unique_ptr<Application>> applications;
     Application* currentApplication = nullptr;  // the one handling a message now
     std::vector<Service> services;
+    // The dependencies on each service object, one for each addDependency, by the
+    // application that added it (none when outside any message).
+    std::map<const AcRxService*, std::vector<Application*>> dependencies;
 
     std::vector<std::unique_ptr<Drawing>> drawings;  // open, in the order they were opened
     Drawing* currentDrawing = nullptr;
@@ -97,6 +100,9 @@ void dropServices(Application* owner);
 void dropAllServices();
 // Whether another application depends on a service of this one.
 bool needed(const Application* application);
+// Takes away the dependencies that the application added and never removed; the owners
+// of the services that nothing depends on any more hear kNoDependencyMsg.
+void dropDependencies(const Application* application);
 
 // A dictionary kept by the host; lookups through at() made by others are logged.
 class Registry : public AcRxDictionary {

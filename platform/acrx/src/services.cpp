@@ -1,6 +1,7 @@
 // The services that applications register, and the dependencies on them that the host
 // reports to the registering application.
 #include <algorithm>
+#include <iterator>
 
 #include "crtsim.h"
 #include "hostState.h"
@@ -62,6 +63,22 @@ void dropAllServices() {
     }
 }
 
+void dropDependencies(const Application* application) {
+    std::vector<const AcRxService*> released;
+    for (auto& [object, dependents] : state().dependencies) {
+        std::size_t before = dependents.size();
+        dependents.erase(std::remove(dependents.begin(), dependents.end(), application),
+                         dependents.end());
+        if (before > 0 && dependents.empty()) {
+            released.push_back(object);
+        }
+    }
+    // Told once the map is left alone: an owner may destroy its service as it hears it.
+    for (const AcRxService* object : released) {
+        tellOwner(object, AcRx::kNoDependencyMsg);
+    }
+}
+
 bool needed(const Application* application) {
     for (const Service& service : state().services) {
         if (service.owner == application && service.object->dependencyCount() > 0) {
@@ -84,6 +101,12 @@ AcRxService::~AcRxService() {
     services.erase(std::remove_if(services.begin(), services.end(),
                                   [this](auto& service) { return service.object == this; }),
                    services.end());
+    state().dependencies.erase(this);
+}
+
+int AcRxService::dependencyCount() const {
+    auto found = state().dependencies.find(this);
+    return found != state().dependencies.end() ? static_cast<int>(found->second.size()) : 0;
 }
 
 AcRxClass* AcRxService::isA() const {
@@ -95,17 +118,26 @@ AcRxClass* AcRxService::desc() {
 
 void AcRxService::addDependency() {
     SIM_LOG_CALL("addDependency(" + sim::object_name(this) + ")");
-    if (++mDependencies == 1) {
+    std::vector<sim::host::Application*>& dependents = state().dependencies[this];
+    dependents.push_back(state().currentApplication);
+    if (dependents.size() == 1) {
         sim::host::detail::tellOwner(this, AcRx::kDependencyMsg);
     }
 }
 
+// Removes a dependency of the application handling a message now, or else the one added
+// last.
 void AcRxService::removeDependency() {
     SIM_LOG_CALL("removeDependency(" + sim::object_name(this) + ")");
-    if (mDependencies == 0) {
+    auto found = state().dependencies.find(this);
+    if (found == state().dependencies.end() || found->second.empty()) {
         return;
     }
-    if (--mDependencies == 0) {
+    std::vector<sim::host::Application*>& dependents = found->second;
+    auto own = std::find(dependents.rbegin(), dependents.rend(), state().currentApplication);
+    dependents.erase(own != dependents.rend() ? std::next(own).base()
+                                              : std::prev(dependents.end()));
+    if (dependents.empty()) {
         sim::host::detail::tellOwner(this, AcRx::kNoDependencyMsg);
     }
 }
@@ -136,6 +168,10 @@ bool acrxServiceIsRegistered(const char* serviceName) {
 }  // extern "C"
 
 namespace sim::host {
+
+int live_services() {
+    return static_cast<int>(state().services.size());
+}
 
 int service_dependencies(const std::string& name) {
     acrxSysRegistry();

@@ -66,6 +66,33 @@ TEST_F(ServicesTest, TheHostsEndUnloadsANeededApplicationAndKeepsItsServiceForTh
     EXPECT_THAT(dependencyMessages(), IsEmpty());
 }
 
+// An application unloaded without dropping its dependency: the dependency goes with it, so
+// the owner hears that nothing depends on its service and can be unloaded, and the service
+// goes with the owner, at an unload as at the host's end.
+TEST_F(ServicesTest, AnUnloadedApplicationsDependenciesGoWithIt) {
+    for (bool hostsEnd : {false, true}) {
+        SCOPED_TRACE(hostsEnd ? "at the host's end" : "unloaded one by one");
+        sim::host::reset();
+        sim::record_calls(true);
+        loadProbe();
+        std::string why;
+        ASSERT_TRUE(sim::host::load_application(LEAVING_ARX_PATH, &why)) << why;
+        EXPECT_EQ(sim::host::service_dependencies("PROBE"), 1);
+        sim::clear_call_log();
+        if (hostsEnd) {
+            sim::host::end_host(true);
+        } else {
+            EXPECT_TRUE(sim::host::unload_application("LEAVING.ARX", &why)) << why;
+            EXPECT_EQ(sim::host::service_dependencies("PROBE"), 0);
+            EXPECT_TRUE(sim::host::unload_application("PROBE.ARX", &why)) << why;
+        }
+        EXPECT_THAT(dependencyMessages(),
+                    ElementsAre("acrxEntryPoint(kNoDependencyMsg, PROBE.ARX)"));
+        EXPECT_THAT(sim::host::applications(), IsEmpty());
+        EXPECT_EQ(sim::host::live_services(), 0) << "the service outlived its owner";
+    }
+}
+
 TEST_F(ServicesTest, ARegisteredNameGivesTheServiceAlreadyThere) {
     AcRxObject* first = acrxRegisterService("SHARED");
     EXPECT_EQ(acrxRegisterService("SHARED"), first);
