@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever of the build and test tools this machine lacks.
-# Usage: scripts/install-deps.sh [--demo | --windows | --windows-test | --windows-screenshot]
+# Usage: scripts/install-deps.sh [--demo | --windows-demo | --windows | --windows-test |
+#                                 --windows-screenshot]
 #   --demo                only what the demo's build needs (the module, the platform, cadhost);
+#   --windows-demo        only what the Windows demo needs: the MinGW-w64 cross compiler and
+#                         Wine (32-bit, which needs the i386 architecture) to run it here;
 #   --windows             also the MinGW-w64 cross compiler for the 32-bit Windows build;
 #   --windows-test        also what runs that build's tests: Wine (32-bit, which needs the
 #                         i386 architecture), GoogleTest's sources to build with the cross
@@ -30,6 +33,10 @@ case "${1:-}" in
   --demo)
     packages=(cmake ninja-build g++ libreadline-dev libncurses-dev)
     ;;
+  --windows-demo)
+    packages=(cmake ninja-build g++-mingw-w64-i686 wine wine32:i386)
+    foreign_architecture=i386
+    ;;
   --windows)
     packages+=(g++-mingw-w64-i686)
     ;;
@@ -42,7 +49,7 @@ case "${1:-}" in
     foreign_architecture=i386
     ;;
   *)
-    echo "usage: $0 [--demo | --windows | --windows-test | --windows-screenshot]" >&2
+    echo "usage: $0 [--demo | --windows-demo | --windows | --windows-test | --windows-screenshot]" >&2
     exit 2
     ;;
 esac
