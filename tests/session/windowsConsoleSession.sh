@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A whole session typed at cadhost.exe's console under Wine (Wine's console on a tmux
-# terminal): the console's own line editing and input history, Ctrl-C cancelling a line,
-# Korean texts in the console's code page, and the picker dialog, owned by the console's
-# window on the virtual display, chosen from with the keyboard.
+# terminal): the console's own line editing and input history, Ctrl-C cancelling a line and
+# a running expression, Korean texts in the console's code page, and the picker dialog,
+# owned by the console's window on the virtual display, chosen from with the keyboard.
 # Usage: windowsConsoleSession.sh CADHOST.EXE EXAMPLES [WINE...]
 # Needs a display (DISPLAY, as scripts/run-tests.sh windows gives one) and xdotool to type
 # at the dialog; exits 77 without them.
@@ -57,6 +57,14 @@ for _ in $(seq 100); do
 done
 xdotool key Return
 await_line '^Command: CIRCLE$' "the text chosen in the dialog does not run"
+
+# Ctrl-C cancels a LISP expression that would never end, and the session goes on.
+type_line "(while T)"
+sleep 1
+tmuxc send-keys -t session C-c
+await_line '^; error: Function cancelled$' "Ctrl-C does not cancel a running expression"
+type_line "(+ 1 2)"
+await_line '^3$' "the session does not go on after a cancelled expression"
 type_line "QUIT"
 await_line '^cadhost ended: 0$' "QUIT does not end the session with status 0"
 echo "PASS: a session typed at the Windows console, with the picker dialog"
