@@ -104,8 +104,8 @@ void Session::takeDrawingInput(const std::string& name) {
 
 // Where the text that runs now stands: the line it came from, even when its prompts have
 // read lines after it since.
-std::string Session::failurePlace() const {
-    return mWordsFrame < mAnswers.size() ? mAnswers[mWordsFrame].from : mSource.position();
+Session::Place Session::failurePlace() const {
+    return mWordsFrame < mAnswers.size() ? mAnswers[mWordsFrame].from : inputPlace();
 }
 
 // After an error nothing typed ahead on the line runs, as the host flushes it.
@@ -156,7 +156,11 @@ bool Session::readLine(const std::string& asked, std::string& line, bool spaces)
         case PromptEnd::kAnswered:
             return true;
         case PromptEnd::kEnded:
-            return false;
+            // The expression that asked must not go on with no answer as if one were given
+            // (RE would run the recalled text unedited): the end cancels the prompt, as a
+            // command's prompt is cancelled there.
+            mConsole.message("*Cancel*");
+            throw lisp::LispCancelled();
         case PromptEnd::kCancelled:
             // Cancelling the prompt cancels the LISP expression that asked, as in the host.
             throw lisp::LispCancelled();

@@ -98,7 +98,7 @@ void Session::start(const std::vector<std::string>& modules,
         std::string why;
         if (!loadApplication(module, why)) {
             mConsole.message("Application not loaded: " + why);
-            failAt("--module " + module);
+            failAt({0, "--module " + module});
         }
     }
     mStartupLisp = startupLisp;
@@ -143,10 +143,8 @@ bool Session::readInput(const std::string& prompt, std::string& line) {
         if (!mSource.typed()) {
             mConsole.echo(prompt, line);
         }
-        mConsole.message("The line holds the character " + mFromTerminal->firstMissing(raw) +
-                         ", which code page " + std::to_string(mCodePage) +
-                         " has not; the line is left out.");
-        failAt(mSource.position());
+        mConsole.message("The line holds " + lostInConversion(raw) + "; the line is left out.");
+        failAt(inputPlace());
     }
 }
 
@@ -211,10 +209,11 @@ void Session::runText(const std::string& text, bool fromInput) {
         std::string rest;
         std::string shown = text[1] == '(' ? text : takeFirstWord(text, rest);
         lisp::ReadResult read = lisp::readForms(shown.substr(1));
-        if (read.status == lisp::ReadResult::Status::kComplete && read.forms.size() == 1 &&
-            !refuseWithoutDrawing()) {
-            typeAhead(std::move(rest));
-            evaluateLine(shown, read.forms);
+        if (read.status == lisp::ReadResult::Status::kComplete && read.forms.size() == 1) {
+            if (!refuseWithoutDrawing()) {
+                typeAhead(std::move(rest));
+                evaluateLine(shown, read.forms);
+            }
             return;
         }
     }
@@ -229,8 +228,7 @@ void Session::runText(const std::string& text, bool fromInput) {
         return;
     }
     std::string lines = text;
-    std::string began = mSource.position();
-    long beganAtLine = mSource.lineNumber();
+    Place began = inputPlace();
     // The text is read once it may be whole, not again at every line that continues it.
     lisp::FormScanner scanner;
     scanner.add(lines);
@@ -256,10 +254,10 @@ void Session::runText(const std::string& text, bool fromInput) {
     if (read.status != lisp::ReadResult::Status::kComplete) {
         // An expression that the input ended inside of is the fault of the line it began at.
         bool unfinished = read.status == lisp::ReadResult::Status::kIncomplete && continued;
-        mConsole.message(
-            "; error: " + read.error +
-            (unfinished ? " (the expression began at line " + std::to_string(beganAtLine) + ")"
-                        : ""));
+        mConsole.message("; error: " + read.error +
+                         (unfinished
+                              ? " (the expression began at line " + std::to_string(began.line) + ")"
+                              : ""));
         if (unfinished) {
             failAt(began);
         } else {
@@ -356,14 +354,14 @@ void Session::loadStartupLisp() {
 void Session::loadStartupFile(const std::string& path) {
     auto failed = [this, &path](const std::string& error) {
         mConsole.message(path + ": ; error: " + error);
-        failAt("--load-lisp " + path);
+        failAt({0, "--load-lisp " + path});
     };
     try {
         std::string text;
         std::string why;
         if (!readLispFile(path, text, why)) {
             mConsole.message("LISP file not loaded: " + why + ".");
-            failAt("--load-lisp " + path);
+            failAt({0, "--load-lisp " + path});
             return;
         }
         lisp::ReadResult read = lisp::readForms(text);
@@ -403,27 +401,27 @@ qam::picker::Answer Session::answerPicker(const std::vector<std::string>& texts)
             case AnswerLine::kNoAnswer:
                 mConsole.message(std::string("The picker expected an answer (") +
                                  kPickerAnswerForms + "), not \"" + text + "\"; it is cancelled.");
-                failAt(mSource.position());
+                failAt(inputPlace());
                 mPendingLine = line;
                 return {};
             case AnswerLine::kMalformed:
                 mConsole.echo(kPickerPrompt, text);
                 mConsole.message("The picker is cancelled: " + why + ".");
-                failAt(mSource.position());
+                failAt(inputPlace());
                 return {};
             case AnswerLine::kAnswer: {
                 mConsole.echo(kPickerPrompt, text);
                 qam::picker::Answer chosen = applyPickerAnswer(answer, texts, why);
                 if (!why.empty()) {
                     mConsole.message("The picker is cancelled: " + why + ".");
-                    failAt(mSource.position());
+                    failAt(inputPlace());
                 }
                 return chosen;
             }
         }
     }
     mConsole.message("The input ended where the picker expected an answer; it is cancelled.");
-    failAt(mSource.position());
+    failAt(inputPlace());
     return {};
 }
 
@@ -431,10 +429,28 @@ void Session::fail() {
     failAt(failurePlace());
 }
 
-void Session::failAt(const std::string& where) {
-    if (mFailures.empty() || mFailures.back() != where) {
-        mFailures.push_back(where);
+void Session::failAt(const Place& where) {
+    if (!mFailed.insert(where.text).second) {
+        return;
     }
+    // A failure is mostly of the latest line; one of an earlier line (one that a picker's
+    // answer outlived) goes back to its place.
+    auto after =
+        std::upper_bound(mFailures.begin(), mFailures.end(), where.line,
+                         [](long line, const Place& failed) { return line < failed.line; });
+    mFailures.insert(after, where);
+}
+
+std::vector<std::string> Session::failures() const {
+    std::vector<std::string> places;
+    for (const Place& failed : mFailures) {
+        places.push_back(failed.text);
+    }
+    return places;
+}
+
+Session::Place Session::inputPlace() const {
+    return {mSource.lineNumber(), mSource.position()};
 }
 
 void Session::print(const std::string& text) {
@@ -533,14 +549,24 @@ bool Session::readLispFile(const std::string& path, std::string& text, std::stri
     }
     if (mFromTerminal) {
         bool exact = true;
-        text = mFromTerminal->convert(text, &exact);
+        std::string converted = mFromTerminal->convert(text, &exact);
         if (!exact) {
-            why =
-                path + " holds characters that code page " + std::to_string(mCodePage) + " has not";
+            why = path + " holds " + lostInConversion(text);
             return false;
         }
+        text = std::move(converted);
     }
     return true;
+}
+
+// Names what the conversion of the input to the host's code page loses first: a byte that
+// is no character of the input's encoding, or a character that the code page has not.
+std::string Session::lostInConversion(const std::string& raw) const {
+    if (std::string byte = mFromTerminal->firstInvalidByte(raw); !byte.empty()) {
+        return "the byte " + byte + ", which is no character of " + mFromTerminal->source();
+    }
+    return "the character " + mFromTerminal->firstMissing(raw) + ", which code page " +
+           std::to_string(mCodePage) + " has not";
 }
 
 std::vector<std::string> Session::applicationNames() {

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,13 +62,21 @@ class Session : private lisp::LispHost {
     // quits, every drawing closes, every application is unloaded.
     void end();
 
-    // Where the lines that failed stand, in order; empty when every line ran.
-    const std::vector<std::string>& failures() const { return mFailures; }
+    // Where the lines that failed stand, each once: the start-up options first, in the order
+    // they failed, then the input lines in their order; empty when every line ran.
+    std::vector<std::string> failures() const;
     // The names that Tab completes: commands, or LISP functions.
     std::vector<std::string> names(bool lispFunctions) const;
 
   private:
+    // Where a failed line stands: its line of the input, or 0 for a start-up option.
+    struct Place {
+        long line = 0;
+        std::string text;
+    };
+    Place inputPlace() const;
     bool readInput(const std::string& prompt, std::string& line);
+    std::string lostInConversion(const std::string& raw) const;
     bool nextLine(const std::string& prompt, std::string& line);
     void runLine(const std::string& line);
     void runTyped(const std::string& text, bool fromInput);
@@ -78,7 +87,7 @@ class Session : private lisp::LispHost {
     void loadStartupFile(const std::string& path);
     qam::picker::Answer answerPicker(const std::vector<std::string>& texts);
     void fail();
-    void failAt(const std::string& where);
+    void failAt(const Place& where);
 
     // The host's own commands, and the names it knows (hostCommands.cpp).
     using CommandEnd = sim::host::CommandEnd;
@@ -117,7 +126,7 @@ class Session : private lisp::LispHost {
     // Puts the words after the first of the text that runs now before those left of its
     // line, for its prompts and then as the next command lines.
     void typeAhead(std::string words);
-    std::string failurePlace() const;
+    Place failurePlace() const;
     void dropTypedAhead();
 
     Console& mConsole;
@@ -138,7 +147,7 @@ class Session : private lisp::LispHost {
     struct AnswerFrame {
         bool fed = false;
         std::deque<std::string> texts;  // of a (command) call's frame
-        std::string from;               // where the text stands, for failures
+        Place from;                     // where the text stands, for failures
 
         // The words of a text's frame, blanks between them as typed, are taken from the
         // front without copying what stays, so that a line of many words is taken in time
@@ -177,7 +186,8 @@ class Session : private lisp::LispHost {
     };
     std::vector<std::string> mStartupLisp;    // the files, in the order given
     std::optional<std::string> mPendingLine;  // a line that the picker read and gave back
-    std::vector<std::string> mFailures;
+    std::vector<Place> mFailures;             // in order
+    std::set<std::string> mFailed;
     int mFedDepth = 0;
     bool mQuit = false;
     bool mEndCommand = false;  // the session ends through END rather than QUIT

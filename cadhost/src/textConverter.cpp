@@ -45,7 +45,9 @@ std::size_t oneByte(unsigned char) {
 }  // namespace
 
 TextConverter::TextConverter(const std::string& from, const std::string& to)
-    : mToUtf8(EncodingStep::open(from, "UTF-8")), mFromUtf8(EncodingStep::open("UTF-8", to)) {}
+    : mSource(from),
+      mToUtf8(EncodingStep::open(from, "UTF-8")),
+      mFromUtf8(EncodingStep::open("UTF-8", to)) {}
 
 TextConverter::~TextConverter() = default;
 
@@ -67,9 +69,6 @@ std::string TextConverter::firstMissing(const std::string& text) {
     char name[32];
     bool exact = true;
     std::string utf8 = convertWith(*mToUtf8, text, oneByte, exact);
-    if (!exact) {
-        return "a byte that is no character of its encoding";
-    }
     for (std::size_t at = 0; at < utf8.size();) {
         std::size_t length = utf8Length(static_cast<unsigned char>(utf8[at]));
         std::string character = utf8.substr(at, length);
@@ -89,6 +88,17 @@ std::string TextConverter::firstMissing(const std::string& text) {
         at += length;
     }
     return std::string();
+}
+
+std::string TextConverter::firstInvalidByte(const std::string& text) {
+    std::string ignored;
+    std::size_t valid = mToUtf8->convert(text.data(), text.size(), ignored);
+    if (valid >= text.size()) {
+        return std::string();
+    }
+    char name[8];
+    std::snprintf(name, sizeof name, "0x%02X", static_cast<unsigned char>(text[valid]));
+    return name;
 }
 
 std::string codePageEncoding(int codePage) {

@@ -33,11 +33,17 @@ class TextConverter {
     // The text in the target encoding. A byte that is no character of the source, and a
     // character that the target has not, each become one "?", and *exact becomes false.
     std::string convert(const std::string& text, bool* exact = nullptr);
-    // Names the first character of the text that the conversion loses, for a message:
-    // "U+00E9" for a character the target has not; empty when the whole text converts.
+    // Names the first character of the text that the target has not, for a message:
+    // "U+00E9"; empty when there is none.
     std::string firstMissing(const std::string& text);
+    // Names the first byte of the text that is no character of the source, for a message:
+    // "0xFF"; empty when there is none.
+    std::string firstInvalidByte(const std::string& text);
+    // The source's encoding, as it was named.
+    const std::string& source() const { return mSource; }
 
   private:
+    std::string mSource;
     std::unique_ptr<EncodingStep> mToUtf8;
     std::unique_ptr<EncodingStep> mFromUtf8;
 };

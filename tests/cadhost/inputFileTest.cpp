@@ -3,10 +3,13 @@
 // device may never end.
 #include "inputFile.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#if !defined(_WIN32)
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <fstream>
@@ -33,10 +36,12 @@ Read readBounded(const std::string& path) {
     });
     if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
         ADD_FAILURE() << "reading " << path << " blocked";
+#if !defined(_WIN32)
         int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
         if (writer >= 0) {
             close(writer);
         }
+#endif
     }
     return reading.get();
 }
@@ -59,29 +64,49 @@ struct Refused {
     std::string why;
 };
 
+void expectRefused(const Refused& refused) {
+    Read result = readBounded(refused.path);
+    EXPECT_FALSE(result.read);
+    EXPECT_EQ(result.why, refused.why);
+    EXPECT_EQ(result.text, "");
+}
+
 class RefusedFiles : public InputFileTest, public ::testing::WithParamInterface<Refused> {};
 
 TEST_P(RefusedFiles, AreNotReadAndSaySo) {
-    ASSERT_EQ(mkfifo("fifo.lsp", 0600), 0);
-    ASSERT_EQ(symlink("/dev/null", "null.lsp"), 0);
-    Read result = readBounded(GetParam().path);
-    EXPECT_FALSE(result.read);
-    EXPECT_EQ(result.why, GetParam().why);
-    EXPECT_EQ(result.text, "");
+    expectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, RefusedFiles,
+    ::testing::Values(Refused{"AFolder", ".", "cannot read .: Is a directory"},
+                      Refused{"NoFile", "missing.lsp",
+                              "cannot read missing.lsp: No such file or directory"}),
+    [](const ::testing::TestParamInfo<Refused>& test) { return std::string(test.param.label); });
+
+#if !defined(_WIN32)
+class RefusedSpecialFiles : public RefusedFiles {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(mkfifo("fifo.lsp", 0600), 0);
+        ASSERT_EQ(symlink("/dev/null", "null.lsp"), 0);
+    }
+};
+
+TEST_P(RefusedSpecialFiles, AreNotReadAndSaySo) {
+    expectRefused(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RefusedSpecialFiles,
     ::testing::Values(Refused{"AFifoWithoutWriter", "fifo.lsp",
                               "cannot read fifo.lsp: it is a FIFO, not a regular file"},
                       Refused{"ALinkToADevice", "null.lsp",
                               "cannot read null.lsp: it is a device, not a regular file"},
                       Refused{"ADevice", "/dev/null",
-                              "cannot read /dev/null: it is a device, not a regular file"},
-                      Refused{"AFolder", ".", "cannot read .: Is a directory"},
-                      Refused{"NoFile", "missing.lsp",
-                              "cannot read missing.lsp: No such file or directory"}),
+                              "cannot read /dev/null: it is a device, not a regular file"}),
     [](const ::testing::TestParamInfo<Refused>& test) { return std::string(test.param.label); });
+#endif
 
 }  // namespace
 }  // namespace cadhost
