@@ -35,11 +35,9 @@ Session::Session(Console& console, LineSource& source, std::unique_ptr<TextConve
       mNoDrawing(*this),
       mEvaluator(&mNoDrawing) {
     followDrawing();
-    if (!mSource.typed()) {
-        // SIGINT cancels a script's LISP expression while it runs, as Ctrl-C does at the
-        // terminal, whose source catches it itself.
-        catchInterruptions(true);
-    }
+    // Ctrl-C cancels the LISP expression that runs, and SIGINT a script's; a script's reads
+    // go on through it.
+    catchInterruptions(!mSource.typed());
     sim::host::set_output_sink([this](const std::string& text) { mConsole.print(text); });
     if (mSource.typed()) {
 #if defined(_WIN32)
