@@ -1,6 +1,7 @@
 // The host's own commands, and the names that HELP lists and Tab completes.
 #include <hostsim.h>
 
+#include <algorithm>
 #include <iterator>
 
 #include "session.h"
@@ -182,6 +183,11 @@ void Session::followDrawing() {
     }
     std::unique_ptr<lisp::Evaluator>& lisp = mDrawingLisp[upper(current)];
     if (!lisp) {
+        // A drawing is current first when it opens.
+        if (std::find(mKnownDrawings.begin(), mKnownDrawings.end(), current) ==
+            mKnownDrawings.end()) {
+            mKnownDrawings.push_back(current);
+        }
         lisp::LispHost& host = *this;
         lisp = std::make_unique<lisp::Evaluator>(host);
     }
@@ -234,13 +240,19 @@ NameLists Session::nameLists() const {
     return names;
 }
 
-std::vector<std::string> Session::names(bool lispFunctions) const {
+std::vector<std::string> Session::names(NameKind kind) const {
+    if (kind == NameKind::kOpenDrawings) {
+        return sim::host::drawings();
+    }
+    if (kind == NameKind::kKnownDrawings) {
+        return mKnownDrawings;
+    }
     NameLists lists = nameLists();
     std::vector<std::string> names;
     auto add = [&names](const std::vector<std::string>& more) {
         names.insert(names.end(), more.begin(), more.end());
     };
-    if (!lispFunctions) {
+    if (kind == NameKind::kCommands) {
         add(lists.hostCommands);
         add(lists.applicationCommands);
         add(lists.lispCommands);

@@ -24,11 +24,16 @@ bool inputIsTerminal();
 // console, which cadhost sets to it.
 std::string defaultTerminalEncoding();
 
-// The names that Tab completes: command names, or LISP function names.
-using NameProvider = std::function<std::vector<std::string>(bool lispFunctions)>;
-// The source of the lines typed at the terminal: GNU Readline on POSIX, the console's own
-// line editing on Windows, giving lines in the terminal's encoding.
-std::unique_ptr<LineSource> terminalSource(NameProvider names, const std::string& encoding);
+// The source of the lines typed at the terminal: GNU Readline on POSIX, with Tab completing
+// the names and the input history kept in the history file (none: not kept); the console's
+// own line editing and history on Windows. It gives lines in the terminal's encoding.
+std::unique_ptr<LineSource> terminalSource(NameProvider names, const std::string& encoding,
+                                           const std::string& historyFile);
+// Where cadhost keeps the input history of the terminal from one session to the next, as
+// shells do: CADHOST_HISTFILE when it is set (empty: nowhere), else the file
+// cadhost/history in the user's state folder ($XDG_STATE_HOME, else ~/.local/state). Empty
+// on Windows, whose console keeps its own.
+std::string defaultHistoryFile();
 
 // While it lives, the terminal shows and reads texts in the encoding: a Windows console's
 // input and output code pages are set to it and put back at the end. On POSIX the terminal
@@ -41,8 +46,9 @@ class TerminalEncodingScope {
     TerminalEncodingScope& operator=(const TerminalEncodingScope&) = delete;
 
   private:
-    unsigned mSavedInput = 0;
-    unsigned mSavedOutput = 0;
+    // The console's code pages before, on Windows.
+    [[maybe_unused]] unsigned mSavedInput = 0;
+    [[maybe_unused]] unsigned mSavedOutput = 0;
 };
 
 // Writes the bytes, in the terminal's encoding, to the stream when it is a Windows console,

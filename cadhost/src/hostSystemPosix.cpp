@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 
 #include "hostSystem.h"
 #include "readlineSource.h"
@@ -28,8 +29,25 @@ std::string defaultTerminalEncoding() {
     return codeset;
 }
 
-std::unique_ptr<LineSource> terminalSource(NameProvider names, const std::string&) {
-    return std::make_unique<ReadlineSource>(std::move(names));
+std::unique_ptr<LineSource> terminalSource(NameProvider names, const std::string&,
+                                           const std::string& historyFile) {
+    return std::make_unique<ReadlineSource>(std::move(names), historyFile);
+}
+
+std::string defaultHistoryFile() {
+    if (const char* asked = std::getenv("CADHOST_HISTFILE"); asked != nullptr) {
+        return asked;
+    }
+    // The state folder is given as an absolute path, or it is not given.
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state != nullptr && state[0] == '/') {
+        return std::string(state) + "/cadhost/history";
+    }
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] == 0) {
+        return {};
+    }
+    return std::string(home) + "/.local/state/cadhost/history";
 }
 
 TerminalEncodingScope::TerminalEncodingScope(const std::string&) {}

@@ -37,8 +37,13 @@ std::string defaultTerminalEncoding() {
     return "UTF-8";
 }
 
-std::unique_ptr<LineSource> terminalSource(NameProvider, const std::string& encoding) {
+std::unique_ptr<LineSource> terminalSource(NameProvider, const std::string& encoding,
+                                           const std::string&) {
     return std::make_unique<ConsoleSource>(windowsCodePageOf(encoding));
+}
+
+std::string defaultHistoryFile() {
+    return {};
 }
 
 TerminalEncodingScope::TerminalEncodingScope(const std::string& encoding) {

@@ -2,9 +2,21 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace cadhost {
+
+// What a typed word may be, for Tab to complete it.
+enum class NameKind {
+    kCommands,       // at the start of a line
+    kLispFunctions,  // after an opening parenthesis
+    kOpenDrawings,   // after SWITCH
+    kKnownDrawings,  // after OPEN: the drawings opened in the session, open or closed
+};
+// The names of a kind that Tab completes.
+using NameProvider = std::function<std::vector<std::string>(NameKind kind)>;
 
 class LineSource {
   public:

@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<cadhost::Session> session;
     if (!source) {
         source = cadhost::terminalSource(
-            [&session](bool lispFunctions) { return session->names(lispFunctions); }, shown);
+            [&session](cadhost::NameKind kind) { return session->names(kind); }, shown,
+            options.historyFile ? cadhost::defaultHistoryFile() : std::string());
         cadhost::useTerminalWindowAsMainWindow();
         console.message(std::string("cadhost: HELP lists the commands; QUIT or ") +
                         kEndOfInputKeys +

@@ -9,7 +9,7 @@
 namespace cadhost {
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& why) {
-    enum { kNoModule = 256, kRaw, kVersion, kTraceMessages };
+    enum { kNoModule = 256, kRaw, kVersion, kTraceMessages, kNoHistoryFile };
     static const option longOptions[] = {
         {"module", required_argument, nullptr, 'm'},
         {"no-module", no_argument, nullptr, kNoModule},
@@ -18,6 +18,7 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& why) {
         {"encoding", required_argument, nullptr, 'e'},
         {"raw", no_argument, nullptr, kRaw},
         {"trace-messages", no_argument, nullptr, kTraceMessages},
+        {"no-history-file", no_argument, nullptr, kNoHistoryFile},
         {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, kVersion},
         {nullptr, 0, nullptr, 0},
@@ -68,6 +69,9 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& why) {
             case kTraceMessages:
                 options.traceMessages = true;
                 break;
+            case kNoHistoryFile:
+                options.historyFile = false;
+                break;
             case 'h':
                 options.help = true;
                 break;
@@ -117,7 +121,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& why) {
 #if defined(_WIN32)
 constexpr char kTypingHelp[] =
     R"(Without SCRIPT, cadhost reads the console, with the console's own line editing and input
-history (the arrows, Home, End, Esc, F7; no Tab completion); Ctrl-C cancels a line,
+history (the arrows, Home, End, Esc, F7; no Tab completion), which the console keeps
+for as long as it is open (--no-history-file changes nothing); Ctrl-C cancels a line,
 Ctrl-Z then Enter or QUIT ends the session. Standard input is read when it is no console.
 SCRIPT is a file of input lines, or - for standard input. Lines that are not typed are
 echoed after their prompt. There is no curses picker, no Ctrl-Z job control and no POSIX
@@ -141,8 +146,10 @@ the arrows and the page keys move; Delete takes the selected text out of the his
 constexpr char kTypingHelp[] =
     R"(Without SCRIPT, cadhost reads the terminal, with line editing and an input history (GNU
 Readline; Tab completes command and function names, and a call of a function without
-arguments whole; Ctrl-C cancels a line, Ctrl-D or QUIT ends the session), or standard
-input when that is no terminal. SCRIPT is a file of input lines, or - for standard input.
+arguments whole, and a drawing's name after SWITCH or OPEN; Ctrl-C cancels a line, Ctrl-D
+or QUIT ends the session), or standard input when that is no terminal. The input history
+is kept from one session to the next in $XDG_STATE_HOME/cadhost/history (or
+~/.local/state/cadhost/history), or in the file that CADHOST_HISTFILE names (empty: none). SCRIPT is a file of input lines, or - for standard input.
 Lines that are not typed are echoed after their prompt.
 )";
 constexpr char kEncodingHelp[] =
@@ -182,6 +189,7 @@ Options:
                          input as bytes of the code page
       --trace-messages   show each message that the host sends a module, with the
                          module's answer, and each notification, as they happen
+      --no-history-file  keep the terminal's input history for this session only
   -h, --help             show this help and end
       --version          show the version and end
 

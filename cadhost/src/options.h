@@ -13,6 +13,7 @@ struct Options {
     std::string encoding;  // the terminal's; empty for the locale's
     bool raw = false;
     bool traceMessages = false;  // show the messages and notifications sent to modules
+    bool historyFile = true;     // keep the terminal's input history from session to session
     std::string script;          // empty for the terminal or standard input; "-" for standard input
     bool help = false;
     bool version = false;

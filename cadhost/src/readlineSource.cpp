@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 // Readline's header needs the standard I/O declarations ahead of it.
 #include <readline/history.h>
@@ -17,6 +19,9 @@
 
 namespace cadhost {
 namespace {
+
+// The most lines that the input history keeps, in the session and in its file.
+constexpr int kHistoryLines = 1000;
 
 // A stop or an ending signal that came while a line was read, to be acted on once the
 // terminal is back in the state it had before Readline prepared it.
@@ -110,7 +115,7 @@ struct PendingLine {
 };
 PendingLine gPending;
 
-ReadlineSource::NameProvider gNames;
+NameProvider gNames;
 std::vector<std::string> gMatches;
 
 void onLine(char* text) {
@@ -137,16 +142,54 @@ char* nextMatch(const char*, int state) {
     return strdup(gMatches[next++].c_str());
 }
 
-char** complete(const char* text, int start, int) {
+// The drawing names that complete what stands on the line after SWITCH or OPEN, which may
+// hold blanks ("site plan"): each as the part of it from the word that Tab completes on.
+// False when the line starts with neither.
+bool completeDrawingName(int start, int end) {
+    std::string line(rl_line_buffer, static_cast<std::size_t>(end));
+    std::size_t first = line.find_first_not_of(" \t");
+    std::size_t blank = line.find_first_of(" \t", first);
+    if (first == std::string::npos || blank == std::string::npos) {
+        return false;
+    }
+    std::string command = upper(line.substr(first, blank - first));
+    if (command != "SWITCH" && command != "OPEN") {
+        return false;
+    }
+    std::size_t name = line.find_first_not_of(" \t", blank);
+    name = name == std::string::npos ? line.size() : name;
+    if (static_cast<std::size_t>(start) < name) {
+        return false;
+    }
+    std::string typed = line.substr(name);
+    std::size_t before = static_cast<std::size_t>(start) - name;
+    for (const std::string& drawing :
+         gNames(command == "SWITCH" ? NameKind::kOpenDrawings : NameKind::kKnownDrawings)) {
+        if (startsWithIgnoringCase(drawing, typed)) {
+            gMatches.push_back(drawing.substr(before));
+        }
+    }
+    // A name ends the line; Enter, not a blank, comes after it.
+    rl_completion_append_character = '\0';
+    return true;
+}
+
+char** complete(const char* text, int start, int end) {
     rl_attempted_completion_over = 1;  // no file names
-    bool lisp = start > 0 && rl_line_buffer[start - 1] == '(';
-    if (!gNames || (!lisp && start > 0)) {
+    if (!gNames) {
         return nullptr;
     }
     gMatches.clear();
+    if (start > 0 && completeDrawingName(start, end)) {
+        return rl_completion_matches(text, nextMatch);
+    }
+    bool lisp = start > 0 && rl_line_buffer[start - 1] == '(';
+    if (!lisp && start > 0) {
+        return nullptr;
+    }
     // Before a closing parenthesis already typed, a whole call completes without its own.
     bool closed = rl_line_buffer[rl_point] == ')';
-    for (const std::string& name : gNames(lisp)) {
+    for (const std::string& name : gNames(lisp ? NameKind::kLispFunctions : NameKind::kCommands)) {
         if (startsWithIgnoringCase(name, text)) {
             gMatches.push_back(closed && name.back() == ')' ? name.substr(0, name.size() - 1)
                                                             : name);
@@ -159,7 +202,8 @@ char** complete(const char* text, int start, int) {
 
 }  // namespace
 
-ReadlineSource::ReadlineSource(NameProvider names) {
+ReadlineSource::ReadlineSource(NameProvider names, std::string historyFile)
+    : mHistoryFile(std::move(historyFile)) {
     gNames = std::move(names);
     rl_readline_name = "cadhost";
     // Readline would export LINES and COLUMNS, and curses trusts them over the terminal's
@@ -168,6 +212,11 @@ ReadlineSource::ReadlineSource(NameProvider names) {
     rl_attempted_completion_function = complete;
     rl_basic_word_break_characters = const_cast<char*>(" \t\n\"'();");
     using_history();
+    stifle_history(kHistoryLines);
+    if (!mHistoryFile.empty()) {
+        // A file not there yet is made at the first line typed.
+        read_history(mHistoryFile.c_str());
+    }
     // Ctrl-C ends the wait for a line, and cancels a LISP expression while it runs.
     catchInterruptions();
 }
@@ -234,16 +283,31 @@ bool ReadlineSource::read(const std::string& prompt, std::string& line) {
         return true;
     }
     ++mLineNumber;
-    if (!line.empty()) {
-        add_history(line.c_str());
-    }
+    addToHistory(line);
     return true;
 }
 
 void ReadlineSource::remember(const std::string& line) {
-    if (!line.empty()) {
-        add_history(line.c_str());
+    addToHistory(line);
+}
+
+// Adds the line to the input history and to the end of the history file, which keeps the
+// last kHistoryLines. A file that cannot be written leaves the history of the session.
+void ReadlineSource::addToHistory(const std::string& line) {
+    if (line.empty()) {
+        return;
     }
+    add_history(line.c_str());
+    if (mHistoryFile.empty()) {
+        return;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(mHistoryFile).parent_path(), error);
+    if (append_history(1, mHistoryFile.c_str()) != 0) {
+        // append_history adds only to a file that exists.
+        write_history(mHistoryFile.c_str());
+    }
+    history_truncate_file(mHistoryFile.c_str(), kHistoryLines);
 }
 
 std::string ReadlineSource::position() const {

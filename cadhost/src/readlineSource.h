@@ -11,11 +11,11 @@ namespace cadhost {
 
 class ReadlineSource : public LineSource {
   public:
-    // The names that Tab completes: command names at the start of a line, LISP function
-    // names after an opening parenthesis.
-    using NameProvider = std::function<std::vector<std::string>(bool lispFunctions)>;
-
-    explicit ReadlineSource(NameProvider names);
+    // Tab completes the names: command names at the start of a line, LISP function names
+    // after an opening parenthesis, drawing names after SWITCH and OPEN. The input history
+    // starts with the history file's lines and each line typed is added to it; with no
+    // file it lasts for the session.
+    ReadlineSource(NameProvider names, std::string historyFile);
     ~ReadlineSource() override;
     ReadlineSource(const ReadlineSource&) = delete;
     ReadlineSource& operator=(const ReadlineSource&) = delete;
@@ -31,6 +31,9 @@ class ReadlineSource : public LineSource {
     void remember(const std::string& line) override;
 
   private:
+    void addToHistory(const std::string& line);
+
+    std::string mHistoryFile;
     long mLineNumber = 0;
     bool mCancelled = false;
 };

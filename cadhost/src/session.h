@@ -65,8 +65,8 @@ class Session : private lisp::LispHost {
     // Where the lines that failed stand, each once: the start-up options first, in the order
     // they failed, then the input lines in their order; empty when every line ran.
     std::vector<std::string> failures() const;
-    // The names that Tab completes: commands, or LISP functions.
-    std::vector<std::string> names(bool lispFunctions) const;
+    // The names of a kind that Tab completes.
+    std::vector<std::string> names(NameKind kind) const;
 
   private:
     // Where a failed line stands: its line of the input, or 0 for a start-up option.
@@ -185,6 +185,7 @@ class Session : private lisp::LispHost {
         std::size_t mWordsFrame;
     };
     std::vector<std::string> mStartupLisp;    // the files, in the order given
+    std::vector<std::string> mKnownDrawings;  // opened in the session, as named, in order
     std::optional<std::string> mPendingLine;  // a line that the picker read and gave back
     std::vector<Place> mFailures;             // in order
     std::set<std::string> mFailed;

@@ -32,13 +32,15 @@ type_text() { tmuxc send-keys -t "$session" -l -- "$1"; }
 
 # launch WIDTH HEIGHT TERM [ARGS...]: starts cadhost at the prompt in a terminal of that
 # size and type, with startup.lsp loaded, and records the terminal's modes before it and
-# after, and its exit status, in $work/$session.*.
+# after, and its exit status, in $work/$session.*. $prelude, when set, is a line of shell
+# run before cadhost (a variable of the environment set or unset).
 launch() {
     local width=$1 height=$2 term=$3
     shift 3
     {
         echo "cd '$work'"
         echo "ulimit -c 0"
+        echo "${prelude:-}"
         echo "stty -g >'$work/$session.before'"
         printf '%q ' "$cadhost" --load-lisp startup.lsp "$@"
         echo
@@ -210,6 +212,7 @@ edit_the_recalled_text() {
 launch_under_a_shell() {
     {
         echo "cd '$work'"
+        echo "${prelude:-}"
         echo "stty -g >'$work/$session.before'"
         printf '%q ' "$cadhost" --load-lisp startup.lsp
         echo
@@ -368,6 +371,63 @@ delete_leaves_the_history() {
     quit
 }
 
+# Up at a new session's prompt brings back the lines of the last one, from the history
+# file in the user's state folder; without that file (--no-history-file, or
+# CADHOST_HISTFILE empty) a session's lines stay its own.
+history_across_sessions() {
+    local first=$session kept=$1 state="export XDG_STATE_HOME='$work/$session.state'"
+    local args=()
+    prelude=$state
+    case "$kept" in
+        option) args=(--no-history-file) ;;
+        empty) prelude="$state; export CADHOST_HISTFILE=" ;;
+    esac
+    start 100 30 "${args[@]}"
+    type_line "(setq kept 7)"
+    expect '^7$' "the line's value"
+    quit
+    session="$first-again"
+    prelude=$state
+    start 100 30
+    send Up
+    if [ "$kept" = file ]; then
+        # QUIT, then the line before it.
+        send Up
+        await last_line_is "Command: (setq kept 7)" || fail "expected the last session's line"
+        [ -s "$work/$first.state/cadhost/history" ] || fail "no history file in the state folder"
+    else
+        sleep 0.5
+        last_line_is "Command:" || fail "expected no line of the last session"
+        [ ! -e "$work/$first.state/cadhost/history" ] || fail "a history file was written"
+    fi
+    quit
+}
+
+# Tab completes drawing names after SWITCH (the open ones) and OPEN (those opened in the
+# session, a closed one among them), blanks and all.
+tab_completes_drawing_names() {
+    start 100 30
+    type_line "OPEN site plan"
+    expect '^site plan is the current drawing\.$' "the drawing opened"
+    type_text "SWITCH dr"
+    send Tab
+    await last_line_is "Command: SWITCH Drawing1" || fail "expected SWITCH Drawing1 completed"
+    send Enter
+    expect '^Drawing1 is the current drawing\.$' "the switch"
+    type_line "SWITCH site plan"
+    type_line "CLOSE"
+    type_text "SWITCH si"
+    send Tab
+    sleep 0.3
+    await last_line_is "Command: SWITCH si" || fail "expected no closed drawing after SWITCH"
+    send C-u
+    type_text "OPEN site p"
+    send Tab
+    await last_line_is "Command: OPEN site plan" || fail "expected OPEN site plan completed"
+    send C-u
+    quit
+}
+
 # --- the table ------------------------------------------------------------------------
 
 run "the picker opens at the size of a terminal resized at the prompt" resize_before_the_picker
@@ -384,6 +444,10 @@ for name in TERM HUP QUIT; do
     done
 done
 run "Tab completes whole calls of functions without arguments" tab_completes_whole_calls
+run "Tab completes drawing names after SWITCH and OPEN" tab_completes_drawing_names
+run "Up at a new session's prompt brings back the last session's lines" history_across_sessions file
+run "--no-history-file keeps a session's lines its own" history_across_sessions option
+run "CADHOST_HISTFILE empty keeps a session's lines its own" history_across_sessions empty
 run "Delete in the picker removes the text from the history" delete_leaves_the_history
 run "Ctrl-C at getstring's prompt cancels the expression" cancel_at_getstring
 run "Ctrl-C cancels an endless LISP loop, and the session goes on" cancel_an_endless_loop

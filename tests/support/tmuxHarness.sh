@@ -12,6 +12,9 @@ fi
 
 work=$(mktemp -d)
 socket="$1-$$"
+# cadhost keeps its input history in the user's state folder: here the work folder's, never
+# the user's own. The tmux server started below passes it on to every session.
+export XDG_STATE_HOME="$work/state"
 echo "set -g status off" >"$work/tmux.conf"
 # A tmux client started without TERM refuses to run.
 export TERM=${TERM:-xterm-256color}
