@@ -102,32 +102,29 @@ foreach(binary IN LISTS binaries)
   endif()
 endforeach()
 
+# run_installed(WHAT WORK SCRIPT EXPECTED ARGS COPY): a session of the installed cadhost,
+# compared with its expected transcript by runSession.cmake.
+function(run_installed what work script expected arguments copy)
+  execute_process(COMMAND ${CMAKE_COMMAND}
+    -DCADHOST=${moved}/${program}
+    "-DEMULATOR=${EMULATOR}"
+    "-DWORK_DIR=${work}"
+    -DSCRIPT=${script}
+    -DEXPECTED=${expected}
+    "-DARGS=${arguments}"
+    "-DCOPY=${copy}"
+    -P ${RUN_SESSION}
+    RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${what} of the installed cadhost failed")
+  endif()
+endfunction()
+
 # A session that loads the installed TORVEL.ARX by default and again by its name alone,
 # and the demo as the examples folder has it.
-execute_process(COMMAND ${CMAKE_COMMAND}
-  -DCADHOST=${moved}/${program}
-  "-DEMULATOR=${EMULATOR}"
-  -DWORK_DIR=${WORK_DIR}/session
-  -DSCRIPT=${SCRIPT}
-  -DEXPECTED=${EXPECTED}
-  "-DARGS=--encoding;UTF-8;--load-lisp;startup.lsp"
-  "-DCOPY=${moved}/${examples}/startup.lsp;${moved}/${examples}/ZUV_DCL.CFG"
-  -P ${RUN_SESSION}
-  RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the session of the installed cadhost failed")
-endif()
+run_installed("the session" "${WORK_DIR}/session" "${SCRIPT}" "${EXPECTED}"
+  "--encoding;UTF-8;--load-lisp;startup.lsp"
+  "${moved}/${examples}/startup.lsp;${moved}/${examples}/ZUV_DCL.CFG")
 file(GLOB example_files "${moved}/${examples}/*")
-execute_process(COMMAND ${CMAKE_COMMAND}
-  -DCADHOST=${moved}/${program}
-  "-DEMULATOR=${EMULATOR}"
-  "-DWORK_DIR=${WORK_DIR}/demo in the examples"
-  -DSCRIPT=demo.scr
-  -DEXPECTED=${DEMO_EXPECTED}
-  "-DARGS=--load-lisp;startup.lsp"
-  "-DCOPY=${example_files}"
-  -P ${RUN_SESSION}
-  RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the demo of the installed cadhost failed")
-endif()
+run_installed("the demo" "${WORK_DIR}/demo in the examples" demo.scr "${DEMO_EXPECTED}"
+  "--load-lisp;startup.lsp" "${example_files}")
