@@ -17,10 +17,9 @@ std::atomic<bool> gReading{false};
 
 // Ctrl-C while a line is read: not every console ends the read at it (Wine's does not), so
 // an Enter is put into the console's input to end it; the read then sees the interruption
-// and drops the line. Called before the handler that notes the interruption, which the
-// FALSE lets run next.
-BOOL WINAPI wakeReader(DWORD event) {
-    if ((event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) && gReading.load()) {
+// and drops the line.
+void wakeReader() {
+    if (gReading.load()) {
         INPUT_RECORD keys[2] = {};
         for (int i = 0; i < 2; ++i) {
             keys[i].EventType = KEY_EVENT;
@@ -33,7 +32,6 @@ BOOL WINAPI wakeReader(DWORD event) {
         DWORD written = 0;
         WriteConsoleInputW(GetStdHandle(STD_INPUT_HANDLE), keys, 2, &written);
     }
-    return FALSE;
 }
 
 // The console's line, without its line end, in the code page.
@@ -63,11 +61,11 @@ void show(const std::string& text) {
 
 ConsoleSource::ConsoleSource(unsigned codePage) : mCodePage(codePage) {
     catchInterruptions();
-    SetConsoleCtrlHandler(wakeReader, TRUE);
+    setInterruptionWaker(wakeReader);
 }
 
 ConsoleSource::~ConsoleSource() {
-    SetConsoleCtrlHandler(wakeReader, FALSE);
+    setInterruptionWaker(nullptr);
 }
 
 bool ConsoleSource::read(const std::string& prompt, std::string& line) {

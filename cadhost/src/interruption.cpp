@@ -14,6 +14,7 @@ namespace {
 // Lock-free, so that a signal handler may set it.
 std::atomic<bool> gRequested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
+std::atomic<void (*)()> gWaker{nullptr};
 
 #if defined(_WIN32)
 // Runs on a thread of its own that the console starts for the event.
@@ -35,7 +36,12 @@ void onInterrupt(int) {
 void catchInterruptions(bool readsGoOn) {
 #if defined(_WIN32)
     (void)readsGoOn;  // the handler runs on a thread of its own, and a read goes on anyway
-    SetConsoleCtrlHandler(onControl, TRUE);
+    // Once: each handler registered is called for every event.
+    static bool caught = false;
+    if (!caught) {
+        SetConsoleCtrlHandler(onControl, TRUE);
+        caught = true;
+    }
 #else
     struct sigaction action = {};
     action.sa_handler = onInterrupt;
@@ -48,6 +54,13 @@ void catchInterruptions(bool readsGoOn) {
 
 void requestInterruption() {
     gRequested.store(true);
+    if (void (*wake)() = gWaker.load(); wake != nullptr) {
+        wake();
+    }
+}
+
+void setInterruptionWaker(void (*wake)()) {
+    gWaker.store(wake);
 }
 
 bool interruptionRequested() {

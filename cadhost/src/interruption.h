@@ -11,6 +11,10 @@ namespace cadhost {
 void catchInterruptions(bool readsGoOn = false);
 // Notes the request; safe inside a signal handler and from another thread.
 void requestInterruption();
+// What a request also does from now on, beside being noted, to end a wait for input that
+// would not end by itself (a Windows console's read); none does nothing more. It runs where
+// the request is noted: in the signal handler, or on the console's thread for the event.
+void setInterruptionWaker(void (*wake)());
 // Whether a request came since the last clearInterruption().
 bool interruptionRequested();
 void clearInterruption();
