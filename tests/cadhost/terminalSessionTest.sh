@@ -101,7 +101,7 @@ resize_before_the_picker() {
     type_line LINE
     resize 70 20
     type_line TO
-    expect_line 1 "History (1 of 1)      ^N/^P move  Enter choose  Esc cancel  Del remove"
+    expect_line 1 "History (1 of 1)                  Enter choose  Esc cancel  Del remove"
     expect_line 2 "Filter:"
     expect_line 3 "> LINE"
     send Escape
@@ -123,12 +123,12 @@ resize_in_the_picker() {
         expect '^nil$' "the cancelled picker"
     done
     type_line TO
-    expect_line 1 "History (2 of 2)                                    ^N/^P move  Enter choose  Esc cancel  Del remove"
+    expect_line 1 "History (2 of 2)               ^N/^P move  Enter choose  Esc cancel  Del remove  ^_ undo  ^R history"
     resize 60 15
     expect_line 1 "History (2 of 2)        Enter choose  Esc cancel  Del remove"
     expect_line 3 "> CIRCLE"
     resize 90 25
-    expect_line 1 "History (2 of 2)                          ^N/^P move  Enter choose  Esc cancel  Del remove"
+    expect_line 1 "History (2 of 2)     ^N/^P move  Enter choose  Esc cancel  Del remove  ^_ undo  ^R history"
     expect_line 4 "  LINE"
     send Down Enter
     expect '^Command: LINE$' "the chosen text running again"

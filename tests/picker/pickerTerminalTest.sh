@@ -87,7 +87,7 @@ expect_answer() {
 
 most_recent_first() {
     start "LINE" "(setq a 1)" "ZOOM"
-    expect_line 1 "History (3 of 3)                ^N/^P move  Enter choose  Esc cancel  Del remove"
+    expect_line 1 "History (3 of 3)       Enter choose  Esc cancel  Del remove  ^_ undo  ^R history"
     expect_line 2 "Filter:"
     expect_rows "> LINE" "  (setq a 1)" "  ZOOM"
     send Enter
@@ -97,15 +97,15 @@ most_recent_first() {
 filter_narrows_and_widens() {
     start "CIRCLE" "line" "Copy" "(command \"LINE\")" "ARC"
     type_text "l"
-    expect_rows "> CIRCLE" "  line" "  (command \"LINE\")"
+    expect_rows "> line" "  (command \"LINE\")" "  CIRCLE"
     type_text "i"
     expect_line 2 "Filter: li"
-    expect_line 1 "History (2 of 5)                ^N/^P move  Enter choose  Esc cancel  Del remove"
+    expect_line 1 "History (2 of 5)       Enter choose  Esc cancel  Del remove  ^_ undo  ^R history"
     expect_rows "> line" "  (command \"LINE\")"
     send Down
     expect_rows "  line" "> (command \"LINE\")"
     send BSpace
-    expect_rows "> CIRCLE" "  line" "  (command \"LINE\")"
+    expect_rows "> line" "  (command \"LINE\")" "  CIRCLE"
     send BSpace
     expect_rows "> CIRCLE" "  line" "  Copy" "  (command \"LINE\")" "  ARC"
     type_text "LIN"
@@ -114,8 +114,8 @@ filter_narrows_and_widens() {
     expect_answer 'result=1 text=(command "LINE")'
 }
 
-# filter TEXT ROW...: the filter typed over the texts below leaves exactly these rows, in
-# the history's order, and Enter chooses the first.
+# filter TEXT ROW...: the filter typed over the texts below leaves exactly these rows, the
+# best matches first and equal ones in the history's order, and Enter chooses the first.
 filter_texts=("(setq radius 25)" "ZOOM" "(setq r 5)" "Zoom extents" "(princ radius)" "LINE")
 filtered() {
     local typed=$1
@@ -135,7 +135,7 @@ filters=(
     "'se|> (setq radius 25)|  (setq r 5)"
     "'nt|> Zoom extents"
     "sr|> (setq radius 25)|  (setq r 5)"
-    "setq 'r 5|> (setq radius 25)|  (setq r 5)"
+    "setq 'r 5|> (setq r 5)|  (setq radius 25)"
 )
 
 # The matched characters are drawn bold and underlined, the others not.
@@ -234,7 +234,7 @@ delete_removes() {
     send Down
     send DC
     expect_rows "  LINE" "> CIRCLE" "  ARC"
-    expect_line 1 "History (3 of 3)                ^N/^P move  Enter choose  Esc cancel  Del remove"
+    expect_line 1 "History (3 of 3)       Enter choose  Esc cancel  Del remove  ^_ undo  ^R history"
     type_text "a"
     expect_rows "> ARC"
     send C-d
@@ -359,7 +359,7 @@ over_long_text_is_not_chosen() {
     send Enter
     expect_line 1 "History (2 of 2)                    Too long to choose: 1500 bytes, at most 1023"
     send Down
-    expect_line 1 "History (2 of 2)                ^N/^P move  Enter choose  Esc cancel  Del remove"
+    expect_line 1 "History (2 of 2)       Enter choose  Esc cancel  Del remove  ^_ undo  ^R history"
     send Enter
     expect_answer "result=1 text=LINE"
 }

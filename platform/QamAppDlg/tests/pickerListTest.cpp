@@ -27,7 +27,13 @@ const MatchCase kMatchCases[] = {
     {"only spaces", "LINE", "   ", true, {}},
     {"fuzzy: characters in order", "(setq radius 25)", "sqr", true, {1, 4, 6}},
     {"fuzzy: characters out of order", "CIRCLE", "ec", false, {}},
-    {"fuzzy: drawn together from the end", "a_a_b", "ab", true, {2, 4}},
+    {"fuzzy: at the text's start rather than after a mark", "a_a_b", "ab", true, {0, 4}},
+    {"fuzzy: a run rather than scattered characters", "xaxbab", "ab", true, {4, 5}},
+    {"fuzzy: the words a person sees",
+     "the more it goes, the terminal end",
+     "more end",
+     true,
+     {4, 5, 6, 7, 31, 32, 33}},
     {"words in any order",
      "(setq radius 25)",
      "radius setq",
@@ -56,6 +62,21 @@ const MatchCase kMatchCases[] = {
     {"Hangul fuzzily", "\xc7\xd1\xb1\xdb TEXT", "\xc7\xd1x", true, {0, 7}},
     {"a capital with Hangul", "\xc7\xd1 text", "\xc7\xd1 T", false, {}},
     {"lone lead byte at the end", "abc\x81", "\x81", true, {3}},
+    {"prefix", "CIRCLE", "^ci", true, {0, 1}},
+    {"prefix elsewhere", "(CIRCLE)", "^ci", false, {}},
+    {"suffix", "CIRCLE", "le$", true, {4, 5}},
+    {"suffix elsewhere", "CIRCLE 2", "le$", false, {}},
+    {"the whole text", "ZOOM", "^zoom$", true, {0, 1, 2, 3}},
+    {"more than the whole text", "ZOOM E", "^zoom$", false, {}},
+    {"negation: without the word", "CIRCLE", "!zoom", true, {}},
+    {"negation: with the word", "CIRCLE", "!irc", false, {}},
+    {"negation is exact", "CIRCLE", "!ce", true, {}},
+    {"negated prefix", "(setq a 1)", "!^(", false, {}},
+    {"negated suffix", "(setq a 1)", "!)$ setq", false, {}},
+    {"either word", "ARC", "line | arc", true, {0, 1, 2}},
+    {"neither word", "ZOOM", "line | arc", false, {}},
+    {"either, and another word", "ARC 25", "line | arc 5", true, {0, 1, 2, 5}},
+    {"operators alone are no words", "ZOOM", "^ $ ! |", true, {}},
 };
 
 TEST(PickerFilter, MatchesWordsFuzzilyOrExactlyWithSmartCase) {
@@ -103,18 +124,59 @@ TEST(PickerFilter, ATrailByteIsALetterOnlyInASingleByteCodePage) {
     EXPECT_EQ(korean.shown(), (std::vector<std::size_t>{1}));
     PickerList western(texts, 1252);
     western.setFilter("a");
-    EXPECT_EQ(western.shown(), (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(western.shown(), (std::vector<std::size_t>{1, 0})) << "ARC's A starts a word";
 }
 
-// The matches keep the history's order, the most recent first, whatever matched better.
-TEST(PickerFilter, NarrowsInTheHistorysOrderAndSelectsTheFirstMatch) {
+struct RankCase {
+    const char* name;
+    std::vector<std::string> texts;  // the most recent first
+    std::string filter;
+    std::vector<std::size_t> shown;  // indices into the texts, in the order shown
+};
+
+const RankCase kRankCases[] = {
+    {"an obvious match above a scattered one, though older",
+     {"(defun C:ROOM0 () (command \"LINE\") (princ))", "CIRCLE"},
+     "cir",
+     {1, 0}},
+    {"the bare word first", {"(command \"ZOOM\" \"E\")", "zoom in", "ZOOM"}, "ZOOM", {2, 0}},
+    {"at a word's start above inside a word", {"xline", "x line"}, "line", {1, 0}},
+    {"fewer gaps above more", {"l_i_n_e", "lin_e"}, "line", {1, 0}},
+    {"equal matches, the most recent first", {"ARC 1", "ARC 2", "ARC 3"}, "arc", {0, 1, 2}},
+    {"no filter, the history's order", {"b", "ab", "a"}, "", {0, 1, 2}},
+    {"only the word itself", {"ZOOM E", "(ZOOM)", "ZOOM", "zoom"}, "^ZOOM$", {2}},
+    {"prefixes, equal", {"(zoom)", "zoom e", "ZOOM"}, "^zo", {1, 2}},
+    {"suffixes, at a word's start first", {"LINE", "line e", "ZOOM"}, "e$", {1, 0}},
+    {"every text without the word", {"(setq a 1)", "LINE", "(SETQ b 2)", "ZOOM"}, "!setq", {1, 3}},
+    {"either word, the better first", {"ARC", "LINE", "ZOOM", "CIRCLE"}, "line | circle", {3, 1}},
+};
+
+TEST(PickerRank, BestMatchesFirstAndTheMostRecentAmongEquals) {
+    for (const RankCase& c : kRankCases) {
+        PickerList list(c.texts, 949);
+        list.setFilter(c.filter);
+        EXPECT_EQ(list.shown(), c.shown) << c.name;
+    }
+}
+
+// History order keeps the list's order whatever matched better, and the selected text stays
+// selected across the switch.
+TEST(PickerRank, HistoryOrderKeepsTheListsOrder) {
     std::vector<std::string> texts = {"LINE", "ZOOM", "(command \"line\")", "ARC", "li"};
     PickerList list(texts, 949);
     list.moveToLast();
     list.setFilter("li");
-    EXPECT_EQ(list.shown(), (std::vector<std::size_t>{0, 2, 4}));
+    EXPECT_EQ(list.shown(), (std::vector<std::size_t>{0, 4, 2}));
     EXPECT_EQ(list.selectedRow(), 0u);
+    list.moveBy(1);
+    list.setHistoryOrder(true);
+    EXPECT_EQ(list.shown(), (std::vector<std::size_t>{0, 2, 4}));
+    EXPECT_EQ(*list.selectedText(), "li");
     EXPECT_EQ(list.matchedCharacters(1), (std::vector<std::size_t>{10, 11}));
+    list.setFilter("l");
+    EXPECT_EQ(list.shown(), (std::vector<std::size_t>{0, 2, 4})) << "until switched back";
+    list.setHistoryOrder(false);
+    EXPECT_EQ(list.shown(), (std::vector<std::size_t>{0, 4, 2}));
     list.setFilter("");
     EXPECT_TRUE(list.matchedCharacters(0).empty());
     list.setFilter("q");
@@ -122,27 +184,61 @@ TEST(PickerFilter, NarrowsInTheHistorysOrderAndSelectsTheFirstMatch) {
     EXPECT_EQ(list.selectedText(), nullptr);
     list.moveBy(1);
     list.moveToLast();
+    list.setHistoryOrder(true);
     EXPECT_EQ(list.selectedText(), nullptr);
 }
 
-// A removed text leaves the list for good, whatever the filter, and is named by its index in
-// the texts as given; the selection stays at its row, or the last one.
+// A removed text leaves the list, whatever the filter, and is named by its index in the
+// texts as given; the selection stays at its row, or the last one.
 TEST(PickerRemove, TakesTheSelectedTextOutWhateverTheFilter) {
     std::vector<std::string> texts = {"LINE", "ZOOM", "(command \"line\")", "ARC", "li"};
     PickerList list(texts, 949);
     list.setFilter("li");
     list.moveBy(1);
-    EXPECT_EQ(list.removeSelected(), std::optional<std::size_t>(2));
-    EXPECT_EQ(list.shown(), (std::vector<std::size_t>{0, 4}));
-    EXPECT_EQ(list.selectedRow(), 1u);
     EXPECT_EQ(list.removeSelected(), std::optional<std::size_t>(4));
+    EXPECT_EQ(list.shown(), (std::vector<std::size_t>{0, 2}));
+    EXPECT_EQ(list.selectedRow(), 1u);
+    EXPECT_EQ(list.removeSelected(), std::optional<std::size_t>(2));
     EXPECT_EQ(list.selectedRow(), 0u) << "the last row went: the one before it is selected";
     list.setFilter("");
     EXPECT_EQ(list.shown(), (std::vector<std::size_t>{0, 1, 3}));
     EXPECT_EQ(list.total(), 3u);
+    EXPECT_EQ(list.removed(), (std::vector<std::size_t>{4, 2}));
     list.setFilter("q");
     EXPECT_EQ(list.removeSelected(), std::nullopt) << "nothing shown, nothing removed";
     EXPECT_EQ(list.total(), 3u);
+}
+
+// Undo puts the texts back the last removed first, each at its place and selected, and
+// the removals left are the ones the caller hears of.
+TEST(PickerRemove, UndoPutsTheLastRemovedTextBackAtItsPlace) {
+    std::vector<std::string> texts = {"LINE", "ZOOM", "CIRCLE", "ARC"};
+    PickerList list(texts, 949);
+    list.moveBy(1);
+    EXPECT_EQ(list.removeSelected(), std::optional<std::size_t>(1));
+    list.moveBy(1);
+    EXPECT_EQ(list.removeSelected(), std::optional<std::size_t>(3));
+    EXPECT_EQ(list.removed(), (std::vector<std::size_t>{1, 3}));
+    EXPECT_EQ(list.undoRemoval(), std::optional<std::size_t>(3));
+    EXPECT_EQ(list.removed(), (std::vector<std::size_t>{1}));
+    EXPECT_EQ(list.shown(), (std::vector<std::size_t>{0, 2, 3}));
+    EXPECT_EQ(*list.selectedText(), "ARC");
+    EXPECT_EQ(list.undoRemoval(), std::optional<std::size_t>(1));
+    EXPECT_EQ(list.shown(), (std::vector<std::size_t>{0, 1, 2, 3}));
+    EXPECT_EQ(*list.selectedText(), "ZOOM");
+    EXPECT_EQ(list.total(), 4u);
+    EXPECT_EQ(list.undoRemoval(), std::nullopt) << "nothing left to undo";
+    EXPECT_TRUE(list.removed().empty());
+
+    // A text put back that the filter does not show leaves the selection where it was.
+    list.setFilter("li");
+    EXPECT_EQ(list.removeSelected(), std::optional<std::size_t>(0));
+    list.setFilter("zo");
+    EXPECT_EQ(list.undoRemoval(), std::optional<std::size_t>(0));
+    EXPECT_EQ(list.shown(), (std::vector<std::size_t>{1}));
+    EXPECT_EQ(*list.selectedText(), "ZOOM");
+    list.setFilter("");
+    EXPECT_EQ(list.total(), 4u);
 }
 
 class PickerFit : public ::testing::Test {

@@ -1,5 +1,6 @@
-// The picker's list apart from any drawing: the texts, a filter that narrows them and a
-// selection that moves through what the filter leaves.
+// The picker's list apart from any drawing: the texts, a filter that narrows and ranks them,
+// a selection that moves through what the filter leaves, and the removal of texts, which
+// can be undone until the picker closes.
 #pragma once
 
 #include <cstddef>
@@ -8,44 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "filter.h"
 #include "qamPicker.h"
 
 namespace qam::picker {
-
-// Bytes of the character of the Windows code page that starts at `at`: two for a lead byte
-// followed by a valid trail byte of a double-byte code page (932, 936, 949, 950, 1361), one
-// otherwise.
-std::size_t characterLength(int codePage, std::string_view text, std::size_t at);
-
-// The filter as the user writes it, the same for every front end: words apart by spaces,
-// each of which a text must match, in any order; "\ " puts a space inside a word. A word matches
-// fuzzily, its characters in order with anything between them, or, when it starts with "'",
-// exactly, as one run. Letters compare without regard to case unless the filter holds a capital
-// (smart case); only single-byte ASCII letters have a case, so a trail byte is never a letter.
-// Texts and filter are in the code page, and a match starts and ends on its character boundaries.
-class Filter {
-  public:
-    Filter(std::string_view filter, int codePage);
-
-    // Whether the text matches every word; the byte offsets at which the matched
-    // characters start go to *matched, in order and each once, when it is given.
-    bool matches(std::string_view text, std::vector<std::size_t>* matched = nullptr) const;
-    bool empty() const { return mWords.empty(); }
-
-  private:
-    struct Word {
-        std::vector<std::string> characters;
-        bool exact = false;
-    };
-    bool matchesWord(std::string_view text, const Word& word,
-                     std::vector<std::size_t>* matched) const;
-    bool same(std::string_view text, std::size_t at, std::size_t length,
-              const std::string& character) const;
-
-    std::vector<Word> mWords;
-    bool mCaseSensitive = false;
-    int mCodePage;
-};
 
 // Whether the text fits the caller's choice buffer, which a chosen text must.
 inline bool choosable(const std::string& text) {
@@ -59,17 +26,23 @@ class PickerList {
     // The texts are in the code page, and must outlive the list.
     PickerList(const std::vector<std::string>& texts, int codePage);
 
-    // Shows only the texts that the filter matches, in their order, and selects the first.
+    // Shows only the texts that the filter matches, the best matches first and, among
+    // equal ones, the most recent (the list's order), and selects the first. In history
+    // order, or with an empty filter, they keep the list's order.
     void setFilter(std::string_view filter);
-    // The byte offsets of the characters that the filter matched in the text of the row
-    // of shown(), for highlighting; none without a filter.
+    // Ranks the matches by their score, or keeps the list's order; the selected text stays
+    // selected.
+    void setHistoryOrder(bool on);
+    bool historyOrder() const { return mHistoryOrder; }
+    // The byte offsets of the characters of the scored match in the text of the row of
+    // shown(), for highlighting; none without a filter.
     std::vector<std::size_t> matchedCharacters(std::size_t row) const;
 
-    // Indices into the texts of those shown, in list order.
+    // Indices into the texts of those shown, in the order shown.
     const std::vector<std::size_t>& shown() const { return mShown; }
     const std::string& text(std::size_t index) const { return mTexts[index]; }
     // The texts not removed.
-    std::size_t total() const { return mTexts.size() - mRemovedCount; }
+    std::size_t total() const { return mTexts.size() - mRemovedOrder.size(); }
     int codePage() const { return mCodePage; }
     // The selected row of shown(); only meaningful while something is shown.
     std::size_t selectedRow() const { return mSelected; }
@@ -79,6 +52,11 @@ class PickerList {
     // Takes the selected text out of the list, whatever the filter, the selection staying at
     // its row; gives the text's index in the texts, or nothing when none is selected.
     std::optional<std::size_t> removeSelected();
+    // Puts the text removed last (and not put back yet) back at its place and selects it
+    // when the filter shows it; gives its index, or nothing when no removal is left.
+    std::optional<std::size_t> undoRemoval();
+    // Indices into the texts of those removed and not put back, in the order removed.
+    const std::vector<std::size_t>& removed() const { return mRemovedOrder; }
 
     // Moves the selection by `rows`, stopping at the first and the last shown text.
     void moveBy(long rows);
@@ -94,8 +72,13 @@ class PickerList {
     int mCodePage;
     Filter mFilter;
     std::vector<std::size_t> mShown;
+    void showMatches();
+    void select(std::size_t index);
+
+    std::vector<int> mScores;    // of each text that the filter matched
     std::vector<bool> mRemoved;  // of each text
-    std::size_t mRemovedCount = 0;
+    std::vector<std::size_t> mRemovedOrder;
+    bool mHistoryOrder = false;
     std::size_t mSelected = 0;
     std::size_t mTop = 0;
 };

@@ -3,6 +3,7 @@
 #include <wchar.h>
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 // Last, because curses defines names of its own.
@@ -18,12 +19,23 @@ constexpr int kHeaderRows = 2;
 const std::wstring kSelectedPrefix = L"> ";
 const std::wstring kPlainPrefix = L"  ";
 const std::wstring kFilterPrompt = L"Filter: ";
-// The legends of the keys, the fullest first; the title shows the first that fits.
+// The legends of the keys, the fullest first; the title shows the first that fits. "^R"
+// names the order it switches to.
 const wchar_t* const kLegends[] = {
-    L"^N/^P move  Enter choose  Esc cancel  Del remove",
+    L"^N/^P move  Enter choose  Esc cancel  Del remove  ^_ undo  ^R %ls",
+    L"Enter choose  Esc cancel  Del remove  ^_ undo  ^R %ls",
     L"Enter choose  Esc cancel  Del remove",
     L"Enter choose  Esc cancel",
 };
+
+std::wstring legendOf(const wchar_t* legend, bool historyOrder) {
+    std::wstring text = legend;
+    std::size_t at = text.find(L"%ls");
+    if (at != std::wstring::npos) {
+        text.replace(at, 3, historyOrder ? L"rank" : L"history");
+    }
+    return text;
+}
 
 int columnsOf(wchar_t character) {
     int columns = ::wcwidth(character);
@@ -117,6 +129,15 @@ void PickerView::type(FilterCharacter character) {
     applyFilter();
 }
 
+bool PickerView::eraseAt() {
+    if (mCursor >= mFilter.size()) {
+        return false;
+    }
+    mFilter.erase(mFilter.begin() + static_cast<long>(mCursor));
+    applyFilter();
+    return true;
+}
+
 void PickerView::eraseBefore() {
     if (mCursor > 0) {
         mFilter.erase(mFilter.begin() + static_cast<long>(--mCursor));
@@ -176,7 +197,7 @@ void PickerView::applyFilter() {
 std::size_t PickerView::previewRows(int width) const {
     const std::string* text = mList.selectedText();
     int height = getmaxy(stdscr) - kHeaderRows;
-    if (text == nullptr || width <= 0 || height < 6) {
+    if (text == nullptr || width <= 0) {
         return 0;
     }
     std::wstring shown = mShown(*text);
@@ -205,7 +226,12 @@ std::size_t PickerView::previewRows(int width) const {
     if (!breaks && whole <= textWidth) {
         return 0;
     }
-    return static_cast<std::size_t>(std::min(lines, height / 2 - 1) + 1);
+    // The list keeps a third of the rows, and at least three; the preview may take the rest.
+    int most = height - std::max(3, height / 3);
+    if (most < 2) {
+        return 0;
+    }
+    return static_cast<std::size_t>(std::min(lines + 1, most));
 }
 
 void PickerView::drawTitle(int width) {
@@ -214,7 +240,7 @@ void PickerView::drawTitle(int width) {
     std::wstring hint = mNotice;
     if (hint.empty()) {
         for (const wchar_t* legend : kLegends) {
-            hint = legend;
+            hint = legendOf(legend, mList.historyOrder());
             if (static_cast<int>(title.size() + hint.size()) + 2 <= width) {
                 break;
             }
@@ -284,39 +310,103 @@ void PickerView::drawRow(int y, int width, std::size_t row, bool selected) {
     wattrset(stdscr, A_NORMAL);
 }
 
+// The selected text wrapped at the width below a rule; a text that needs more rows than
+// there are ends with a mark of how much more it holds: lines when the rest has line breaks,
+// bytes otherwise.
 void PickerView::drawPreview(int width, std::size_t rows) {
     if (rows == 0) {
         return;
     }
-    int y = getmaxy(stdscr) - static_cast<int>(rows);
-    mvwhline(stdscr, y, 0, '-', width);
-    std::wstring shown = mShown(*mList.selectedText());
+    int top = getmaxy(stdscr) - static_cast<int>(rows);
+    mvwhline(stdscr, top, 0, '-', width);
+    const std::string& text = *mList.selectedText();
+    struct Placed {
+        int y;
+        int x;
+        wchar_t character;
+        std::size_t at;  // the byte offset of its character in the text
+    };
+    std::vector<Placed> placed;
+    const int lastRow = static_cast<int>(rows) - 2;  // rows below the rule, from 0
+    int y = 0;
     int x = 0;
-    ++y;
-    for (wchar_t character : shown) {
-        if (y >= getmaxy(stdscr)) {
-            break;
-        }
-        if (character == L'\n') {
-            ++y;
-            x = 0;
-            continue;
-        }
-        if (::wcwidth(character) < 0) {
-            character = L'?';
-        }
-        int cells = columnsOf(character);
-        if (x + cells > width) {
-            ++y;
-            x = 0;
-            if (y >= getmaxy(stdscr)) {
+    std::size_t cut = text.size();  // the first byte not shown
+    for (std::size_t at = 0; at < text.size() && cut == text.size();) {
+        std::size_t length = characterLength(mList.codePage(), text, at);
+        if (text[at] == '\n') {
+            if (y == lastRow) {
+                cut = at;
                 break;
             }
+            ++y;
+            x = 0;
+            at += length;
+            continue;
         }
-        wchar_t text[2] = {character, 0};
-        mvwaddwstr(stdscr, y, x, text);
-        x += cells;
+        for (wchar_t character : mShown(text.substr(at, length))) {
+            if (::wcwidth(character) < 0) {
+                character = L'?';
+            }
+            int cells = columnsOf(character);
+            if (x + cells > width) {
+                if (y == lastRow) {
+                    cut = at;
+                    break;
+                }
+                ++y;
+                x = 0;
+            }
+            placed.push_back({y, x, character, at});
+            x += cells;
+        }
+        at += length;
     }
+    std::wstring mark;
+    if (cut < text.size()) {
+        while (!placed.empty() && placed.back().at >= cut) {
+            placed.pop_back();  // a character cut in two
+        }
+        // The mark's own width depends on the count it shows: settle both.
+        for (int round = 0; round < 3; ++round) {
+            mark = moreMark(text, cut);
+            int markColumns = static_cast<int>(mark.size());
+            while (!placed.empty() && placed.back().y == lastRow &&
+                   placed.back().x + columnsOf(placed.back().character) + markColumns > width) {
+                cut = placed.back().at;
+                placed.pop_back();
+            }
+        }
+    }
+    for (const Placed& cell : placed) {
+        wchar_t shown[2] = {cell.character, 0};
+        mvwaddwstr(stdscr, top + 1 + cell.y, cell.x, shown);
+    }
+    if (!mark.empty()) {
+        int markX = 0;
+        if (!placed.empty() && placed.back().y == lastRow) {
+            markX = placed.back().x + columnsOf(placed.back().character);
+        }
+        wattron(stdscr, A_BOLD);
+        mvwaddwstr(stdscr, top + 1 + lastRow, markX, fitToWidth(mark, width - markX, L'~').c_str());
+        wattroff(stdscr, A_BOLD);
+    }
+}
+
+std::wstring PickerView::moreMark(const std::string& text, std::size_t cut) const {
+    std::string_view rest(text);
+    rest.remove_prefix(cut);
+    if (!rest.empty() && rest.front() == '\n') {
+        rest.remove_prefix(1);
+    }
+    std::size_t breaks = static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n'));
+    std::wstring mark(1, mMarker);
+    mark += L' ';
+    if (breaks > 0) {
+        std::size_t lines = breaks + 1;
+        return mark + std::to_wstring(lines) + (lines == 1 ? L" more line" : L" more lines");
+    }
+    std::size_t bytes = text.size() - cut;
+    return mark + std::to_wstring(bytes) + (bytes == 1 ? L" more byte" : L" more bytes");
 }
 
 // The filter line shows the cursor; a filter too long for it shows the part around the

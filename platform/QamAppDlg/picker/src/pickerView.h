@@ -36,6 +36,8 @@ class PickerView {
     // The filter is edited at its cursor.
     void type(FilterCharacter character);
     void eraseBefore();
+    // Deletes the character under the cursor; false when the cursor is after the last one.
+    bool eraseAt();
     void eraseWordBefore();
     void eraseFilter();
     void moveCursor(long characters);
@@ -56,6 +58,7 @@ class PickerView {
     void drawList(int width, std::size_t rows);
     void drawRow(int y, int width, std::size_t row, bool selected);
     void drawPreview(int width, std::size_t rows);
+    std::wstring moreMark(const std::string& text, std::size_t cut) const;
     void drawFilter(int width);
 
     Shown mShown;

@@ -1,5 +1,6 @@
 #include "terminal.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -248,6 +249,35 @@ int Terminal::endingSignal() const {
 
 void Terminal::beep() {
     ::beep();
+}
+
+void Terminal::suspend() {
+    if (mScreen == nullptr) {
+        return;
+    }
+    endwin();
+    // The stop is the default one, whoever handles the signal otherwise; a process in an
+    // orphaned group, which the system will not stop, simply goes on.
+    struct sigaction stop = {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    struct sigaction saved = {};
+    sigaction(SIGTSTP, &stop, &saved);
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    sigset_t blocked;
+    sigprocmask(SIG_UNBLOCK, &tstp, &blocked);
+    std::raise(SIGTSTP);
+    sigprocmask(SIG_SETMASK, &blocked, nullptr);
+    sigaction(SIGTSTP, &saved, nullptr);
+    // The terminal may have changed its size while another job had it.
+    winsize size{};
+    if (ioctl(fileno(mOutput), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        resize_term(size.ws_row, size.ws_col);
+    }
+    reset_prog_mode();
+    clearok(stdscr, TRUE);
 }
 
 }  // namespace qam::picker

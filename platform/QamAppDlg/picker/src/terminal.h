@@ -87,6 +87,10 @@ class Terminal {
     Key readKey();
     // Tells the user that a key was refused.
     void beep();
+    // Stops the process as the terminal's suspend key does at a shell's prompt, with the
+    // terminal given back meanwhile; once continued, the screen is as it was before, at the
+    // terminal's size then, and is drawn whole at the next refresh.
+    void suspend();
     // A signal that would end the process (interrupt, quit, hang-up, termination) and came
     // while the screen was open, or 0. The picker then ends, and whoever shows it raises the
     // signal again once the terminal is given back.

@@ -34,24 +34,24 @@ Answer pickOnScreen(Terminal& terminal, const std::vector<std::string>& texts,
         texts, [&encoding](const std::string& text) { return shownOnTerminal(text, encoding); },
         encoding.codePage);
     PickerList& list = view.list();
-    std::vector<std::size_t> removed;
     // Enter on a text that cannot be chosen says why, and the picker stays open.
     auto chooseSelected = [&]() -> std::optional<Answer> {
         const std::string* text = list.selectedText();
         if (text == nullptr) {
-            return Answer{0, false, {}, removed};
+            return Answer{0, false, {}, list.removed()};
         }
         if (!choosable(*text)) {
             view.setNotice(wide(tooLongToChoose(*text)));
             terminal.beep();
             return std::nullopt;
         }
-        return Answer{1, true, *text, removed};
+        return Answer{1, true, *text, list.removed()};
     };
-    auto removeSelected = [&] {
-        if (std::optional<std::size_t> index = list.removeSelected()) {
-            removed.push_back(*index);
-        } else {
+    auto cancelled = [&] { return Answer{0, false, {}, list.removed()}; };
+    // Delete and Ctrl-D delete the filter's character under the cursor, as in Readline;
+    // with none after the cursor they remove the selected text.
+    auto deleteForward = [&] {
+        if (!view.eraseAt() && !list.removeSelected()) {
             terminal.beep();
         }
     };
@@ -63,11 +63,11 @@ Answer pickOnScreen(Terminal& terminal, const std::vector<std::string>& texts,
         switch (key.kind) {
             case Key::kInterrupt:
                 if (terminal.endingSignal() != 0) {
-                    return Answer{0, false, {}, removed};
+                    return cancelled();
                 }
                 continue;
             case Key::kClosed:
-                return Answer{0, false, {}, removed};
+                return cancelled();
             case Key::kResized:
                 continue;  // drawn anew at the new size
             case Key::kUp:
@@ -95,7 +95,7 @@ Answer pickOnScreen(Terminal& terminal, const std::vector<std::string>& texts,
                 view.cursorToEnd();
                 continue;
             case Key::kDelete:
-                removeSelected();
+                deleteForward();
                 continue;
             case Key::kBackspace:
                 view.eraseBefore();
@@ -119,7 +119,7 @@ Answer pickOnScreen(Terminal& terminal, const std::vector<std::string>& texts,
             case 27:  // Esc
             case control('C'):
             case control('G'):
-                return Answer{0, false, {}, removed};
+                return cancelled();
             case control('H'):
             case 127:
                 view.eraseBefore();
@@ -143,12 +143,20 @@ Answer pickOnScreen(Terminal& terminal, const std::vector<std::string>& texts,
                 view.moveCursor(1);
                 break;
             case control('D'):
-                // Removes, as Delete does, while there is something to remove.
-                if (list.selectedText() != nullptr) {
-                    removeSelected();
-                } else {
+                deleteForward();
+                break;
+            case 0x1F:  // Ctrl-_, Readline's undo: the last removal is undone
+                if (!list.undoRemoval()) {
                     terminal.beep();
                 }
+                break;
+            case control('R'):
+                list.setHistoryOrder(!list.historyOrder());
+                break;
+            case control('Z'):
+                // As at the host's prompt: the process stops, and fg brings the picker back
+                // as it was.
+                terminal.suspend();
                 break;
             case control('P'):
             case control('K'):

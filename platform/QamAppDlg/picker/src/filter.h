@@ -1,0 +1,67 @@
+// The picker's filter, the same for every front end: which texts it leaves, how well each
+// matches, and which characters made the match.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qam::picker {
+
+// Bytes of the character of the Windows code page that starts at `at`: two for a lead byte
+// followed by a valid trail byte of a double-byte code page (932, 936, 949, 950, 1361), one
+// otherwise.
+std::size_t characterLength(int codePage, std::string_view text, std::size_t at);
+
+// The filter as the user writes it, with fzf's syntax: terms apart by spaces, each of which a
+// text must match, in any order; "\ " puts a space inside a term. A term matches fuzzily, its
+// characters in order with anything between them; "'word" as one run; "^word" at the text's
+// start and "word$" at its end (both as one run); "!word" (also "!^word", "!word$") only a
+// text without it. Terms joined by "|" ("a | b") match when either does. An operator alone is
+// no term. Letters compare without regard to case unless the filter holds a capital (smart
+// case); only single-byte ASCII letters have a case, so a trail byte is never a letter. Texts
+// and filter are in the code page, and a match starts and ends on its character boundaries.
+//
+// A match scores as fzf's does: each character matched counts, more at the start of the text
+// or of a word (after a blank, a delimiter or a punctuation mark, a capital after a small
+// letter), with the first character's bonus doubled; a run of consecutive characters keeps
+// the bonus of its first one; a gap costs, more at its start. Of all the ways a fuzzy term
+// matches, the best-scoring one counts, and its characters are the ones shown as matched.
+class Filter {
+  public:
+    Filter(std::string_view filter, int codePage);
+
+    // Whether the text matches every term; the byte offsets at which the matched characters
+    // start go to *matched, in order and each once, when it is given.
+    bool matches(std::string_view text, std::vector<std::size_t>* matched = nullptr) const;
+    // The text's score when it matches (higher is better), with *matched as for matches().
+    std::optional<int> score(std::string_view text,
+                             std::vector<std::size_t>* matched = nullptr) const;
+    bool empty() const { return mGroups.empty(); }
+
+  private:
+    struct Term {
+        enum Kind { kFuzzy, kExact, kPrefix, kSuffix, kWhole };
+        Kind kind = kFuzzy;
+        bool negated = false;
+        std::vector<std::string> characters;
+    };
+    using Group = std::vector<Term>;  // terms of which any one must match
+    struct Text;
+
+    std::optional<int> termScore(const Text& text, const Term& term,
+                                 std::vector<std::size_t>* positions) const;
+    std::optional<int> fuzzyScore(const Text& text, const Term& term,
+                                  std::vector<std::size_t>* positions) const;
+    std::optional<int> runScore(const Text& text, const Term& term,
+                                std::vector<std::size_t>* positions) const;
+    bool same(const Text& text, std::size_t index, const std::string& character) const;
+
+    std::vector<Group> mGroups;
+    bool mCaseSensitive = false;
+    int mCodePage;
+};
+
+}  // namespace qam::picker
