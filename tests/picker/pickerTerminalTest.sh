@@ -136,6 +136,10 @@ filters=(
     "'nt|> Zoom extents"
     "sr|> (setq radius 25)|  (setq r 5)"
     "setq 'r 5|> (setq r 5)|  (setq radius 25)"
+    "^ZOOM\$|> ZOOM"
+    "!setq|> ZOOM|  Zoom extents|  (princ radius)|  LINE"
+    "^(setq|> (setq radius 25)|  (setq r 5)"
+    "s\$|> Zoom extents"
 )
 
 # The matched characters are drawn bold and underlined, the others not.
@@ -159,6 +163,110 @@ row_highlights() {
         [[ "$line" == *$'\e[1m\e[4m'"$character"* || "$line" == *$'\e[1;4m'"$character"* ]] ||
             return 1
     done
+}
+
+# Either of two words: the better match first.
+either_word() {
+    start "(setq radius 25)" "ZOOM" "Zoom extents" "LINE"
+    type_text "line | zoom\$"
+    expect_rows "> ZOOM" "  LINE"
+    send Enter
+    expect_answer "result=1 text=ZOOM"
+}
+
+# title_line TITLE LEGEND: the title line of an 80-column picker.
+title_line() { printf '%s%*s' "$1" $((80 - ${#1})) "$2"; }
+
+# The highlight is the match that was scored: the run "ab", not the first a and b.
+the_scored_match_is_highlighted() {
+    start "xaxbab" "LINE"
+    type_text "ab"
+    expect_rows "> xaxbab"
+    await row_highlights 3 ab || fail "expected the run ab highlighted in: $(printf '%q' "$line")"
+    send Escape
+    expect_answer "result=0 text=(untouched)"
+}
+
+# An obvious match goes above an older scattered one; Ctrl-R shows the history's order, the
+# legend says what it switches to, and the selection stays on its text.
+best_match_first() {
+    start '(defun C:ROOM0 () (command "LINE") (princ))' "CIRCLE"
+    type_text "cir"
+    expect_rows "> CIRCLE" '  (defun C:ROOM0 () (command "LINE") (princ))'
+    send C-r
+    expect_rows '  (defun C:ROOM0 () (command "LINE") (princ))' "> CIRCLE"
+    expect_line 1 "$(title_line "History (2 of 2)" "Enter choose  Esc cancel  Del remove  ^_ undo  ^R rank")"
+    send C-r
+    expect_rows "> CIRCLE" '  (defun C:ROOM0 () (command "LINE") (princ))'
+    send Enter
+    expect_answer "result=1 text=CIRCLE"
+}
+
+# Delete before a character of the filter deletes it and leaves the history whole; on an
+# empty filter it removes the selected text, and Ctrl-_ puts removed texts back, the last
+# first, so that the caller hears only of the removals left.
+delete_edits_the_filter_and_undo_puts_back() {
+    start "LINE" "ZOOM" "CIRCLE" "ARC"
+    type_text "abc"
+    send Home DC
+    expect_line 2 "Filter: bc"
+    expect_line 1 "$(title_line "History (0 of 4)" "Enter choose  Esc cancel  Del remove  ^_ undo  ^R history")"
+    send C-d
+    expect_line 2 "Filter: c"
+    send C-u DC
+    expect_rows "> ZOOM" "  CIRCLE" "  ARC"
+    send C-_
+    expect_rows "> LINE" "  ZOOM" "  CIRCLE" "  ARC"
+    send Down DC Down C-d
+    expect_rows "  LINE" "> CIRCLE"
+    send C-_
+    expect_rows "  LINE" "  CIRCLE" "> ARC"
+    send Enter
+    expect_answer "result=1 text=ARC"
+    joined_screen | grep -q -x 'list=LINE|CIRCLE|ARC' || fail "expected the list LINE|CIRCLE|ARC"
+}
+
+# At 40 by 10 the preview shows four lines of a long text, the last ending with how much
+# more the text holds: bytes, or lines when the rest has line breaks.
+preview_marks_a_cut() {
+    local long lines
+    long=$(printf 'P%.0s' $(seq 1 200))
+    lines=$(printf 'line %s\\x0a' $(seq 1 9))
+    start "$long" "${lines}end"
+    tmuxc resize-window -t "$session" -x 40 -y 10 || fail "tmux could not resize"
+    expect_line 6 "$(printf -- '-%.0s' $(seq 1 40))"
+    expect_line 7 "$(printf 'P%.0s' $(seq 1 40))"
+    expect_line 10 "$(printf 'P%.0s' $(seq 1 25))… 55 more bytes"
+    send Down
+    expect_line 7 "line 1"
+    expect_line 10 "line 4… 6 more lines"
+    tmuxc resize-window -t "$session" -x 80 -y 24 || fail "tmux could not resize"
+    send Escape
+    expect_answer "result=0 text=(untouched)"
+}
+
+# Ctrl-Z stops the picker's process as the shell's suspend key does; fg brings the picker
+# back as it was, filter and selection, and it still answers.
+ctrl_z_stops_and_fg_redraws() {
+    echo "PS1='shell> '" >"$work/$session.rc"
+    tmuxc new-session -d -s "$session" -x 80 -y 24 \
+        "env -u LINES -u COLUMNS TERM=$term LANG=$utf8 LC_ALL=$utf8 bash --rcfile '$work/$session.rc' -i" ||
+        fail "tmux could not start a session"
+    await has_line '^shell>' || fail "the shell did not start"
+    type_text "$(printf '%q' "$driver") LINE ZOOM CIRCLE </dev/null"
+    send Enter
+    await has_line '^History \(' || fail "the picker did not draw"
+    type_text "i"
+    send Down
+    expect_rows "  LINE" "> CIRCLE"
+    send C-z
+    await has_joined_line 'Stopped' || fail "expected the job stopped"
+    type_text "fg"
+    send Enter
+    expect_line 2 "Filter: i"
+    expect_rows "  LINE" "> CIRCLE"
+    send Enter
+    await has_joined_line '^result=1 text=CIRCLE$' || fail "expected CIRCLE chosen"
 }
 
 # A row too long for the terminal scrolls so that its last match shows.
@@ -411,6 +519,12 @@ for term in screen xterm-256color; do
         run "keys ${row%|*} choose ${row#*|}" edit_keys ${row%|*} "${row#*|}"
     done
     run "matches are highlighted" matches_are_highlighted
+    run "the scored match is highlighted" the_scored_match_is_highlighted
+    run "either of two words" either_word
+    run "the best match first, Ctrl-R the history's order" best_match_first
+    run "Delete edits the filter before the cursor, Ctrl-_ undoes removals" delete_edits_the_filter_and_undo_puts_back
+    run "the preview marks a cut text with how much more" preview_marks_a_cut
+    run "Ctrl-Z stops the picker and fg brings it back" ctrl_z_stops_and_fg_redraws
     run "a long row scrolls to show its match" long_row_shows_its_match
     run "a preview shows the whole selected text" preview_shows_the_whole_text
     run "Delete and Ctrl-D remove the selected text" delete_removes
