@@ -34,7 +34,21 @@ HMODULE thisLibrary() {
     return module;
 }
 
-const wchar_t kHint[] = L"Type to filter. Enter chooses, Del removes, Esc cancels.";
+// The note under the list when nothing is to be said: the keys, and the order Ctrl+R gives.
+std::wstring hint(bool historyOrder) {
+    return std::wstring(L"Type to filter. Enter chooses, Del removes, Ctrl+_ undoes, Ctrl+R ") +
+           (historyOrder ? L"ranks the matches" : L"keeps history order") + L", Esc cancels.";
+}
+
+// The longest notes the dialog may show, which its minimum size leaves room for.
+std::vector<std::wstring> longestNotes(int codePage) {
+    return {hint(false), hint(true), wide(tooLongToChoose(static_cast<std::size_t>(-1)) + "."),
+            L"The filter has a character that code page " + std::to_wstring(codePage) +
+                L" lacks."};
+}
+
+// Lines of text the note has room for, above the buttons.
+constexpr int kNoteLines = 2;
 
 class PickerDialog {
   public:
@@ -61,9 +75,9 @@ class PickerDialog {
         INT_PTR result = DialogBoxParamW(thisLibrary(), MAKEINTRESOURCEW(IDD_PICKER), owner,
                                          &PickerDialog::dialogProc, reinterpret_cast<LPARAM>(this));
         if (result != 1 || !mChosen) {
-            return Answer{0, false, {}, mRemoved};
+            return Answer{0, false, {}, mList.removed()};
         }
-        return Answer{1, true, mTexts[*mChosen], mRemoved};
+        return Answer{1, true, mTexts[*mChosen], mList.removed()};
     }
 
   private:
@@ -73,6 +87,14 @@ class PickerDialog {
             auto* self = reinterpret_cast<PickerDialog*>(lParam);
             self->initialize(dialog);
             return FALSE;  // the focus is already in the filter
+        }
+        if (message == WM_MEASUREITEM) {
+            // Sent while the list is made, before WM_INITDIALOG: rows as high as the font's.
+            auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+            auto font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
+            item->itemHeight = static_cast<UINT>(lineHeightOf(dialog, font));
+            SetWindowLongPtrW(dialog, DWLP_MSGRESULT, TRUE);
+            return TRUE;
         }
         auto* self = reinterpret_cast<PickerDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
         return self != nullptr ? self->handle(message, wParam, lParam) : FALSE;
@@ -98,8 +120,12 @@ class PickerDialog {
                     self->move(page);
                     return 0;
                 case VK_DELETE:
-                    // As in the terminal picker, Delete takes the selected text out of the
-                    // history; Backspace edits the filter.
+                    // As in the terminal picker, Delete edits the filter while there is a
+                    // character after the caret, and else takes the selected text out of the
+                    // history.
+                    if (!self->caretAtEndOfFilter()) {
+                        break;
+                    }
                     self->removeSelected();
                     return 0;
                 case VK_HOME:
@@ -143,7 +169,23 @@ class PickerDialog {
                 SendMessageW(mFilter, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
                 return true;
             case 0x04:  // Ctrl+D, as Delete
-                removeSelected();
+                if (caretAtEndOfFilter()) {
+                    removeSelected();
+                } else {
+                    DWORD start = 0;
+                    SendMessageW(mFilter, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+                    SendMessageW(mFilter, EM_SETSEL, start, start + 1);
+                    SendMessageW(mFilter, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
+                }
+                return true;
+            case 0x1F:  // Ctrl+_, Readline's undo: the last removal is undone
+                undoRemoval();
+                return true;
+            case 0x12:  // Ctrl+R: the history's order, or the best matches first
+                mList.setHistoryOrder(!mList.historyOrder());
+                mFilterNote = hint(mList.historyOrder());
+                fillList();
+                showFilterNote();
                 return true;
             case 0x07:  // Ctrl+G, as Esc
                 EndDialog(mDialog, 0);
@@ -151,6 +193,26 @@ class PickerDialog {
             default:
                 return false;
         }
+    }
+
+    // Whether nothing of the filter is selected and nothing follows the caret.
+    bool caretAtEndOfFilter() const {
+        DWORD start = 0;
+        DWORD end = 0;
+        SendMessageW(mFilter, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        return start == end && end >= static_cast<DWORD>(GetWindowTextLengthW(mFilter));
+    }
+
+    // Keys typed while the list has the focus go to the filter, as they would in the
+    // terminal picker, rather than jumping to a text by its first letter.
+    static LRESULT CALLBACK listProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* self = reinterpret_cast<PickerDialog*>(GetWindowLongPtrW(list, GWLP_USERDATA));
+        if (message == WM_CHAR || (message == WM_KEYDOWN && wParam == VK_DELETE)) {
+            SetFocus(self->mFilter);
+            return SendMessageW(self->mFilter, message, wParam, lParam);
+        }
+        return CallWindowProcW(self->mListDefault, list, message, wParam, lParam);
     }
 
     // Erases the selection of the filter, or else back to the start of the word before the
@@ -180,6 +242,9 @@ class PickerDialog {
             case WM_SIZE:
                 layOut();
                 return TRUE;
+            case WM_DRAWITEM:
+                drawRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+                return TRUE;
             case WM_GETMINMAXINFO: {
                 auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
                 limits->ptMinTrackSize.x = mMinimum.cx;
@@ -192,6 +257,7 @@ class PickerDialog {
                 }
                 SetWindowLongPtrW(mFilter, GWLP_WNDPROC,
                                   reinterpret_cast<LONG_PTR>(mFilterDefault));
+                SetWindowLongPtrW(mListBox, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(mListDefault));
                 return FALSE;
             default:
                 return FALSE;
@@ -233,11 +299,13 @@ class PickerDialog {
         if (mFont != nullptr) {
             SendMessageW(mFilter, WM_SETFONT, reinterpret_cast<WPARAM>(mFont), FALSE);
             SendMessageW(mListBox, WM_SETFONT, reinterpret_cast<WPARAM>(mFont), FALSE);
+            SendMessageW(mListBox, LB_SETITEMHEIGHT, 0, lineHeightOf(mListBox, mFont));
         }
 
         RECT first{};
         GetWindowRect(dialog, &first);
         mMinimum = SIZE{(first.right - first.left) * 2 / 3, (first.bottom - first.top) * 2 / 3};
+        widenForTheNotes(first);
         if (mPlacement.known) {
             const RECT& rect = mPlacement.rect;
             SetWindowPos(dialog, nullptr, rect.left, rect.top, rect.right - rect.left,
@@ -249,10 +317,70 @@ class PickerDialog {
         SetWindowLongPtrW(mFilter, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         mFilterDefault = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
             mFilter, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PickerDialog::filterProc)));
+        SetWindowLongPtrW(mListBox, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        mListDefault = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+            mListBox, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PickerDialog::listProc)));
         SetWindowTextW(mNote, mFilterNote.c_str());
         fillList();
         layOut();
         SetFocus(mFilter);
+    }
+
+    static int lineHeightOf(HWND window, HFONT font) {
+        HDC dc = GetDC(window);
+        HGDIOBJ previous = font != nullptr ? SelectObject(dc, font) : nullptr;
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        if (previous != nullptr) {
+            SelectObject(dc, previous);
+        }
+        ReleaseDC(window, dc);
+        return std::max<int>(metrics.tmHeight + metrics.tmExternalLeading, 1);
+    }
+
+    // The note's room: its lines of the note's font.
+    int noteLinesHeight() const {
+        auto font = reinterpret_cast<HFONT>(SendMessageW(mNote, WM_GETFONT, 0, 0));
+        return kNoteLines * lineHeightOf(mNote, font);
+    }
+
+    // The lines the text takes in the note's font when the note is `width` pixels wide.
+    int noteLinesAt(const std::wstring& text, int width) const {
+        auto font = reinterpret_cast<HFONT>(SendMessageW(mNote, WM_GETFONT, 0, 0));
+        HDC dc = GetDC(mNote);
+        HGDIOBJ previous = font != nullptr ? SelectObject(dc, font) : nullptr;
+        RECT rect{0, 0, width, 0};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect,
+                  DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        if (previous != nullptr) {
+            SelectObject(dc, previous);
+        }
+        ReleaseDC(mNote, dc);
+        int line = lineHeightOf(mNote, font);
+        return (rect.bottom + line - 1) / line;
+    }
+
+    // Makes the minimum width one at which every note the dialog may show fits its lines,
+    // so that none is ever cut.
+    void widenForTheNotes(const RECT& window) {
+        RECT units{7, 0, 0, 0};
+        MapDialogRect(mDialog, &units);
+        RECT client{};
+        GetClientRect(mDialog, &client);
+        const int frame = (window.right - window.left) - client.right;
+        const std::vector<std::wstring> notes = longestNotes(mCodePage);
+        auto fits = [&](long windowWidth) {
+            int noteWidth = static_cast<int>(windowWidth) - frame - 2 * units.left;
+            for (const std::wstring& note : notes) {
+                if (noteLinesAt(note, noteWidth) > kNoteLines) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        while (!fits(mMinimum.cx) && mMinimum.cx < 4 * (window.right - window.left)) {
+            mMinimum.cx += 8;
+        }
     }
 
     void centreOnOwner(const RECT& dialog) {
@@ -297,6 +425,8 @@ class PickerDialog {
 
         const int filterLeft = labelRect.right + gap / 2;
         const int buttonTop = height - margin - lineHeight;
+        const int noteHeight = noteLinesHeight();
+        const int noteTop = buttonTop - gap - noteHeight;
         const int listTop = margin + lineHeight + gap;
         const int cancelLeft = width - margin - buttonWidth;
         const int chooseLeft = cancelLeft - gap - buttonWidth;
@@ -311,8 +441,8 @@ class PickerDialog {
         place(label, labelRect.left, margin + (lineHeight - (labelRect.bottom - labelRect.top)) / 2,
               labelRect.right - labelRect.left, labelRect.bottom - labelRect.top);
         place(mFilter, filterLeft, margin, width - margin - filterLeft, lineHeight);
-        place(mListBox, margin, listTop, width - 2 * margin, buttonTop - gap - listTop);
-        place(mNote, margin, buttonTop + lineHeight / 4, chooseLeft - gap - margin, lineHeight);
+        place(mListBox, margin, listTop, width - 2 * margin, noteTop - gap - listTop);
+        place(mNote, margin, noteTop, width - 2 * margin, noteHeight);
         place(choose, chooseLeft, buttonTop, buttonWidth, lineHeight);
         place(cancel, cancelLeft, buttonTop, buttonWidth, lineHeight);
         if (moves != nullptr) {
@@ -327,7 +457,7 @@ class PickerDialog {
         // A character the code page lacks occurs in no text, as in the terminal picker;
         // a zero byte, which no text holds, stands for it.
         mList.setFilter(pattern ? *pattern : std::string("\0", 1));
-        mFilterNote = pattern ? kHint
+        mFilterNote = pattern ? hint(mList.historyOrder())
                               : L"The filter has a character that code page " +
                                     std::to_wstring(mCodePage) + L" lacks.";
         showFilterNote();
@@ -371,14 +501,44 @@ class PickerDialog {
     }
 
     void removeSelected() {
-        std::optional<std::size_t> index = mList.removeSelected();
-        if (!index) {
+        if (!mList.removeSelected()) {
             MessageBeep(MB_ICONWARNING);
             return;
         }
-        mRemoved.push_back(*index);
         fillList();
         showFilterNote();
+    }
+
+    void undoRemoval() {
+        if (!mList.undoRemoval()) {
+            MessageBeep(MB_ICONWARNING);
+            return;
+        }
+        fillList();
+        showFilterNote();
+    }
+
+    // A row of the list in one line, ended with an ellipsis when it is wider than the list.
+    void drawRow(const DRAWITEMSTRUCT& item) {
+        if (item.itemID == static_cast<UINT>(-1)) {
+            return;
+        }
+        bool selected = (item.itemState & ODS_SELECTED) != 0;
+        HDC dc = item.hDC;
+        FillRect(dc, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        std::size_t row = item.itemID;
+        if (row < mList.shown().size()) {
+            RECT text = item.rcItem;
+            text.left += 2;
+            const std::wstring& shown = mShownTexts[mList.shown()[row]];
+            DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &text,
+                      DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+        }
+        if ((item.itemState & ODS_FOCUS) != 0) {
+            DrawFocusRect(dc, &item.rcItem);
+        }
     }
 
     void selectRowOfListBox() {
@@ -409,7 +569,7 @@ class PickerDialog {
             return;
         }
         if (!choosable(*text)) {
-            refuse(wide(tooLongToChoose(*text) + "."));
+            refuse(wide(tooLongToChoose(text->size()) + "."));
             return;
         }
         mChosen = mList.shown()[mList.selectedRow()];
@@ -427,16 +587,16 @@ class PickerDialog {
     Placement& mPlacement;
     PickerList mList;
     std::vector<std::wstring> mShownTexts;  // each text as the dialog shows it
-    std::wstring mFilterNote = kHint;
+    std::wstring mFilterNote = hint(false);
     HWND mDialog = nullptr;
     HWND mFilter = nullptr;
     HWND mListBox = nullptr;
     HWND mNote = nullptr;
     WNDPROC mFilterDefault = nullptr;
+    WNDPROC mListDefault = nullptr;
     HFONT mFont = nullptr;
     SIZE mMinimum{};
     std::optional<std::size_t> mChosen;  // index into the texts
-    std::vector<std::size_t> mRemoved;   // indices into the texts, in the order removed
 };
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 namespace qam::picker {
 
-std::string tooLongToChoose(const std::string& text) {
-    return "Too long to choose: " + std::to_string(text.size()) + " bytes, at most " +
+std::string tooLongToChoose(std::size_t bytes) {
+    return "Too long to choose: " + std::to_string(bytes) + " bytes, at most " +
            std::to_string(choice_capacity);
 }
 

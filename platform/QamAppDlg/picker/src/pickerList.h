@@ -19,7 +19,7 @@ inline bool choosable(const std::string& text) {
     return text.size() <= choice_capacity;
 }
 // What the picker says when the text asked for does not fit the choice buffer.
-std::string tooLongToChoose(const std::string& text);
+std::string tooLongToChoose(std::size_t bytes);
 
 class PickerList {
   public:

@@ -41,7 +41,7 @@ Answer pickOnScreen(Terminal& terminal, const std::vector<std::string>& texts,
             return Answer{0, false, {}, list.removed()};
         }
         if (!choosable(*text)) {
-            view.setNotice(wide(tooLongToChoose(*text)));
+            view.setNotice(wide(tooLongToChoose(text->size())));
             terminal.beep();
             return std::nullopt;
         }

@@ -20,6 +20,7 @@
 
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -372,6 +373,177 @@ TEST_F(PickerDialogTest, TheTerminalPickersControlKeysMoveAndEditTheFilter) {
         EXPECT_EQ(static_cast<std::size_t>(mList.GetCount()), before - (ending[0] == 4 ? 1 : 0))
             << "Ctrl+D removes as Delete does";
     }
+}
+
+struct RankCase {
+    const char* name;
+    std::wstring typed;  // into the filter, control characters and all
+    std::vector<std::string> rows;
+};
+
+// The dialog ranks and reads the filter with the picker's list, and Ctrl+R switches to the
+// history's order and back, saying in the note what it will switch to next.
+TEST_F(PickerDialogTest, TheBestMatchesFirstWithFzfsOperatorsAndCtrlRForHistoryOrder) {
+    const std::string room = "(defun C:ROOM0 () (command \"LINE\") (princ))";
+    setTexts({room, "CIRCLE", "ZOOM", "(setq a 1)", "ZOOM E"});
+    const RankCase cases[] = {
+        {"the obvious match above an older scattered one", L"cir", {"CIRCLE", room}},
+        {"Ctrl+R: the history's order", L"cir\x12", {room, "CIRCLE"}},
+        {"Ctrl+R twice: the best first again", L"cir\x12\x12", {"CIRCLE", room}},
+        {"the whole text", L"^ZOOM$", {"ZOOM"}},
+        {"without a word", L"!setq", {room, "CIRCLE", "ZOOM", "ZOOM E"}},
+        {"either word", L"circle | e$", {"CIRCLE", "ZOOM E"}},
+    };
+    for (const RankCase& c : cases) {
+        std::vector<std::wstring> rows;
+        std::wstring note;
+        pick([&](const DialogDriver& dialog) {
+            dialog.type(c.typed);
+            rows = dialog.rows();
+            note = dialog.note();
+            dialog.pressToEnd(VK_ESCAPE);
+        });
+        SCOPED_TRACE(c.name);
+        std::vector<std::wstring> expected;
+        for (const std::string& row : c.rows) {
+            expected.push_back(shown(row));
+        }
+        EXPECT_THAT(rows, ElementsAreArray(expected));
+        bool historyOrder = c.typed.find(L"\x12") != std::wstring::npos &&
+                            c.typed.find(L"\x12\x12") == std::wstring::npos;
+        EXPECT_THAT(note, HasSubstr(historyOrder ? L"Ctrl+R ranks" : L"Ctrl+R keeps history order"));
+    }
+}
+
+// Delete and Ctrl+D edit the filter while there is a character after the caret, and remove
+// the selected text only with none; Ctrl+_ puts removed texts back, the last first, and the
+// history loses only what stays removed.
+TEST_F(PickerDialogTest, DeleteEditsTheFilterBeforeTheCaretAndCtrlUnderscoreUndoesRemovals) {
+    setTexts({"LINE", "ZOOM", "CIRCLE", "ARC"});
+    std::wstring afterDelete;
+    std::wstring afterCtrlD;
+    std::wstring caption;
+    std::vector<std::wstring> afterRemoving;
+    std::vector<std::wstring> afterUndo;
+    std::vector<std::wstring> afterSecondUndo;
+    int selectedAfterUndo = -2;
+    int result = pick([&](const DialogDriver& dialog) {
+        dialog.type(L"abc");
+        dialog.press(VK_HOME);
+        dialog.press(VK_DELETE);
+        afterDelete = windowText(dialog.filter());
+        dialog.type(L"\x04");  // Ctrl+D
+        afterCtrlD = windowText(dialog.filter());
+        caption = dialog.caption();
+        dialog.type(L"\x15");  // Ctrl+U
+        dialog.press(VK_DOWN);
+        dialog.press(VK_DELETE);  // ZOOM
+        dialog.press(VK_DELETE);  // CIRCLE
+        afterRemoving = dialog.rows();
+        dialog.type(L"\x1f");  // Ctrl+_
+        afterUndo = dialog.rows();
+        selectedAfterUndo = dialog.selectedRow();
+        dialog.type(L"\x1f\x1f");  // ZOOM, then nothing more to undo
+        afterSecondUndo = dialog.rows();
+        dialog.press(VK_DOWN);
+        dialog.press(VK_DELETE);  // CIRCLE again
+        dialog.pressToEnd(VK_ESCAPE);
+    });
+    EXPECT_EQ(afterDelete, L"bc");
+    EXPECT_EQ(afterCtrlD, L"c");
+    EXPECT_EQ(caption, L"History (2 of 4)") << "editing the filter removes nothing";
+    EXPECT_THAT(afterRemoving, ElementsAre(L"LINE", L"ARC"));
+    EXPECT_THAT(afterUndo, ElementsAre(L"LINE", L"CIRCLE", L"ARC"));
+    EXPECT_EQ(selectedAfterUndo, 1) << "the text put back is selected";
+    EXPECT_THAT(afterSecondUndo, ElementsAre(L"LINE", L"ZOOM", L"CIRCLE", L"ARC"));
+    EXPECT_EQ(result, 0);
+    std::vector<std::string> list;
+    for (POSITION at = mList.GetHeadPosition(); at != nullptr;) {
+        list.emplace_back(static_cast<const char*>(mList.GetNext(at)));
+    }
+    EXPECT_THAT(list, ElementsAre("LINE", "ZOOM", "ARC"));
+}
+
+// Letters typed while the list has the focus filter, rather than jump to a text by its
+// first letter.
+TEST_F(PickerDialogTest, KeysTypedInTheListGoToTheFilter) {
+    setTexts(realisticHistory());
+    std::wstring filter;
+    std::vector<std::wstring> rows;
+    HWND focused = nullptr;
+    pick([&](const DialogDriver& dialog) {
+        PostMessageW(dialog.window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(dialog.list()),
+                     TRUE);
+        dialog.press(VK_SHIFT);  // a key that does nothing, to wait for the focus to move
+        for (wchar_t character : std::wstring(L"zo")) {
+            PostMessageW(dialog.list(), WM_CHAR, character, 1);
+        }
+        dialog.press(VK_SHIFT);
+        filter = windowText(dialog.filter());
+        rows = dialog.rows();
+        focused = dialog.focus();
+        dialog.pressToEnd(VK_ESCAPE);
+    });
+    EXPECT_EQ(filter, L"zo");
+    EXPECT_THAT(rows, ElementsAreArray(shownFor("zo")));
+    EXPECT_NE(focused, nullptr);
+}
+
+// The lines a text takes in the window's font when it is as wide as the window.
+int linesOf(HWND window, const std::wstring& text) {
+    RECT client{};
+    GetClientRect(window, &client);
+    HDC dc = GetDC(window);
+    auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+    HGDIOBJ previous = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    RECT needed{0, 0, client.right, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed,
+              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    int line = std::max<int>(metrics.tmHeight + metrics.tmExternalLeading, 1);
+    return (needed.bottom + line - 1) / line;
+}
+
+// At the dialog's smallest, the note still shows all of what it says, the keys or why a
+// text was refused, in the lines it has.
+TEST_F(PickerDialogTest, TheNoteIsNeverCutEvenAtTheSmallestSize) {
+    setTexts({std::string(1050, 'x'), "LINE"});
+    std::wstring hint;
+    std::wstring refused;
+    int hintLines = 0;
+    int refusedLines = 0;
+    int roomLines = 0;
+    pick([&](const DialogDriver& dialog) {
+        MINMAXINFO limits{};
+        SendMessageW(dialog.window(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+        SetWindowPos(dialog.window(), nullptr, 0, 0, limits.ptMinTrackSize.x,
+                     limits.ptMinTrackSize.y, SWP_NOMOVE | SWP_NOZORDER);
+        HWND note = dialog.control(IDC_PICKER_NOTE);
+        hint = dialog.note();
+        hintLines = linesOf(note, hint);
+        dialog.press(VK_RETURN);
+        refused = dialog.note();
+        refusedLines = linesOf(note, refused);
+        RECT room{};
+        GetClientRect(note, &room);
+        HDC dc = GetDC(note);
+        HGDIOBJ previous =
+            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(note, WM_GETFONT, 0, 0)));
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, previous);
+        ReleaseDC(note, dc);
+        roomLines = room.bottom / std::max<int>(metrics.tmHeight + metrics.tmExternalLeading, 1);
+        dialog.pressToEnd(VK_ESCAPE);
+    });
+    EXPECT_THAT(hint, HasSubstr(L"Ctrl+_ undoes"));
+    EXPECT_THAT(refused, HasSubstr(L"Too long to choose: 1050 bytes, at most 1023."));
+    EXPECT_LE(hintLines, roomLines) << "the keys' note is cut";
+    EXPECT_LE(refusedLines, roomLines) << "the refusal is cut";
+    EXPECT_GE(roomLines, 1);
 }
 
 struct ChooseCase {
