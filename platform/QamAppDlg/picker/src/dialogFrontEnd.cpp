@@ -43,8 +43,7 @@ std::wstring hint(bool historyOrder) {
 // The longest notes the dialog may show, which its minimum size leaves room for.
 std::vector<std::wstring> longestNotes(int codePage) {
     return {hint(false), hint(true), wide(tooLongToChoose(static_cast<std::size_t>(-1)) + "."),
-            L"The filter has a character that code page " + std::to_wstring(codePage) +
-                L" lacks."};
+            L"The filter has a character that code page " + std::to_wstring(codePage) + L" lacks."};
 }
 
 // Lines of text the note has room for, above the buttons.

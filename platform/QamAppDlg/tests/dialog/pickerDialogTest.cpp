@@ -411,7 +411,8 @@ TEST_F(PickerDialogTest, TheBestMatchesFirstWithFzfsOperatorsAndCtrlRForHistoryO
         EXPECT_THAT(rows, ElementsAreArray(expected));
         bool historyOrder = c.typed.find(L"\x12") != std::wstring::npos &&
                             c.typed.find(L"\x12\x12") == std::wstring::npos;
-        EXPECT_THAT(note, HasSubstr(historyOrder ? L"Ctrl+R ranks" : L"Ctrl+R keeps history order"));
+        EXPECT_THAT(note,
+                    HasSubstr(historyOrder ? L"Ctrl+R ranks" : L"Ctrl+R keeps history order"));
     }
 }
 
@@ -472,8 +473,7 @@ TEST_F(PickerDialogTest, KeysTypedInTheListGoToTheFilter) {
     std::vector<std::wstring> rows;
     HWND focused = nullptr;
     pick([&](const DialogDriver& dialog) {
-        PostMessageW(dialog.window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(dialog.list()),
-                     TRUE);
+        PostMessageW(dialog.window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(dialog.list()), TRUE);
         dialog.press(VK_SHIFT);  // a key that does nothing, to wait for the focus to move
         for (wchar_t character : std::wstring(L"zo")) {
             PostMessageW(dialog.list(), WM_CHAR, character, 1);
