@@ -137,10 +137,14 @@ constexpr char kEncodingHelp[] =
 )";
 constexpr char kPickerHelp[] =
     R"(The picker: at a console, the dialog of QamAppDlg.dll, owned by the console's window, with
-the texts, the most recent first. Type to filter: words in any order, each matched
-fuzzily (its characters in order) or exactly after a ', without regard to case unless
-the filter has a capital. Enter or a double click chooses; Esc or the close box cancels;
-the arrows and the page keys move; Delete takes the selected text out of the history.
+the texts, the most recent first. Type to filter, with fzf's syntax: words in any order,
+each matched fuzzily (its characters in order), exactly after a ', at the start after ^,
+at the end before $, not at all after !, and a | b for either; without regard to case
+unless the filter has a capital. The best matches come first, the most recent among
+equals; Ctrl+R switches to the history's order and back. Enter or a double click chooses;
+Esc or the close box cancels; the arrows and the page keys move; Delete edits the filter
+before its end, and at its end takes the selected text out of the history; Ctrl+_ puts
+removed texts back.
 )";
 #else
 constexpr char kTypingHelp[] =
@@ -158,13 +162,17 @@ constexpr char kEncodingHelp[] =
                          and files are read in it and converted to the code page
 )";
 constexpr char kPickerHelp[] =
-    R"(The picker: on a terminal, a list of the texts, the most recent first. Type to filter:
-words in any order, each matched fuzzily (its characters in order) or exactly after a ',
-without regard to case unless the filter has a capital. Enter chooses; Esc, Ctrl-C or
-Ctrl-G cancels; the arrows, Ctrl-N/Ctrl-P, Ctrl-J/Ctrl-K and the page keys move; Left,
-Right, Home, End, Ctrl-W (a word) and Ctrl-U (all) edit the filter; Delete, or Ctrl-D,
-takes the selected text out of the history. On a terminal without cursor control it is a
-numbered list that a number or a text answers.
+    R"(The picker: on a terminal, a list of the texts, the most recent first. Type to filter,
+with fzf's syntax: words in any order, each matched fuzzily (its characters in order),
+exactly after a ', at the start after ^, at the end before $, not at all after !, and
+a | b for either; without regard to case unless the filter has a capital. The best
+matches come first, the most recent among equals; Ctrl-R switches to the history's order
+and back. Enter chooses; Esc, Ctrl-C or Ctrl-G cancels; the arrows, Ctrl-N/Ctrl-P,
+Ctrl-J/Ctrl-K and the page keys move; Left, Right, Home, End, Ctrl-W (a word) and Ctrl-U
+(all) edit the filter; Delete, or Ctrl-D, deletes the filter's character under the cursor,
+and with none after it takes the selected text out of the history; Ctrl-_ puts removed
+texts back; Ctrl-Z stops cadhost and fg brings the picker back. On a terminal without
+cursor control it is a numbered list that a number or a text answers.
 )";
 #endif
 
