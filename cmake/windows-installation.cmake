@@ -13,8 +13,8 @@ set(TORVEL_WINDOWS_INSTALLATION
 set(TORVEL_WINDOWS_SYSTEM_DLLS kernel32.dll user32.dll gdi32.dll msvcrt.dll)
 # The libraries that only tests, benchmarks and fuzz targets link.
 set(TORVEL_WINDOWS_TEST_LIBRARIES simcore.dll pickersim.dll)
-# The installed DLLs whose exports are what a host program calls, and no test hook.
-set(TORVEL_WINDOWS_WITHOUT_SIM_EXPORTS QamAppDlg.dll)
+# Every name of namespace sim that an installed binary exports, by binary.
+set(TORVEL_WINDOWS_SIM_EXPORTS_LIST ${CMAKE_CURRENT_LIST_DIR}/windows-sim-exports.txt)
 
 # torvel_windows_exports(OBJDUMP FILE VAR): the names that FILE exports, as the linker wrote
 # them (C++ names mangled).
@@ -34,27 +34,54 @@ function(torvel_windows_exports objdump file var)
   set(${var} "${names}" PARENT_SCOPE)
 endfunction()
 
-# torvel_check_no_sim_exports(OBJDUMP CXXFILT FILE): fails when FILE exports a name of the
-# test hooks, a C++ name that demangles into namespace sim.
-function(torvel_check_no_sim_exports objdump cxxfilt file)
+# torvel_check_sim_exports(OBJDUMP CXXFILT FILE): fails unless the names of namespace sim
+# that FILE exports are exactly those that windows-sim-exports.txt lists for it. Those are
+# the stand-in run time's side for host programs (acrx.dll's sim::host, MFC's and the
+# seam's counts and switches), each written down on purpose; a DLL the list does not name
+# (QamAppDlg.dll, TORVEL.ARX, cadhost.exe) exports none, so that a test hook cannot slip
+# into what ships.
+function(torvel_check_sim_exports objdump cxxfilt file)
+  get_filename_component(shown "${file}" NAME)
   torvel_windows_exports(${objdump} ${file} names)
-  set(hooks "")
+  set(exported "")
   if(names)
     # The linker writes the names as they are, without the underscore that 32-bit Windows
     # puts before C names elsewhere: -n keeps c++filt from taking one off.
     torvel_tool_lines(demangled ${cxxfilt} -n ${names})
     foreach(name IN LISTS demangled)
       if(name MATCHES "^sim::" OR name MATCHES "[^A-Za-z0-9_:]sim::")
-        list(APPEND hooks "${name}")
+        string(REGEX REPLACE "\\(.*$" "" name "${name}")
+        string(REPLACE "[abi:cxx11]" "" name "${name}")
+        list(APPEND exported "${name}")
       endif()
     endforeach()
+    list(REMOVE_DUPLICATES exported)
   endif()
-  get_filename_component(shown "${file}" NAME)
-  if(hooks)
-    string(REPLACE ";" "\n  " hooks "${hooks}")
-    message(FATAL_ERROR "${shown} exports test hooks:\n  ${hooks}")
+  file(STRINGS ${TORVEL_WINDOWS_SIM_EXPORTS_LIST} lines REGEX "^[^#]")
+  set(allowed "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^([^ ]+) +(.+)$" AND CMAKE_MATCH_1 STREQUAL shown)
+      list(APPEND allowed "${CMAKE_MATCH_2}")
+    endif()
+  endforeach()
+  set(unexpected ${exported})
+  set(gone ${allowed})
+  if(allowed)
+    list(REMOVE_ITEM unexpected ${allowed})
   endif()
-  message(STATUS "${shown} exports no test hook (${names})")
+  if(exported)
+    list(REMOVE_ITEM gone ${exported})
+  endif()
+  if(unexpected)
+    string(REPLACE ";" "\n  " unexpected "${unexpected}")
+    message(FATAL_ERROR "${shown} exports names of namespace sim that ${TORVEL_WINDOWS_SIM_EXPORTS_LIST} does not list for it:\n  ${unexpected}")
+  endif()
+  if(gone)
+    string(REPLACE ";" "\n  " gone "${gone}")
+    message(FATAL_ERROR "${shown} no longer exports these names that ${TORVEL_WINDOWS_SIM_EXPORTS_LIST} lists for it:\n  ${gone}")
+  endif()
+  list(LENGTH exported count)
+  message(STATUS "${shown} exports the ${count} names of namespace sim listed for it")
 endfunction()
 
 # torvel_check_no_test_libraries(FOLDER): fails when FOLDER, or a folder in it, holds a
@@ -122,8 +149,8 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE AND DEFINED BIN)
     endif()
     torvel_check_windows_imports(${OBJDUMP} ${BIN}/${name})
   endforeach()
-  foreach(name IN LISTS TORVEL_WINDOWS_WITHOUT_SIM_EXPORTS)
-    torvel_check_no_sim_exports(${OBJDUMP} ${CXXFILT} ${BIN}/${name})
+  foreach(name IN LISTS TORVEL_WINDOWS_INSTALLATION)
+    torvel_check_sim_exports(${OBJDUMP} ${CXXFILT} ${BIN}/${name})
   endforeach()
   torvel_check_no_test_libraries(${BIN})
 endif()
