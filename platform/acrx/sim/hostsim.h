@@ -162,9 +162,6 @@ ACRX_API LispEnd run_lisp_line(const std::string& firstLine, const LispEvaluatio
 ACRX_API LispResult run_lisp_call(const LispDefinition& definition);
 
 // --- Editor and command stack ---------------------------------------------------------
-// One notification on its own, outside any line, for tests of a reactor's handling of it.
-ACRX_API void fire_command_will_start(const char* name);
-ACRX_API void fire_lisp_will_start(const char* firstLine);
 ACRX_API std::vector<AcEditorReactor*> reactors();
 ACRX_API std::vector<Command> commands();
 ACRX_API const Command* find_command(const std::string& name);

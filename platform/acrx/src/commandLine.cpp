@@ -32,7 +32,7 @@ void lispCancelled() {
 }  // namespace
 
 CommandEnd run_host_command(const std::string& name, const HostCommand& command) {
-    fire_command_will_start(name.c_str());
+    detail::fireCommandWillStart(name.c_str());
     CommandEnd end = CommandEnd::kEnded;
     try {
         if (command) {
@@ -67,7 +67,7 @@ CommandEnd run_command(const std::string& name) {
 }
 
 LispEnd run_lisp_line(const std::string& firstLine, const LispEvaluation& evaluate) {
-    fire_lisp_will_start(firstLine.c_str());
+    detail::fireLispWillStart(firstLine.c_str());
     LispEnd end = LispEnd::kEnded;
     try {
         if (evaluate) {

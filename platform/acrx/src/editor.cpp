@@ -59,18 +59,21 @@ std::vector<AcEditorReactor*> notifying(const std::string& notification) {
 
 }  // namespace sim::host::detail
 
-namespace sim::host {
+namespace sim::host::detail {
 
-using detail::notify;
-using detail::state;
-
-void fire_command_will_start(const char* name) {
+void fireCommandWillStart(const char* name) {
     notify("commandWillStart(" + quote(name) + ")", &AcEditorReactor::commandWillStart, name);
 }
 
-void fire_lisp_will_start(const char* firstLine) {
+void fireLispWillStart(const char* firstLine) {
     notify("lispWillStart(" + quote(firstLine) + ")", &AcEditorReactor::lispWillStart, firstLine);
 }
+
+}  // namespace sim::host::detail
+
+namespace sim::host {
+
+using detail::state;
 
 std::vector<AcEditorReactor*> reactors() {
     return state().reactors;

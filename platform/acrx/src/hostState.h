@@ -89,6 +89,9 @@ void notify(const std::string& notification, void (AcEditorReactor::*handler)(Ar
         (reactor->*handler)(args...);
     }
 }
+// The notifications that start a line, which the command line's loop sends.
+void fireCommandWillStart(const char* name);
+void fireLispWillStart(const char* firstLine);
 // Sends kLoadDwgMsg to a newly loaded application in every open drawing, each current in
 // turn, so that its LISP functions are defined in all of them.
 void loadInEveryDrawing(Application& application);

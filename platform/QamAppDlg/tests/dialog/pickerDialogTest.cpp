@@ -762,10 +762,10 @@ class DialogRecallTest : public ModuleTest {
 
 TEST_F(DialogRecallTest, TheChosenTextGoesBackToLispAndToTheHeadOfTheHistory) {
     const std::string korean = toCodePage949("(princ \"\xEC\x95\x88\xEB\x85\x95\")");
-    sim::host::fire_command_will_start("LINE");
-    sim::host::fire_lisp_will_start(korean.c_str());
-    sim::host::fire_command_will_start("CIRCLE");
-    sim::host::fire_command_will_start("ZOOM");
+    sim::host::run_host_command("LINE");
+    sim::host::run_lisp_line(korean);
+    sim::host::run_host_command("CIRCLE");
+    sim::host::run_host_command("ZOOM");
 
     std::vector<std::wstring> firstRows;
     sim::host::LispResult chosen = torvelWhileDriven([&](const DialogDriver& dialog) {
