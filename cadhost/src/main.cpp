@@ -19,11 +19,6 @@
 namespace {
 
 constexpr int kUsageError = 2;
-#if defined(_WIN32)
-constexpr char kConverterName[] = "Windows";
-#else
-constexpr char kConverterName[] = "iconv";
-#endif
 // What ends the input at the terminal.
 #if defined(_WIN32)
 constexpr char kEndOfInputKeys[] = "Ctrl-Z then Enter";
@@ -75,7 +70,7 @@ int main(int argc, char** argv) {
         toTerminal = std::make_unique<cadhost::TextConverter>(hostEncoding, terminal);
         fromTerminal = std::make_unique<cadhost::TextConverter>(terminal, hostEncoding);
         if (!toTerminal->valid() || !fromTerminal->valid()) {
-            return usageError(std::string(kConverterName) + " cannot convert between code page " +
+            return usageError("cannot convert between code page " +
                               std::to_string(options.codePage) + " (" + hostEncoding + ") and " +
                               terminal);
         }

@@ -1,7 +1,9 @@
 #include "textConverter.h"
 
+#include <cctype>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 
 namespace cadhost {
 namespace {
@@ -42,12 +44,41 @@ std::size_t oneByte(unsigned char) {
     return 1;
 }
 
+// The Windows code page of a name such as "CP949", "WINDOWS-1252" or "65001"; 0 for any
+// other name.
+int codePageNumber(const std::string& name) {
+    std::string upper;
+    for (char c : name) {
+        upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    for (const char* prefix : {"CP", "WINDOWS-", ""}) {
+        std::string start = prefix;
+        if (upper.compare(0, start.size(), start) != 0) {
+            continue;
+        }
+        std::string number = upper.substr(start.size());
+        if (number.empty() || number.size() > 5 ||
+            number.find_first_not_of("0123456789") != std::string::npos) {
+            return 0;
+        }
+        return std::atoi(number.c_str());
+    }
+    return 0;
+}
+
+// An encoding by the name that every system's converter knows: a Windows code page that
+// iconv calls otherwise by that name ("CP65001" is "UTF-8"), any other as it is.
+std::string commonName(const std::string& name) {
+    int codePage = codePageNumber(name);
+    return codePage == 0 ? name : codePageEncoding(codePage);
+}
+
 }  // namespace
 
 TextConverter::TextConverter(const std::string& from, const std::string& to)
     : mSource(from),
-      mToUtf8(EncodingStep::open(from, "UTF-8")),
-      mFromUtf8(EncodingStep::open("UTF-8", to)) {}
+      mToUtf8(EncodingStep::open(commonName(from), "UTF-8")),
+      mFromUtf8(EncodingStep::open("UTF-8", commonName(to))) {}
 
 TextConverter::~TextConverter() = default;
 
@@ -102,6 +133,23 @@ std::string TextConverter::firstInvalidByte(const std::string& text) {
 }
 
 std::string codePageEncoding(int codePage) {
+    struct Named {
+        int codePage;
+        const char* name;
+    };
+    static const Named kNames[] = {
+        {65001, "UTF-8"},   {20127, "ASCII"},  {51949, "EUC-KR"},
+        {20866, "KOI8-R"},  {21866, "KOI8-U"}, {20932, "EUC-JP"},
+        {54936, "GB18030"}, {1361, "JOHAB"},   {10000, "MAC"},
+    };
+    for (const Named& named : kNames) {
+        if (named.codePage == codePage) {
+            return named.name;
+        }
+    }
+    if (codePage > 28590 && codePage < 28607) {
+        return "ISO-8859-" + std::to_string(codePage - 28590);
+    }
     return "CP" + std::to_string(codePage);
 }
 

@@ -48,7 +48,8 @@ class TextConverter {
     std::unique_ptr<EncodingStep> mFromUtf8;
 };
 
-// The system's name of a Windows code page: "CP949" for 949.
+// The name of a Windows code page, as iconv names it: "CP949" for 949, "UTF-8" for 65001,
+// "ISO-8859-1" for 28591.
 std::string codePageEncoding(int codePage);
 
 }  // namespace cadhost

@@ -271,13 +271,21 @@ unsigned windowsCodePageOf(const std::string& name) {
         {"ANSI_X3.4-1968", 20127},
         {"SHIFT_JIS", 932},
         {"SJIS", 932},
+        {"CSSHIFTJIS", 932},
+        {"MS932", 932},
+        {"WINDOWS-31J", 932},
         {"EUC-KR", 51949},
         {"UHC", 949},
         {"GBK", 936},
         {"BIG5", 950},
         {"KOI8-R", 20866},
+        {"KOI8-U", 21866},
+        {"GB18030", 54936},
+        {"JOHAB", 1361},
+        {"MAC", 10000},
         {"ISO-8859-1", 28591},
         {"LATIN1", 28591},
+        {"L1", 28591},
         {"EUC-JP", 20932},
     };
     for (const Named& named : kNames) {
@@ -293,8 +301,11 @@ unsigned windowsCodePageOf(const std::string& name) {
             break;
         }
     }
-    if (upper.compare(0, 9, "ISO-8859-") == 0) {
-        number = std::to_string(28590 + std::atoi(upper.c_str() + 9));
+    for (const char* prefix : {"ISO-8859-", "ISO8859-", "ISO_8859-"}) {
+        std::string start = prefix;
+        if (upper.compare(0, start.size(), start) == 0) {
+            number = std::to_string(28590 + std::atoi(upper.c_str() + start.size()));
+        }
     }
     if (number.empty() || number.size() > 5 ||
         number.find_first_not_of("0123456789") != std::string::npos) {
