@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <memory>
+#include <unordered_map>
+
 #include "historyInvariants.h"
 #include "platformFixture.h"
 
@@ -61,6 +64,93 @@ TEST_F(HistoryRecorderTest, EmptyTextIsRecordedOnce) {
     recorder.addEntry("X");
     recorder.addEntry("");
     EXPECT_THAT(listOf(recorder), ElementsAre("", "X"));
+}
+
+// How the recorder finds a text's earlier place: through its index, or, when the index's
+// table could not be allocated, by a walk over the list.
+enum class Lookup { kIndexed, kWalking };
+
+std::unique_ptr<CHistoryRecorder> makeRecorder(Lookup lookup) {
+    if (lookup == Lookup::kIndexed) {
+        return std::make_unique<CHistoryRecorder>();
+    }
+    // The index's table is the one block a new recorder allocates.
+    long before = sim::crt::live_blocks();
+    sim::crt::reset_allocation_stats();
+    sim::crt::fail_allocation(1);
+    auto recorder = std::make_unique<CHistoryRecorder>();
+    sim::crt::fail_allocation(0);
+    EXPECT_EQ(sim::crt::live_blocks(), before) << "a recorder without its index";
+    return recorder;
+}
+
+class EitherLookup : public PlatformTest, public ::testing::WithParamInterface<Lookup> {};
+
+// Two texts of one length that differ in one byte only are two entries, wherever the byte
+// lies (in the first word of a long text, a middle one or the last, in either half of a
+// short one), whether the earlier text is at the head or deeper in the list.
+TEST_P(EitherLookup, TextsOfOneLengthThatDifferInOneByteAreTwoEntries) {
+    for (std::size_t length = 1; length <= 40; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            SCOPED_TRACE("length " + std::to_string(length) + ", byte " + std::to_string(at));
+            auto recorder = makeRecorder(GetParam());
+            std::string first(length, 'x');
+            std::string second = first;
+            second[at] = 'y';
+            recorder->addEntry(first.c_str());
+            recorder->addEntry(second.c_str());
+            ASSERT_THAT(listOf(*recorder), ElementsAre(second, first)) << "against the head";
+            recorder->addEntry("OTHER");
+            recorder->addEntry(first.c_str());
+            ASSERT_THAT(listOf(*recorder), ElementsAre(first, "OTHER", second)) << "deeper";
+        }
+    }
+}
+
+TEST_P(EitherLookup, AFullHistoryRecordsNewMiddleAndOldestTextsAsTheModelDoes) {
+    auto recorder = makeRecorder(GetParam());
+    HistoryModel model;
+    auto record = [&](const std::string& text) {
+        recorder->addEntry(text.c_str());
+        model.record(text);
+    };
+    for (int i = 0; i < 1200; ++i) {
+        record("TEXT " + std::to_string(i));
+    }
+    for (int i = 0; i < 300; ++i) {
+        const std::string again = model.texts[i % 2 == 0 ? 500 : model.texts.size() - 1];
+        record(again);
+        record("NEW " + std::to_string(i));
+    }
+    EXPECT_TRUE(historyInvariantsHold(*recorder));
+    EXPECT_EQ(listOf(*recorder), model.texts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lookups, EitherLookup,
+                         ::testing::Values(Lookup::kIndexed, Lookup::kWalking),
+                         [](const auto& lookup) {
+                             return lookup.param == Lookup::kIndexed ? "Indexed" : "Walking";
+                         });
+
+// The index keeps texts under a hash of 32 bits; two texts under one hash are still two.
+TEST_F(HistoryRecorderTest, TwoTextsUnderOneHashAreTwoEntries) {
+    std::unordered_map<std::uint32_t, std::string> seen;
+    std::string first;
+    std::string second;
+    for (int i = 0; first.empty(); ++i) {
+        std::string text = "(command \"ZOOM\" " + std::to_string(i) + ")";
+        auto [place, added] = seen.emplace(textHash(text.c_str(), text.size()), text);
+        if (!added) {
+            first = place->second;
+            second = text;
+        }
+    }
+    recorder.addEntry(first.c_str());
+    recorder.addEntry("OTHER");
+    recorder.addEntry(second.c_str());
+    EXPECT_THAT(listOf(recorder), ElementsAre(second, "OTHER", first));
+    recorder.addEntry(first.c_str());
+    EXPECT_THAT(listOf(recorder), ElementsAre(first, second, "OTHER"));
 }
 
 class ExcludedTexts : public HistoryRecorderTest,
