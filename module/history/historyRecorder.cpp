@@ -48,12 +48,12 @@ void CHistoryRecorder::addEntry(const char* text) {
     if (isExcludedText(text, length)) {
         return;
     }
+    if (!mIndex.current() && mIndex.allocated()) {
+        mIndex.rebuild(mEntries);
+    }
     // The text at the head already is the most recent: the list stays as it is.
     if (!mEntries.IsEmpty() && holdsText(mEntries.GetHead(), text, length)) {
         return;
-    }
-    if (!mIndex.current() && mIndex.allocated()) {
-        mIndex.rebuild(mEntries);
     }
     const bool indexed = mIndex.current();
     const std::uint32_t hash = indexed ? textHash(text, length) : 0;
