@@ -43,6 +43,19 @@ TEST_F(HistoryRecorderTest, RepeatedTextMovesToTheHeadAndTheOthersKeepTheirOrder
     EXPECT_THAT(listOf(recorder), ElementsAre("A", "C", "B"));
 }
 
+// A command repeated at once, the commonest recording, costs the list nothing: the head
+// keeps its node and its copy.
+TEST_F(HistoryRecorderTest, TheTextAtTheHeadAgainAllocatesNothingAndKeepsItsNode) {
+    recorder.addEntry("LINE");
+    recorder.addEntry("CIRCLE");
+    POSITION head = recorder.entries().GetHeadPosition();
+    sim::crt::reset_allocation_stats();
+    recorder.addEntry("CIRCLE");
+    EXPECT_EQ(sim::crt::allocation_count(), 0);
+    EXPECT_EQ(recorder.entries().GetHeadPosition(), head);
+    EXPECT_THAT(listOf(recorder), ElementsAre("CIRCLE", "LINE"));
+}
+
 TEST_F(HistoryRecorderTest, BothNotificationsRecordIntoOneHistory) {
     AcEditorReactor& asReactor = recorder;
     asReactor.commandWillStart("LINE");
