@@ -83,6 +83,10 @@ TEST_F(HistoryRecorderTest, EmptyTextIsRecordedOnce) {
 // table could not be allocated, by a walk over the list.
 enum class Lookup { kIndexed, kWalking };
 
+void PrintTo(Lookup lookup, std::ostream* os) {
+    *os << (lookup == Lookup::kIndexed ? "indexed" : "walking");
+}
+
 std::unique_ptr<CHistoryRecorder> makeRecorder(Lookup lookup) {
     if (lookup == Lookup::kIndexed) {
         return std::make_unique<CHistoryRecorder>();
