@@ -143,6 +143,20 @@ TEST_P(EitherLookup, AFullHistoryRecordsNewMiddleAndOldestTextsAsTheModelDoes) {
     EXPECT_EQ(listOf(*recorder), model.texts);
 }
 
+// Code that is handed the list may add a text it holds already; the recorder then moves
+// the first of the two from the head, as a walk from the head finds it, and the other stays.
+TEST_P(EitherLookup, ATextThatOtherCodeAddedTwiceMovesFromItsFirstPlace) {
+    auto recorder = makeRecorder(GetParam());
+    recorder->addEntry("A");
+    recorder->addEntry("X");
+    recorder->entries().AddTail("A");
+    recorder->addEntry("A");
+    EXPECT_THAT(listOf(*recorder), ElementsAre("A", "X", "A"));
+    recorder->addEntry("B");
+    recorder->addEntry("A");
+    EXPECT_THAT(listOf(*recorder), ElementsAre("A", "B", "X", "A"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Lookups, EitherLookup,
                          ::testing::Values(Lookup::kIndexed, Lookup::kWalking),
                          [](const auto& lookup) {
