@@ -35,8 +35,13 @@ TEST_F(AttackTest, ASecondStartUpAttachesTheKeptRecorderThatTheFirstFoundNoEdito
     ASSERT_THAT(sim::host::reactors(), IsEmpty()) << "no descriptor, so the editor is refused";
     sim::host::hide_class("AcEditor", false);
     for (int startUp = 2; startUp <= 3; ++startUp) {
+        sim::clear_call_log();
         EXPECT_EQ(sim::host::send_message(torvel, AcRx::kInitAppMsg), AcRx::kRetOK);
         ASSERT_EQ(sim::host::reactors().size(), 1u) << "start-up " << startUp;
+        // The second start-up attaches the recorder; the third finds it attached, and a
+        // host that kept a reactor twice would call it after the unload.
+        EXPECT_EQ(callsStartingWith({"addReactor"}).size(), startUp == 2 ? 1u : 0u)
+            << "start-up " << startUp;
         sim::host::run_host_command(startUp == 2 ? "LINE" : "CIRCLE");
     }
     callTorvel();
