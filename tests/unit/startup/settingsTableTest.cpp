@@ -99,6 +99,8 @@ const ScanCase kScanCases[] = {
     {"SignWithoutDigits", "A = -,2\n", false, {}},
     {"BlankBetweenSignAndDigits", "A = - 1,2\n", false, {}},
     {"SecondValueOutOfRange", "A = 1,2147483648\n", false, {}},
+    // The digits of the most negative value and one more: no longer a 32-bit value.
+    {"MostNegativeAndADigitMore", "A = -21474836480,2\n", false, {}},
 };
 
 class ScanSettingLineTest : public ::testing::TestWithParam<ScanCase> {};
