@@ -77,6 +77,10 @@ const MatchCase kMatchCases[] = {
     {"neither word", "ZOOM", "line | arc", false, {}},
     {"either, and another word", "ARC 25", "line | arc 5", true, {0, 1, 2, 5}},
     {"operators alone are no words", "ZOOM", "^ $ ! |", true, {}},
+    // The letters at the ends of the alphabet fold and bind as the others do.
+    {"lower z matches a capital Z", "ZOOM", "z", true, {0}},
+    {"a capital A makes the filter case-sensitive", "(setq a 1)", "A", false, {}},
+    {"a capital Z makes the filter case-sensitive", "(zoom)", "Z", false, {}},
 };
 
 TEST(PickerFilter, MatchesWordsFuzzilyOrExactlyWithSmartCase) {
@@ -100,11 +104,37 @@ struct LengthCase {
 // The same two bytes make one character or two depending on the code page's lead and
 // trail bytes.
 const LengthCase kLengthCases[] = {
-    {949, "\x81\x41", 2},  {949, "\x81\x40", 1},   {949, "\xb0\xa1", 2},  {949, "\x80\xa1", 1},
-    {949, "A\xa1", 1},     {949, "\xb0", 1},       {932, "\x82\xa0", 2},  {932, "\xa0\xa0", 1},
-    {932, "\xe0\x40", 2},  {932, "\x81\x7f", 1},   {936, "\x81\x40", 2},  {936, "\xff\x40", 1},
-    {950, "\xa4\x40", 2},  {950, "\xa4\x80", 1},   {1361, "\x88\x61", 2}, {1361, "\xd4\x61", 1},
-    {1252, "\xb0\xa1", 1}, {65001, "\xea\xb0", 1},
+    {949, "\x81\x41", 2},
+    {949, "\x81\x40", 1},
+    {949, "\xb0\xa1", 2},
+    {949, "\x80\xa1", 1},
+    {949, "A\xa1", 1},
+    {949, "\xb0", 1},
+    {932, "\x82\xa0", 2},
+    {932, "\xa0\xa0", 1},
+    {932, "\xe0\x40", 2},
+    {932, "\x81\x7f", 1},
+    {936, "\x81\x40", 2},
+    {936, "\xff\x40", 1},
+    {950, "\xa4\x40", 2},
+    {950, "\xa4\x80", 1},
+    {1361, "\x88\x61", 2},
+    {1361, "\xd4\x61", 1},
+    {1252, "\xb0\xa1", 1},
+    {65001, "\xea\xb0", 1},
+    // The last lead and trail bytes of each range still make one character.
+    {949, "\xfe\xfe", 2},
+    {949, "\x81\x5a", 2},
+    {949, "\x81\x7a", 2},
+    {949, "\x81\x5b", 1},
+    {932, "\x9f\xfc", 2},
+    {932, "\xfc\x40", 2},
+    {936, "\xfe\xfe", 2},
+    {950, "\xfe\x7e", 2},
+    {950, "\xa4\xfe", 2},
+    {1361, "\xd3\x7e", 2},
+    {1361, "\xde\xfe", 2},
+    {1361, "\xf9\x31", 2},
 };
 
 TEST(PickerFilter, CharactersAreAsLongAsTheCodePageSays) {
