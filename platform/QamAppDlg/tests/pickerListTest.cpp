@@ -81,6 +81,7 @@ const MatchCase kMatchCases[] = {
     {"lower z matches a capital Z", "ZOOM", "z", true, {0}},
     {"a capital A makes the filter case-sensitive", "(setq a 1)", "A", false, {}},
     {"a capital Z makes the filter case-sensitive", "(zoom)", "Z", false, {}},
+    {"a capital binds the small letters after it", "(command \"line\")", "Li", false, {}},
 };
 
 TEST(PickerFilter, MatchesWordsFuzzilyOrExactlyWithSmartCase) {
