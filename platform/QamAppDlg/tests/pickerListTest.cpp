@@ -46,6 +46,7 @@ const MatchCase kMatchCases[] = {
     {"capital matches capital", "(command \"LINE\")", "LN", true, {10, 12}},
     {"exact: one run", "CIRCLE", "'irc", true, {1, 2, 3}},
     {"exact: no run", "CIRCLE", "'ice", false, {}},
+    {"exact: a run that ends the text", "CIRCLE", "'cle", true, {3, 4, 5}},
     {"exact and fuzzy words together", "(setq radius 25)", "'25 rad", true, {6, 7, 8, 13, 14}},
     {"a lone quote matches anything", "ZOOM", "'", true, {}},
     {"a quote inside a word is a character", "(setq a 'b)", "a'b", true, {6, 8, 9}},
