@@ -281,8 +281,6 @@ add("quit_then_more", ["s.scr"], {"s.scr": b"QUIT\n(+ 1 1)\n"})
 SYSTEM_DIFFERENCES = [
     (r"SHIFT_JIS", r"", "Windows has no Shift_JIS of JIS X 0208 alone (0x5C the yen sign, "
      "0x7E the overline, none of 932's extensions); cadhost.exe reads it as code page 932"),
-    (r"^utf8_past_unicode$", r"", "glibc's iconv reads F4 90 80 80 as a character past "
-     "U+10FFFF, which the code page has not; Windows finds the byte 0xF4 no UTF-8"),
     (r"^load_system_names$", r"", "Windows' file names: NUL and CON are devices, names are "
      "found in any case, and a backslash separates folders"),
 ]

@@ -66,6 +66,62 @@ int codePageNumber(const std::string& name) {
     return 0;
 }
 
+// The length of the UTF-8 character at the start of the bytes; 0 when they begin with none
+// (an overlong form, a surrogate, a code past U+10FFFF or a sequence cut short).
+std::size_t utf8CharacterLength(const unsigned char* bytes, std::size_t size) {
+    unsigned char lead = bytes[0];
+    if (lead < 0x80) {
+        return 1;
+    }
+    std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                         : lead >= 0xE0 && lead <= 0xEF ? 3
+                         : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                        : 0;
+    if (length == 0 || length > size) {
+        return 0;
+    }
+    // The second byte's range depends on the lead: it rules out the overlong forms, the
+    // surrogates and what lies past U+10FFFF.
+    unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    if (bytes[1] < low || bytes[1] > high) {
+        return 0;
+    }
+    for (std::size_t i = 2; i < length; ++i) {
+        if (bytes[i] < 0x80 || bytes[i] > 0xBF) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+// Reading UTF-8 is checking it, the same on every system: some converters take codes past
+// U+10FFFF (glibc's iconv takes F4 90 80 80), others do not.
+class Utf8Check : public EncodingStep {
+  public:
+    std::size_t convert(const char* bytes, std::size_t size, std::string& out) override {
+        const auto* text = reinterpret_cast<const unsigned char*>(bytes);
+        std::size_t at = 0;
+        while (at < size) {
+            std::size_t length = utf8CharacterLength(text + at, size - at);
+            if (length == 0) {
+                break;
+            }
+            at += length;
+        }
+        out.append(bytes, at);
+        return at;
+    }
+};
+
+bool isUtf8(const std::string& name) {
+    std::string upper;
+    for (char c : name) {
+        upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return upper == "UTF-8" || upper == "UTF8";
+}
+
 // An encoding by the name that every system's converter knows: a Windows code page that
 // iconv calls otherwise by that name ("CP65001" is "UTF-8"), any other as it is.
 std::string commonName(const std::string& name) {
@@ -77,7 +133,8 @@ std::string commonName(const std::string& name) {
 
 TextConverter::TextConverter(const std::string& from, const std::string& to)
     : mSource(from),
-      mToUtf8(EncodingStep::open(commonName(from), "UTF-8")),
+      mToUtf8(isUtf8(commonName(from)) ? std::make_unique<Utf8Check>()
+                                       : EncodingStep::open(commonName(from), "UTF-8")),
       mFromUtf8(EncodingStep::open("UTF-8", commonName(to))) {}
 
 TextConverter::~TextConverter() = default;

@@ -65,6 +65,13 @@ const ConversionCase kConversionCases[] = {
     {"Cp932EmDashIsItsHorizontalBar", "UTF-8", "CP932", "\xe2\x80\x94", "\x81\x5c", true},
     {"Cp932HasNoOneWayCharacter", "UTF-8", "CP932", "\xef\xa3\xb0", "?", false},
     {"Cp932UserDefinedArea", "CP932", "UTF-8", "\xf0\x40", "\xee\x80\x80", true},
+    // UTF-8 as it is written: no code past U+10FFFF, no surrogate, no overlong form.
+    {"Utf8Text", "UTF-8", "UTF-8", "\xed\x95\x9c\xf0\x9f\x98\x80", "\xed\x95\x9c\xf0\x9f\x98\x80",
+     true},
+    {"Utf8HasNothingPastU10FFFF", "UTF-8", "UTF-8", "\xf4\x90\x80\x80", "????", false},
+    {"Utf8HasNoSurrogate", "UTF-8", "CP949", "\xed\xa0\x80", "???", false},
+    {"Utf8HasNoOverlongForm", "UTF-8", "CP949", "\xc0\xaf\xe0\x80\xaf", "?????", false},
+    {"Utf8SequenceCutShort", "UTF-8", "CP949", "a\xe2\x82", "a??", false},
     // A Windows code page that iconv names otherwise is known by both names.
     {"CodePage65001IsUtf8", "CP65001", "CP949", "\xed\x95\x9c", "\xc7\xd1", true},
     {"CodePageByNumberAlone", "949", "UTF-8", "\xc7\xd1", "\xed\x95\x9c", true},
