@@ -17,8 +17,16 @@ UINT gConsoleCodePage = 0;
 
 }  // namespace
 
+// Without a handle (-1, or -2 where the C run time found none), or with one that Windows no
+// longer knows: Wine gives a closed descriptor a handle that no write takes.
 bool standardOutputClosed() {
-    return _get_osfhandle(_fileno(stdout)) == -1;
+    intptr_t handle = _get_osfhandle(_fileno(stdout));
+    if (handle == -1 || handle == -2) {
+        return true;
+    }
+    DWORD written = 0;
+    return !WriteFile(reinterpret_cast<HANDLE>(handle), "", 0, &written, nullptr) &&
+           GetLastError() == ERROR_INVALID_HANDLE;
 }
 
 void useBinaryStreams() {
