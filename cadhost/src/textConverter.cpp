@@ -1,9 +1,10 @@
 #include "textConverter.h"
 
-#include <cctype>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+
+#include "textUtil.h"
 
 namespace cadhost {
 namespace {
@@ -47,10 +48,7 @@ std::size_t oneByte(unsigned char) {
 // The Windows code page of a name such as "CP949", "WINDOWS-1252" or "65001"; 0 for any
 // other name.
 int codePageNumber(const std::string& name) {
-    std::string upper;
-    for (char c : name) {
-        upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
+    std::string upper = cadhost::upper(name);
     for (const char* prefix : {"CP", "WINDOWS-", ""}) {
         std::string start = prefix;
         if (upper.compare(0, start.size(), start) != 0) {
@@ -115,10 +113,7 @@ class Utf8Check : public EncodingStep {
 };
 
 bool isUtf8(const std::string& name) {
-    std::string upper;
-    for (char c : name) {
-        upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
+    std::string upper = cadhost::upper(name);
     return upper == "UTF-8" || upper == "UTF8";
 }
 

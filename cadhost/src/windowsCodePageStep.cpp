@@ -4,10 +4,10 @@
 // and --encoding mean the same on every system.
 #include <windows.h>
 
-#include <cctype>
 #include <cstdlib>
 
 #include "textConverter.h"
+#include "textUtil.h"
 #include "windowsCodePage.h"
 
 namespace cadhost {
@@ -255,10 +255,7 @@ class CodePageStep : public EncodingStep {
 }  // namespace
 
 unsigned windowsCodePageOf(const std::string& name) {
-    std::string upper;
-    for (char c : name) {
-        upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
+    std::string upper = cadhost::upper(name);
     struct Named {
         const char* name;
         UINT codePage;
