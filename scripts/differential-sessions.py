@@ -274,6 +274,25 @@ add("commands_of_every_kind", ["--load-lisp", "commands.lsp", "s.scr"],
     {"s.scr": b"HELP\nDRAWINGS\nSAVE\nQSAVE\nCONFIG\nREGEN\nREDRAW\nZOOM E\nERASE\nMOVE\n"
               b"CIRCLE\n!a\n!(+ 1 2)\n!\n!nope\n(arx)\nEND\n(+ 1 1)\n",
      "commands.lsp": example_file("commands.lsp")})
+add("trace_failures", ["--trace-messages", "--module", "NOPE.ARX", "--module", "BAD.ARX",
+                        "--module", "SAMPLE.ARX", "s.scr"],
+    {"s.scr": b'(arxload "PLAIN.ARX")\n(arxunload "SAMPLE.ARX")\nNEW\nCLOSE\nCLOSE\nQUIT\n',
+     "BAD.ARX": case_file("BAD.ARX"), "PLAIN.ARX": "module:PLAIN.ARX",
+     "SAMPLE.ARX": "module:SAMPLE.ARX"})
+add("stdin_long_line", [], stdin=("pipe", b'(setq a "' + b"z" * 100000 + b'")\n(strlen a)\n'))
+add("stdin_getstring_answers", ["-"],
+    stdin=("pipe", b'(getstring "A: ")\nword\n(getstring T)\ntwo words\n(getstring)'))
+add("stdin_picker", ["--load-lisp", "to.lsp"],
+    stdin=("pipe", PICKER_SETUP + b"(torvel)\n#pick 2\nTO\n#pick \"LINE\"\n(torvel)\n"),
+    files={"to.lsp": case_file("to.lsp")})
+add("lisp_file_bytes", ["--load-lisp", "a.lsp", "s.scr"],
+    {"s.scr": b'(load "b")\n!x\n!y\n', "a.lsp": b'(setq x "a\x00b")\r\n(princ x)',
+     "b.lsp": b'(setq y "\xed\x95\x9c\r\n\xea\xb8\x80")\n(strlen y)\n'})
+add("lisp_file_cp949", ["--encoding", "CP949", "--load-lisp", "a.lsp", "s.scr"],
+    {"s.scr": b'!x\n(strlen x)\n', "a.lsp": b'(setq x "' + HANGUL_949 + b'\x80")\n(setq x "'
+     + HANGUL_949 + b'")\n'})
+add("raw_picker_bytes", ["--raw", "s.scr"],
+    {"s.scr": b'(setq a "\xff\x80\xc9\xa1")\n(torvel)\n#pick "(setq a \\"\xff\x80\xc9\xa1\\")"\n'})
 add("quit_then_more", ["s.scr"], {"s.scr": b"QUIT\n(+ 1 1)\n"})
 
 # Differences that are the systems' own: the sessions whose names match, a regular
