@@ -71,7 +71,8 @@ void Console::write(const std::string& text) {
 
 void Console::noteWriteError() {
     if (mWriteError == 0) {
-        mWriteError = errno != 0 ? errno : EIO;
+        int error = failedWriteError(mOut);
+        mWriteError = error != 0 ? error : EIO;
     }
 }
 

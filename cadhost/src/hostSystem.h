@@ -56,6 +56,10 @@ class TerminalEncodingScope {
 // are); false, with nothing written, when the stream is no console.
 bool writeToConsole(std::FILE* stream, const std::string& bytes);
 
+// The errno of a write to the stream that has just failed, the same on every system: on
+// Windows a pipe whose reader has gone is EPIPE, where the C run time says EINVAL.
+int failedWriteError(std::FILE* stream);
+
 // The folder of the running cadhost program; empty when the system does not say.
 std::string programFolder();
 // Makes the terminal's window, where there is one, the host's main window, which owns the

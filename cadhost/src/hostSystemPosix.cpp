@@ -2,6 +2,7 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
@@ -63,6 +64,10 @@ std::string programFolder() {
     std::string program(path, static_cast<std::size_t>(length));
     std::size_t slash = program.find_last_of('/');
     return slash == std::string::npos ? std::string() : program.substr(0, slash);
+}
+
+int failedWriteError(std::FILE*) {
+    return errno;
 }
 
 bool writeToConsole(std::FILE*, const std::string&) {

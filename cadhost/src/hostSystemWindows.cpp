@@ -3,6 +3,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "consoleSource.h"
@@ -93,6 +94,11 @@ bool writeToConsole(std::FILE* stream, const std::string& bytes) {
     DWORD written = 0;
     WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
     return true;
+}
+
+int failedWriteError(std::FILE* stream) {
+    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    return errno == EINVAL && GetFileType(handle) == FILE_TYPE_PIPE ? EPIPE : errno;
 }
 
 std::string programFolder() {

@@ -1,17 +1,18 @@
 #!/usr/bin/env python3
 """cadhost with an output that cannot be written: a full device, a closed standard output
 and a pipe whose reader is gone while SIGPIPE is ignored. Each run must say so on standard
-error and end with a non-zero status, where a session that can write ends with 0.
+error and end with a non-zero status, where a session that can write ends with 0. The
+Windows build's cadhost.exe runs under the emulator given (Wine), with the same outputs.
 
-Usage: unwritableOutputTest.py CADHOST EXAMPLES_DIR
+Usage: unwritableOutputTest.py CADHOST EXAMPLES_DIR [EMULATOR...]
 """
 import os
 import signal
 import subprocess
 import sys
 
-cadhost, examples = sys.argv[1], sys.argv[2]
-command = [cadhost, "--load-lisp", "startup.lsp", "demo.scr"]
+cadhost, examples, emulator = sys.argv[1], sys.argv[2], sys.argv[3:]
+command = emulator + [cadhost, "--load-lisp", "startup.lsp", "demo.scr"]
 
 
 def run(stdout, ignore_sigpipe=False):
