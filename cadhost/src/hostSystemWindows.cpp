@@ -48,7 +48,7 @@ std::string defaultTerminalEncoding() {
 
 std::unique_ptr<LineSource> terminalSource(NameProvider, const std::string& encoding,
                                            const std::string&) {
-    return std::make_unique<ConsoleSource>(windowsCodePageOf(encoding));
+    return std::make_unique<ConsoleSource>(windowsSystemCodePageOf(encoding));
 }
 
 std::string defaultHistoryFile() {
@@ -56,7 +56,7 @@ std::string defaultHistoryFile() {
 }
 
 TerminalEncodingScope::TerminalEncodingScope(const std::string& encoding) {
-    UINT codePage = windowsCodePageOf(encoding);
+    UINT codePage = windowsSystemCodePageOf(encoding);
     // Without a console (output to a file or a pipe) there is nothing to set.
     if (codePage == 0 || GetConsoleOutputCP() == 0) {
         return;

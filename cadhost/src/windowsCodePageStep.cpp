@@ -312,6 +312,10 @@ unsigned windowsCodePageOf(const std::string& name) {
     return codePage != 0 && IsValidCodePage(systemCodePage(codePage)) ? codePage : 0;
 }
 
+unsigned windowsSystemCodePageOf(const std::string& name) {
+    return systemCodePage(windowsCodePageOf(name));
+}
+
 std::unique_ptr<EncodingStep> EncodingStep::open(const std::string& from, const std::string& to) {
     UINT fromCodePage = windowsCodePageOf(from);
     UINT toCodePage = windowsCodePageOf(to);

@@ -2,7 +2,8 @@
 # A whole session typed at cadhost.exe's console under Wine (Wine's console on a tmux
 # terminal): the console's own line editing and input history, Ctrl-C cancelling a line and
 # a running expression, Korean texts in the console's code page, and the picker dialog,
-# owned by the console's window on the virtual display, chosen from with the keyboard.
+# owned by the console's window on the virtual display, chosen from with the keyboard; and a
+# console in EUC-KR.
 # Usage: windowsConsoleSession.sh CADHOST.EXE EXAMPLES [WINE...]
 # Needs a display (DISPLAY, as scripts/run-tests.sh windows gives one) and xdotool to type
 # at the dialog; exits 77 without them.
@@ -67,4 +68,14 @@ type_line "(+ 1 2)"
 await_line '^3$' "the session does not go on after a cancelled expression"
 type_line "QUIT"
 await_line '^cadhost ended: 0$' "QUIT does not end the session with status 0"
+
+# A console in EUC-KR, which Windows converts as code page 949: Korean in and out.
+session=euc_kr
+tmuxc new-session -d -s euc_kr -x 110 -y 20 -c "$work" \
+    "env LANG=${utf8:-C.UTF-8} DISPLAY=$DISPLAY $(printf '%q ' "${wine[@]}") $(printf '%q' "$cadhost") --no-module --encoding EUC-KR; echo \"cadhost ended: \$?\"; sleep 3600"
+await_line '^Command: *$' "cadhost in EUC-KR shows no prompt"
+type_line '(strcat "도면" "1")'
+await_line '^"도면1"$' "a Korean text does not come back at an EUC-KR console"
+type_line "QUIT"
+await_line '^cadhost ended: 0$' "QUIT does not end the EUC-KR session with status 0"
 echo "PASS: a session typed at the Windows console, with the picker dialog"
