@@ -83,13 +83,13 @@ filter-range-bound|FILTER|return byte >= first && byte <= last; ==> return byte 
 filter-fold-bound|FILTER|return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : byte; ==> return byte >= 'A' && byte < 'Z' ? static_cast<char>(byte + 32) : byte;
 filter-capital-bound|FILTER|character[0] >= 'A' && character[0] <= 'Z'; ==> character[0] > 'A' && character[0] <= 'Z';
 filter-escaped-blank|FILTER|if (character == "\\" && at < filter.size() && filter[at] == ' ') { ==> if (character == "\\" && at < filter.size() && filter[at] != ' ') {
-filter-exact-anywhere|FILTER|} else if (character == "'" && word.characters.empty() && !word.exact) { ==> } else if (character == "'" && !word.exact) {
+filter-run-last-place|FILTER|start <= lastStart; ++start) { ==> start < lastStart; ++start) {
 filter-case-forgotten|FILTER|mCaseSensitive = mCaseSensitive || isCapital(character); ==> mCaseSensitive = isCapital(character);
 filter-case-negated|FILTER|if (length == 1 && !mCaseSensitive) { ==> if (length == 1 && mCaseSensitive) {
-filter-exact-last-place|FILTER|first + word.characters.size() <= starts.size(); ++first) { ==> first + word.characters.size() < starts.size(); ++first) {
-filter-drawn-from-last|FILTER|            std::size_t index = last + 1; ==>             std::size_t index = starts.size();
-filter-unmatched-taken|FILTER|    if (found.empty()) {\n        return false;\n    } ==>
-filter-word-negated|FILTER|if (!matchesWord(text, word, matched != nullptr ? &all : nullptr)) { ==> if (matchesWord(text, word, matched != nullptr ? &all : nullptr)) {
+filter-negation-inverted|FILTER|return found ? std::nullopt : std::optional<int>(0); ==> return found ? std::optional<int>(0) : std::nullopt;
+filter-tie-later-end|FILTER|(end == n || score[last + j] > score[last + end]) ==> (end == n || score[last + j] >= score[last + end])
+filter-unmatched-taken|FILTER|        if (!best) {\n            return std::nullopt;\n        } ==>
+filter-best-term-inverted|FILTER|if (score && (!best || *score > *best)) { ==> if (score && (!best || *score < *best)) {
 filter-double-byte-end|FILTER|if (at + 1 < text.size() && isDoubleByte(codePage, ==> if (at + 2 < text.size() && isDoubleByte(codePage,
 filter-949-trail-bound|FILTER|(within(trail, 0x41, 0x5A) || within(trail, 0x61, 0x7A) || ==> (within(trail, 0x41, 0x59) || within(trail, 0x61, 0x7A) ||
 filter-highlight-unsorted|FILTER|        std::sort(all.begin(), all.end()); ==>
