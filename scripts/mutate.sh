@@ -121,18 +121,18 @@ if ! cmake --build --preset default -j "$jobs" >"$work/build.log" 2>&1; then
   tail -n 30 "$work/build.log"
   exit 1
 fi
-# The suite a fault must fail: every test but the valgrind demo and the installation, and
-# for the module's faults the picker's terminal tests too, which never reach its code. It
-# stops at the first failure; a test past 120 s, or the suite past 300 s (the terminal
-# tests keep longer limits of their own), counts as a failure, so a fault that hangs a test
-# is caught.
+# The suite a fault must fail: every test but the valgrind demo, the installation and the
+# terminal scenarios in tmux (a fault in the filter makes each of their steps wait out its
+# limit, minutes a fault), and for the module's faults the picker's tests too, which never
+# reach its code. It stops at the first failure; a test past 120 s, or the suite past 300 s,
+# counts as a failure, so a fault that hangs a test is caught.
 run_suite() {
   local exclude="valgrind|install"
   if [ "$1" != FILTER ]; then
     exclude="$exclude|picker"
   fi
-  timeout 300 ctest --preset default -j "$jobs" -LE "$exclude" --timeout 120 --stop-on-failure \
-    >"$work/ctest.log" 2>&1
+  timeout 300 ctest --preset default -j "$jobs" -LE "$exclude" -E "_terminal$" --timeout 120 \
+    --stop-on-failure >"$work/ctest.log" 2>&1
 }
 echo "mutate: the suite passes on the tree as it is"
 if ! run_suite MODULE || ! run_suite FILTER; then
