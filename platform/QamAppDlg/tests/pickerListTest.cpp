@@ -78,6 +78,8 @@ const MatchCase kMatchCases[] = {
     {"neither word", "ZOOM", "line | arc", false, {}},
     {"either, and another word", "ARC 25", "line | arc 5", true, {0, 1, 2, 5}},
     {"operators alone are no words", "ZOOM", "^ $ ! |", true, {}},
+    {"of matches that score the same, the first is shown", "ab ab", "ab", true, {0, 1}},
+    {"of either words, the better match is shown", "ARC LINE", "arc | line", true, {4, 5, 6, 7}},
     // The letters at the ends of the alphabet fold and bind as the others do.
     {"lower z matches a capital Z", "ZOOM", "z", true, {0}},
     {"a capital A makes the filter case-sensitive", "(setq a 1)", "A", false, {}},
