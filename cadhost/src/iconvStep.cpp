@@ -16,6 +16,43 @@ class IconvStep : public EncodingStep {
     IconvStep& operator=(const IconvStep&) = delete;
 
     std::size_t convert(const char* bytes, std::size_t size, std::string& out) override {
+        std::string whole;
+        if (convertAll(bytes, size, whole)) {
+            out += whole;
+            return size;
+        }
+        // Character by character up to the first sequence that does not convert: iconv may
+        // have passed over that sequence already when it said so (glibc's CP949 does, for a
+        // lead byte and a trail byte that make no character), so where it stopped is not
+        // where the sequence began.
+        std::size_t at = 0;
+        while (at < size) {
+            std::size_t length = 1;
+            std::string character;
+            while (length <= kLongestCharacter && at + length <= size &&
+                   !convertAll(bytes + at, length, character)) {
+                if (errno != EINVAL) {
+                    return at;
+                }
+                character.clear();
+                ++length;
+            }
+            if (length > kLongestCharacter || at + length > size) {
+                return at;
+            }
+            out += character;
+            at += length;
+        }
+        return at;
+    }
+
+  private:
+    // The most bytes of one character in any encoding that cadhost converts.
+    static constexpr std::size_t kLongestCharacter = 4;
+
+    // Appends the whole piece converted; false, with errno as iconv left it, when any of it
+    // does not convert (EINVAL: it ends inside a character).
+    bool convertAll(const char* bytes, std::size_t size, std::string& out) {
         // iconv takes its input through a pointer to non-const, and never writes through it.
         char* in = const_cast<char*>(bytes);
         std::size_t inLeft = size;
@@ -27,7 +64,7 @@ class IconvStep : public EncodingStep {
             std::size_t done = iconv(mHandle, &in, &inLeft, &output, &outLeft);
             out.append(buffer, static_cast<std::size_t>(output - buffer));
             if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
-                break;
+                return false;
             }
         }
         // What a stateful encoding still holds back ends the piece.
@@ -35,10 +72,9 @@ class IconvStep : public EncodingStep {
         std::size_t outLeft = sizeof buffer;
         iconv(mHandle, nullptr, nullptr, &output, &outLeft);
         out.append(buffer, static_cast<std::size_t>(output - buffer));
-        return size - inLeft;
+        return true;
     }
 
-  private:
     iconv_t mHandle;
 };
 

@@ -31,6 +31,9 @@ const ConversionCase kConversionCases[] = {
      "b",
      "a?b", false},
     {"Cp949UserDefinedRow", "CP949", "UTF-8", "\xc9\xa1 \xfe\xa1", "?? ??", false},
+    // A lead byte and a trail byte that make no character, at the end of the text: each
+    // byte is lost, and says so (glibc's iconv passes over the pair as it fails).
+    {"Cp949LeadAndTrailOfNoCharacter", "CP949", "UTF-8", "a\xa2\xe8", "a??", false},
     {"Cp949HasNoC1Control", "UTF-8", "CP949", "\xc2\x80", "?", false},
     {"Cp949HasNoPrivateUse", "UTF-8", "CP949", "\xee\x80\x80", "?", false},
     {"Cp949HasNoOneWayCharacter", "UTF-8", "CP949", "\xef\xa3\xb7", "?", false},
