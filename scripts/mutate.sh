@@ -39,19 +39,19 @@ earlier-place-kept|module/history/historyRecorder.cpp|        mEntries.RemoveAt(
 capacity-bound|module/history/historyRecorder.cpp|if (mEntries.GetCount() > mMaxEntries) { ==> if (mEntries.GetCount() >= mMaxEntries) {
 index-oldest-not-removed|module/history/historyRecorder.cpp|mIndex.remove(oldest, textHash( ==> mIndex.remove(nullptr, textHash(
 failed-head-goes-on|module/history/historyRecorder.cpp|        failure->Delete();\n        return; ==>         failure->Delete();
-words-skip-first|module/history/textIndex.cpp|for (std::size_t at = 0; at < last; at += sizeof(Word)) { ==> for (std::size_t at = sizeof(Word); at < last; at += sizeof(Word)) {
-words-last-unread|module/history/textIndex.cpp|return wordAt<Word>(left + last) == wordAt<Word>(right + last); ==> return true;
-half-words-first-unread|module/history/textIndex.cpp|return wordAt<HalfWord>(left) == wordAt<HalfWord>(right) && ==> return
-bytes-compare-negated|module/history/textIndex.cpp|if (left[at] != right[at]) { ==> if (left[at] == right[at]) {
-length-bound|module/history/textIndex.cpp|return static_cast<std::size_t>(entry.GetLength()) == length && ==> return static_cast<std::size_t>(entry.GetLength()) >= length &&
-hash-skips-words|module/history/textIndex.cpp|for (std::size_t at = 0; at < last; at += sizeof(std::uint64_t)) { ==> for (std::size_t at = last; at < last; at += sizeof(std::uint64_t)) {
-probe-without-hash|module/history/textIndex.cpp|if (mHashes[slot] == hash && holdsText( ==> if (holdsText(
-hit-unconfirmed|module/history/textIndex.cpp|if (mHashes[slot] == hash && holdsText(list.GetAt(mPositions[slot]), text, length)) { ==> if (mHashes[slot] == hash) {
-shift-condition-negated|module/history/textIndex.cpp|        if (!staysPut) { ==>         if (staysPut) {
-shift-wrap-bound|module/history/textIndex.cpp|bool staysPut = gap <= next ? ==> bool staysPut = gap >= next ?
-rebuild-keeps-duplicates|module/history/textIndex.cpp|if (find(list, entry, length, hash) == nullptr) { ==> if (true) {
-rebuild-bound|module/history/textIndex.cpp|list.GetCount() > kMostIndexed ==> list.GetCount() >= 0
-rebuild-unemptied|module/history/textIndex.cpp|    std::memset(mPositions, 0, kSlots * sizeof(POSITION));\n    mCurrent = true; ==>     mCurrent = true;
+words-skip-first|module/history/historyRecorder.cpp|for (std::size_t at = 0; at < last; at += sizeof(Word)) { ==> for (std::size_t at = sizeof(Word); at < last; at += sizeof(Word)) {
+words-last-unread|module/history/historyRecorder.cpp|return wordAt<Word>(left + last) == wordAt<Word>(right + last); ==> return true;
+half-words-first-unread|module/history/historyRecorder.cpp|return wordAt<HalfWord>(left) == wordAt<HalfWord>(right) && ==> return
+bytes-compare-negated|module/history/historyRecorder.cpp|if (left[at] != right[at]) { ==> if (left[at] == right[at]) {
+length-bound|module/history/historyRecorder.cpp|return static_cast<std::size_t>(entry.GetLength()) == length && ==> return static_cast<std::size_t>(entry.GetLength()) >= length &&
+hash-skips-words|module/history/historyRecorder.cpp|for (std::size_t at = 0; at < last; at += sizeof(std::uint64_t)) { ==> for (std::size_t at = last; at < last; at += sizeof(std::uint64_t)) {
+probe-without-hash|module/history/historyRecorder.cpp|if (mHashes[slot] == hash && holdsText( ==> if (holdsText(
+hit-unconfirmed|module/history/historyRecorder.cpp|if (mHashes[slot] == hash && holdsText(list.GetAt(mPositions[slot]), text, length)) { ==> if (mHashes[slot] == hash) {
+shift-condition-negated|module/history/historyRecorder.cpp|        if (!staysPut) { ==>         if (staysPut) {
+shift-wrap-bound|module/history/historyRecorder.cpp|bool staysPut = gap <= next ? ==> bool staysPut = gap >= next ?
+rebuild-keeps-duplicates|module/history/historyRecorder.cpp|if (find(list, entry, length, hash) == nullptr) { ==> if (true) {
+rebuild-bound|module/history/historyRecorder.cpp|list.GetCount() > kMostIndexed ==> list.GetCount() >= 0
+rebuild-unemptied|module/history/historyRecorder.cpp|    std::memset(mPositions, 0, kSlots * sizeof(POSITION));\n    mCurrent = true; ==>     mCurrent = true;
 choice-end-unzeroed|module/history/recallHistory.cpp|        choice[kChoiceSize - 1] = 0; ==>
 choice-start-unemptied|module/history/recallHistory.cpp|        choice[0] = 0; ==>
 picked-bound|module/history/recallHistory.cpp|if (picked == 1 && choice[0] != 0) { ==> if (picked >= 1 && choice[0] != 0) {
