@@ -26,10 +26,9 @@ bool allDigits(const std::string& text) {
     return true;
 }
 
-// The text at the position, counted from 1, unless the choice buffer cannot take it whole.
-qam::picker::Answer chooseWhole(const std::vector<std::string>& texts, std::size_t position,
-                                std::string& why) {
-    const std::string& text = texts[position - 1];
+// The text, chosen at its position (counted from 1), unless the choice buffer cannot take it
+// whole.
+qam::picker::Answer chooseWhole(const std::string& text, std::size_t position, std::string& why) {
     if (text.size() > qam::picker::choice_capacity) {
         why = "text " + std::to_string(position) + " is " + std::to_string(text.size()) +
               " bytes long, and the picker hands back at most " +
@@ -77,48 +76,98 @@ AnswerLine readPickerAnswer(const std::string& line, PickerAnswer& answer, std::
     return AnswerLine::kAnswer;
 }
 
-qam::picker::Answer applyPickerAnswer(const PickerAnswer& answer,
-                                      const std::vector<std::string>& texts, std::string& why) {
+std::size_t PickerTexts::size() const {
+    if (mTexts != nullptr) {
+        return mTexts->size();
+    }
+    return mList != nullptr ? static_cast<std::size_t>(mList->GetCount()) : 0;
+}
+
+void PickerTexts::visit(
+    const std::function<bool(std::size_t place, const std::string& text)>& visitor) const {
+    if (mTexts != nullptr) {
+        for (std::size_t i = 0; i < mTexts->size(); ++i) {
+            if (!visitor(i + 1, (*mTexts)[i])) {
+                return;
+            }
+        }
+        return;
+    }
+    if (mList == nullptr) {
+        return;
+    }
+    std::size_t place = 0;
+    for (POSITION position = mList->GetHeadPosition(); position != nullptr;) {
+        const CString& text = mList->GetNext(position);
+        if (!visitor(++place, std::string(static_cast<LPCTSTR>(text),
+                                          static_cast<std::size_t>(text.GetLength())))) {
+            return;
+        }
+    }
+}
+
+qam::picker::Answer applyPickerAnswer(const PickerAnswer& answer, const PickerTexts& texts,
+                                      std::string& why) {
+    std::size_t count = texts.size();
+    qam::picker::Answer chosen;
+    bool found = false;
     switch (answer.kind) {
         case PickerAnswer::Kind::kCancel:
             return {};
         case PickerAnswer::Kind::kPosition:
-            if (texts.empty()) {
+            if (count == 0) {
                 why = "its list is empty";
                 return {};
             }
-            if (answer.position > texts.size()) {
+            if (answer.position > count) {
                 why = "there is no text " + std::to_string(answer.position) + " in its list of " +
-                      std::to_string(texts.size());
+                      std::to_string(count);
                 return {};
             }
-            return chooseWhole(texts, answer.position, why);
-        case PickerAnswer::Kind::kText:
-            for (std::size_t index = 0; index < texts.size(); ++index) {
-                if (texts[index] == answer.text) {
-                    return chooseWhole(texts, index + 1, why);
+            texts.visit([&](std::size_t place, const std::string& text) {
+                if (place < answer.position) {
+                    return true;
                 }
+                chosen = chooseWhole(text, place, why);
+                return false;
+            });
+            return chosen;
+        case PickerAnswer::Kind::kText:
+            texts.visit([&](std::size_t place, const std::string& text) {
+                if (text != answer.text) {
+                    return true;
+                }
+                chosen = chooseWhole(text, place, why);
+                found = true;
+                return false;
+            });
+            if (!found) {
+                why = "its list holds no text " + lisp::printed(lisp::Value::ofString(answer.text));
             }
-            why = "its list holds no text " + lisp::printed(lisp::Value::ofString(answer.text));
-            return {};
+            return chosen;
     }
     return {};
 }
 
-void listPickerTexts(Console& console, const std::vector<std::string>& texts) {
-    if (texts.empty()) {
+void listPickerTexts(Console& console, const PickerTexts& texts) {
+    std::size_t count = texts.size();
+    if (count == 0) {
         console.message("Picker: no texts");
         return;
     }
-    console.message("Picker: " + std::to_string(texts.size()) +
-                    (texts.size() == 1 ? " text" : " texts") + ", the most recent first");
-    for (std::size_t i = 0; i < texts.size() && i < kListedTexts; ++i) {
+    console.message("Picker: " + std::to_string(count) + (count == 1 ? " text" : " texts") +
+                    ", the most recent first");
+    texts.visit([&](std::size_t place, const std::string& text) {
+        if (place > kListedTexts) {
+            return false;
+        }
         char number[16];
-        std::snprintf(number, sizeof number, "%4zu  ", i + 1);
-        console.message(number + texts[i]);
-    }
-    if (texts.size() > kListedTexts) {
-        console.message("      ... and " + std::to_string(texts.size() - kListedTexts) + " more");
+        std::snprintf(number, sizeof number, "%4zu  ", place);
+        console.message(number + text);
+        return true;
+    });
+    if (count > kListedTexts) {
+        console.message("      ... and " + std::to_string(count - kListedTexts) + " more");
     }
 }
 

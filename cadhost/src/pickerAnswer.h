@@ -5,6 +5,7 @@
 #include <qamPicker.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,23 @@ struct PickerAnswer {
 
 enum class AnswerLine { kNoAnswer, kAnswer, kMalformed };
 
+// The texts that a picker lists, read where they stand: the caller's list itself, which a
+// script's answer needs no copy of, or texts of one's own.
+class PickerTexts {
+  public:
+    PickerTexts(const CStringList* list) : mList(list) {}
+    PickerTexts(const std::vector<std::string>& texts) : mTexts(&texts) {}
+    std::size_t size() const;
+    // Hands the visitor the texts from the first, each with its place counted from 1, until
+    // it gives false or the texts end.
+    void visit(
+        const std::function<bool(std::size_t place, const std::string& text)>& visitor) const;
+
+  private:
+    const CStringList* mList = nullptr;
+    const std::vector<std::string>* mTexts = nullptr;
+};
+
 // Reads a script line as a picker answer. A line that begins with "#" is meant as one:
 // kMalformed, with the reason in why, when it is not one of the three forms.
 AnswerLine readPickerAnswer(const std::string& line, PickerAnswer& answer, std::string& why);
@@ -28,12 +46,12 @@ AnswerLine readPickerAnswer(const std::string& line, PickerAnswer& answer, std::
 // What the picker gives back for the answer, given the texts it lists. An answer that
 // names no text of the list, or a text longer than the choice buffer takes, cancels, with
 // the reason in why.
-qam::picker::Answer applyPickerAnswer(const PickerAnswer& answer,
-                                      const std::vector<std::string>& texts, std::string& why);
+qam::picker::Answer applyPickerAnswer(const PickerAnswer& answer, const PickerTexts& texts,
+                                      std::string& why);
 
 // Writes the picker's list as a transcript shows it: how many texts there are, then the
 // first ten, numbered from 1.
-void listPickerTexts(Console& console, const std::vector<std::string>& texts);
+void listPickerTexts(Console& console, const PickerTexts& texts);
 
 // The three forms, for messages.
 extern const char* const kPickerAnswerForms;

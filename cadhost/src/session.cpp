@@ -75,7 +75,7 @@ Session::Session(Console& console, LineSource& source, std::unique_ptr<TextConve
         // The picker opens in the middle of a LISP evaluation (a module's function such as
         // torvel calls it), and answerPicker reads its answer from the input right there.
         qam::picker::use_front_end(
-            [this](const qam::picker::Request& request) { return answerPicker(request.texts); });
+            [this](const qam::picker::Request& request) { return answerPicker(request.list); });
     }
 }
 
@@ -385,7 +385,7 @@ void Session::loadStartupFile(const std::string& path) {
 // Answers the picker from the input while the LISP expression that opened it is still being
 // evaluated: the answer is the next line of the script. A line that is no answer cancels
 // the picker and is kept for the session to run once that expression has ended.
-qam::picker::Answer Session::answerPicker(const std::vector<std::string>& texts) {
+qam::picker::Answer Session::answerPicker(const PickerTexts& texts) {
     listPickerTexts(mConsole, texts);
     std::string line;
     while (nextLine(kPickerPrompt, line)) {

@@ -16,6 +16,7 @@
 #include "console.h"
 #include "lineSource.h"
 #include "lispEvaluator.h"
+#include "pickerAnswer.h"
 #include "textConverter.h"
 
 namespace cadhost {
@@ -85,7 +86,7 @@ class Session : private lisp::LispHost {
     void runCommand(const std::string& typed);
     void loadStartupLisp();
     void loadStartupFile(const std::string& path);
-    qam::picker::Answer answerPicker(const std::vector<std::string>& texts);
+    qam::picker::Answer answerPicker(const PickerTexts& texts);
     void fail();
     void failAt(const Place& where);
 

@@ -90,7 +90,7 @@ TEST(PickerAnswerOnAnEmptyListTest, OnlyCancelChoosesNothingWithoutAReason) {
         PickerAnswer answer;
         std::string why;
         ASSERT_EQ(readPickerAnswer(line, answer, why), AnswerLine::kAnswer) << line;
-        qam::picker::Answer chosen = applyPickerAnswer(answer, {}, why);
+        qam::picker::Answer chosen = applyPickerAnswer(answer, std::vector<std::string>(), why);
         EXPECT_EQ(chosen.result, 0) << line;
         EXPECT_FALSE(chosen.hasText) << line;
         EXPECT_EQ(why.empty(), std::string(line) == "#cancel") << line << ": " << why;

@@ -51,16 +51,12 @@ void use_front_end(FrontEnd frontEnd) {
 
 extern "C" int QamDlgAppTorvel(HWND parent, CStringList* list, char* choice) {
     using namespace qam::picker;
+    // The front end reads the list itself: one that needs a copy makes it.
     Request request;
     request.parent = parent;
     request.list = list;
-    if (list != nullptr) {
-        for (POSITION position = list->GetHeadPosition(); position != nullptr;) {
-            request.texts.emplace_back(static_cast<LPCTSTR>(list->GetNext(position)));
-        }
-    }
     SIM_LOG_CALL("QamDlgAppTorvel(" + sim::object_name(parent) + ", " +
-                 std::to_string(request.texts.size()) + " texts)");
+                 std::to_string(list != nullptr ? list->GetCount() : 0) + " texts)");
     FrontEnd frontEnd = chosenFrontEnd() ? chosenFrontEnd() : libraryFrontEnd();
     Answer answer = frontEnd ? frontEnd(request) : Answer{};
     // The picker may change the list it is given: the texts the user removed leave it.

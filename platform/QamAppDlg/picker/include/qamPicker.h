@@ -20,7 +20,19 @@ namespace qam::picker {
 struct Request {
     HWND parent = nullptr;
     const CStringList* list = nullptr;  // the caller's list, which the answer may shorten
-    std::vector<std::string> texts;     // the list's texts
+
+    // A copy of the list's texts, for a front end that keeps its own; one that only reads
+    // them reads the list.
+    std::vector<std::string> texts() const {
+        std::vector<std::string> copy;
+        if (list != nullptr) {
+            copy.reserve(static_cast<std::size_t>(list->GetCount()));
+            for (POSITION position = list->GetHeadPosition(); position != nullptr;) {
+                copy.emplace_back(static_cast<LPCTSTR>(list->GetNext(position)));
+            }
+        }
+        return copy;
+    }
 };
 
 // What the user did with one picker: its result code and, when there is one, the text the

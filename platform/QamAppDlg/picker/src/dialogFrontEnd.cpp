@@ -603,7 +603,7 @@ class PickerDialog {
 FrontEnd dialog_front_end(int codePage) {
     auto placement = std::make_shared<Placement>();
     return [codePage, placement](const Request& request) {
-        PickerDialog dialog(request.texts, codePage, *placement);
+        PickerDialog dialog(request.texts(), codePage, *placement);
         return dialog.run(request.parent);
     };
 }

@@ -207,7 +207,7 @@ Answer pickInTerminal(const std::vector<std::string>& texts, const TerminalEncod
 
 FrontEnd terminal_front_end(TerminalEncoding encoding) {
     return [encoding = std::move(encoding)](const Request& request) {
-        return pickInTerminal(request.texts, encoding);
+        return pickInTerminal(request.texts(), encoding);
     };
 }
 

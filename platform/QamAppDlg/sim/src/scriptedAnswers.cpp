@@ -68,10 +68,10 @@ Answer answer(const Request& request) {
     PickerState& current = state();
     if (current.recording) {
         current.calls.push_back(
-            Call{request.parent, request.list, request.texts, AfxGetResourceHandle()});
+            Call{request.parent, request.list, request.texts(), AfxGetResourceHandle()});
     }
     FrontEnd frontEnd = current.frontEnd;
-    return frontEnd ? frontEnd(request) : answerFromScript(request.texts);
+    return frontEnd ? frontEnd(request) : answerFromScript(request.texts());
 }
 
 // Plugged in again at every call, since a host program's code in the same process may
