@@ -27,19 +27,12 @@ if [ ! -f "$build/bin/dialog_showcase.exe" ]; then
   exit 1
 fi
 
-export WINEPREFIX="$PWD/$build/wine"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-
+source scripts/wine-display.sh
+wine_environment "$build"
 work=$(mktemp -d)
-xvfb_pid=""
 cleanup() {
   exec 7>&- 2>/dev/null || true
-  wineserver -k 2>/dev/null || true
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
+  stop_display
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -55,23 +48,11 @@ waits_for() {
   return 1
 }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-waits_for "$work/display" . 10 || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
-
-mkdir -p "$WINEPREFIX"
-wineserver -p
+start_display
 # Wine's services, started apart from the showcase; a server still ending from an earlier
 # run may fail this first program, and the showcase then starts them itself.
-wine cmd /c exit </dev/null >/dev/null 2>&1 || true
-# Debian's Wine does not find its own fonts, so the dialog font (Tahoma) and the one of the
-# caption's buttons (Marlett) are put where Wine looks for a prefix's fonts.
-for font in tahoma.ttf tahomabd.ttf marlett.ttf; do
-  if [ -f "/usr/share/wine/fonts/$font" ] && [ ! -f "$WINEPREFIX/drive_c/windows/Fonts/$font" ]; then
-    cp "/usr/share/wine/fonts/$font" "$WINEPREFIX/drive_c/windows/Fonts/"
-  fi
-done
+start_wine || true
+install_wine_fonts
 
 # The showcase prints "ready" once the dialog is drawn as it should be pictured, and
 # cancels it at a line of its standard input, which stays open until the picture is taken.

@@ -603,7 +603,9 @@ class PickerDialog {
 FrontEnd dialog_front_end(int codePage) {
     auto placement = std::make_shared<Placement>();
     return [codePage, placement](const Request& request) {
-        PickerDialog dialog(request.texts(), codePage, *placement);
+        // The dialog keeps its own copy of the texts, for as long as it is open.
+        const std::vector<std::string> texts = request.texts();
+        PickerDialog dialog(texts, codePage, *placement);
         return dialog.run(request.parent);
     };
 }

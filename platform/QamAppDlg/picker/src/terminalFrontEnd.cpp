@@ -207,7 +207,8 @@ Answer pickInTerminal(const std::vector<std::string>& texts, const TerminalEncod
 
 FrontEnd terminal_front_end(TerminalEncoding encoding) {
     return [encoding = std::move(encoding)](const Request& request) {
-        return pickInTerminal(request.texts(), encoding);
+        const std::vector<std::string> texts = request.texts();
+        return pickInTerminal(texts, encoding);
     };
 }
 
