@@ -60,7 +60,7 @@ awk -v total="$total" -v entry="${entry:-0}" -v picker="${picker:-0}" -v recorde
     printf "  the module, its calls into the platform included, the picker left out: %.0f per line, %.1f%%\n", share / n, 100 * share / total
     printf "    of which the recorder (addEntry): %.0f per line, %.1f%%\n", recorder / n, 100 * recorder / total
     printf "  the module'"'"'s own code alone: %.0f per line, %.1f%%\n", own / n, 100 * own / total
-    printf "  the picker stand-in (QamDlgAppTorvel and the script's answer): %.0f per line, %.1f%%\n", picker / n, 100 * picker / total
+    printf "  the picker stand-in (QamDlgAppTorvel and the answer of the script): %.0f per line, %.1f%%\n", picker / n, 100 * picker / total
 }'
 
 if command -v perf >/dev/null && perf record -q -e cpu-clock -F 20000 -o perf.data -- "${replay[@]}" > /dev/null 2> perf.log; then
