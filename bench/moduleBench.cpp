@@ -2,9 +2,9 @@
 
 #include <adslib.h>
 #include <benchmark/benchmark.h>
-#include <hostsim.h>
-#include <mfcsim.h>
 #include <pickersim.h>
+#include <simtestHost.h>
+#include <simtestMfc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -39,7 +39,7 @@ class ModuleScene {
               "TorvelDialogSize = 480,360\nTorvelListColumns = 1,72\n");
     }
     ~ModuleScene() {
-        sim::host::unload_all_applications();
+        simtest::host::unload_all_applications();
         resetPlatform();
         std::filesystem::current_path(mPrevious);
         std::error_code ignored;
@@ -62,8 +62,8 @@ class ModuleScene {
 
   private:
     static void resetPlatform() {
-        sim::host::reset();
-        sim::mfc::reset();
+        simtest::host::reset();
+        simtest::mfc::reset();
         sim::picker::reset();
     }
     std::filesystem::path mFolder;
@@ -91,9 +91,9 @@ void BM_RecallRound(benchmark::State& state) {
     }
     for (auto _ : state) {
         sim::picker::script_choose_index(500);
-        sim::host::LispResult result = sim::host::run_lisp_call(*torvel);
+        sim::host::LispResult result = simtest::host::run_lisp_call(*torvel);
         benchmark::DoNotOptimize(result);
-        sim::host::clear_transcript();
+        simtest::host::clear_transcript();
     }
 }
 
@@ -110,7 +110,7 @@ void BM_LoadStartUnloadRound(benchmark::State& state) {
             state.SkipWithError(("TORVEL.ARX did not unload: " + why).c_str());
             return;
         }
-        sim::host::clear_transcript();
+        simtest::host::clear_transcript();
     }
 }
 

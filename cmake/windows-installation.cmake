@@ -1,7 +1,7 @@
 # What a Windows installation of Torvel is: the host program cadhost.exe, the module, the
 # platform DLLs a host ships with it and the shared GCC run time, as the build's folder of
 # binaries holds them. Every one of them may import only from Windows, the C run time and
-# each other; a test-only library (simcore.dll, pickersim.dll) is no part of it, and the
+# each other; a test-only library (simtest.dll, pickersim.dll) is no part of it, and the
 # DLLs a host calls export none of the test hooks (no name in namespace sim). Used by the
 # module's export test and by scripts/check-windows-exports.sh.
 cmake_policy(VERSION 3.25)  # also when run as a script
@@ -12,7 +12,7 @@ set(TORVEL_WINDOWS_INSTALLATION
   libgcc_s_dw2-1.dll libstdc++-6.dll libwinpthread-1.dll)
 set(TORVEL_WINDOWS_SYSTEM_DLLS kernel32.dll user32.dll gdi32.dll msvcrt.dll)
 # The libraries that only tests, benchmarks and fuzz targets link.
-set(TORVEL_WINDOWS_TEST_LIBRARIES simcore.dll pickersim.dll)
+set(TORVEL_WINDOWS_TEST_LIBRARIES simtest.dll pickersim.dll)
 # Every name of namespace sim that an installed binary exports, by binary.
 set(TORVEL_WINDOWS_SIM_EXPORTS_LIST ${CMAKE_CURRENT_LIST_DIR}/windows-sim-exports.txt)
 

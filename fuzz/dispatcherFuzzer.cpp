@@ -23,11 +23,11 @@
 #include <vector>
 
 #include "historyModel.h"
-#include "hostsim.h"
-#include "mfcsim.h"
 #include "pickersim.h"
-#include "simcore.h"
-#include "win32sim.h"
+#include "simtest.h"
+#include "simtestHost.h"
+#include "simtestMfc.h"
+#include "win32api.h"
 
 namespace {
 
@@ -64,16 +64,16 @@ std::string gOutput;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    sim::crt::use_test_allocator(true);
+    simtest::crt::use_test_allocator(true);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    sim::host::reset();
+    simtest::host::reset();
     sim::picker::reset();
     sim::picker::record_calls(true);
     sim::host::set_output_sink([](const std::string& text) { gOutput += text; });
-    long baseline = sim::crt::live_blocks();
+    long baseline = simtest::crt::live_blocks();
 
     HMODULE module = LoadLibraryA(TORVEL_ARX_PATH);
     require(module != nullptr, "TORVEL.ARX loads");
@@ -96,9 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (code == AcRx::kInvkSubrMsg) {
                     // A bare invocation asks for a function code outside the table, so that
                     // it cannot take an answer queued for the picker behind the model's back.
-                    sim::host::set_function_code(-1);
+                    simtest::host::set_function_code(-1);
                 }
-                require(sim::host::send_message(application, code) == AcRx::kRetOK,
+                require(simtest::host::send_message(application, code) == AcRx::kRetOK,
                         "every message is answered kRetOK");
                 if (code == AcRx::kInitAppMsg) {
                     ++model.entries;
@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 int code = argument % (model.entries + 3) - 1;
                 std::size_t pickerCalls = sim::picker::calls().size();
                 sim::host::LispDefinition torvel{"torvel", code, &application};
-                sim::host::LispResult result = sim::host::run_lisp_call(torvel);
+                sim::host::LispResult result = simtest::host::run_lisp_call(torvel);
                 bool pickerCalled = sim::picker::calls().size() == pickerCalls + 1;
                 if (model.entries == 0) {
                     require(gOutput.empty() && result.kind == sim::host::LispResult::kNone,
@@ -220,18 +220,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 sim::win32::notify_thread(module, false);
                 break;
         }
-        require(sim::host::reactors().size() == (model.recorder ? 1u : 0u),
+        require(simtest::host::reactors().size() == (model.recorder ? 1u : 0u),
                 "one recorder attached after a start-up, none after a shut-down");
     }
 
     // The host ends as it always does: the module hears kUnloadAppMsg, then it is freed.
-    require(sim::host::send_message(application, AcRx::kUnloadAppMsg) == AcRx::kRetOK,
+    require(simtest::host::send_message(application, AcRx::kUnloadAppMsg) == AcRx::kRetOK,
             "the last unload is answered kRetOK");
-    require(sim::host::reactors().empty(), "no reactor is left in the editor");
+    require(simtest::host::reactors().empty(), "no reactor is left in the editor");
     require(FreeLibrary(module), "TORVEL.ARX is freed");
-    require(sim::crt::live_blocks() == baseline, "the module left blocks behind");
-    require(sim::mfc::resource_chain_length() == 0, "no resource-chain link is left");
-    require(sim::mfc::attached_extension_count() == 0, "no extension library stays attached");
+    require(simtest::crt::live_blocks() == baseline, "the module left blocks behind");
+    require(simtest::mfc::resource_chain_length() == 0, "no resource-chain link is left");
+    require(simtest::mfc::attached_extension_count() == 0, "no extension library stays attached");
     sim::host::set_output_sink(nullptr);
     return 0;
 }

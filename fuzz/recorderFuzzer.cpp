@@ -19,7 +19,7 @@
 #include <string>
 
 #include "recorderChecks.h"
-#include "simcore.h"
+#include "simtest.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ HistoryModel gFilledModel;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    sim::crt::use_test_allocator(true);
+    simtest::crt::use_test_allocator(true);
     for (int i = 0; i < kFillTexts; ++i) {
         gFilledModel.record(fillText(i));
     }
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    long baseline = sim::crt::live_blocks();
+    long baseline = simtest::crt::live_blocks();
     {
         CHistoryRecorder recorder;
         HistoryModel model;
@@ -99,11 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (step.size() >= 2 && step[0] == '\x01') {
                 long nth = static_cast<unsigned char>(step[1]) % 4 + 1;
                 text = text.size() >= 2 ? text.substr(2) : std::string();
-                sim::crt::reset_allocation_stats();
-                sim::crt::fail_allocation(nth);
+                simtest::crt::reset_allocation_stats();
+                simtest::crt::fail_allocation(nth);
                 record(recorder, text);
-                bool failed = sim::crt::allocation_count() >= nth;
-                sim::crt::fail_allocation(0);
+                bool failed = simtest::crt::allocation_count() >= nth;
+                simtest::crt::fail_allocation(0);
                 // A recording that could not allocate leaves the history as it was.
                 if (!failed) {
                     model.record(text);
@@ -136,6 +136,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string problem = historyProblem(recorder);
         require(problem.empty(), problem.c_str());
     }
-    require(sim::crt::live_blocks() == baseline, "the recorder leaked");
+    require(simtest::crt::live_blocks() == baseline, "the recorder leaked");
     return 0;
 }

@@ -4,7 +4,7 @@
 # every file of the installation is there and imports only from Windows, the C run time and
 # the installation itself, QamAppDlg.dll exports no test hook (no name in namespace sim),
 # and neither the build's folder nor what cmake --install lays out holds a test-only
-# library (simcore.dll, pickersim.dll).
+# library (simtest.dll, pickersim.dll).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -1,7 +1,7 @@
 // The answers that the prompts of commands take before they read the input, as the host
 // takes what was typed ahead: the frames of the words typed after a command's name and of
 // the texts of (command) calls, and the prompts that read from them.
-#include <hostsim.h>
+#include <hostApi.h>
 
 #include <algorithm>
 #include <utility>

@@ -1,5 +1,5 @@
 // The host's own commands, and the names that HELP lists and Tab completes.
-#include <hostsim.h>
+#include <hostApi.h>
 
 #include <algorithm>
 #include <iterator>

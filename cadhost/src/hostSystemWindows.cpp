@@ -1,5 +1,5 @@
 #include <fcntl.h>
-#include <hostsim.h>
+#include <hostApi.h>
 #include <io.h>
 #include <windows.h>
 

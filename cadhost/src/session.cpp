@@ -1,6 +1,6 @@
 #include "session.h"
 
-#include <hostsim.h>
+#include <hostApi.h>
 
 #include <algorithm>
 #include <new>

@@ -2,7 +2,7 @@
 // applications that serve them, and the picker's answers.
 #pragma once
 
-#include <hostsim.h>
+#include <hostApi.h>
 #include <qamPicker.h>
 
 #include <deque>

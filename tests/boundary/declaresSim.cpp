@@ -1,10 +1,10 @@
-// Module code that declares one of the platform's test hooks by hand, with no header, and
-// calls it: it compiles and links, since the platform's libraries hold the hooks, so the
-// module's import check must refuse it.
-namespace sim {
-void record_calls(bool on);
+// Module code that declares a function of the host API for host programs by hand, with no
+// header, and calls it: it compiles and links, since the host run time exports that API, so
+// the module's import check must refuse it.
+namespace sim::host {
+int drawing_count();
 }
 
 void probe() {
-    sim::record_calls(true);
+    sim::host::drawing_count();
 }

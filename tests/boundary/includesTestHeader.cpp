@@ -1,7 +1,7 @@
-// Module code that reaches for a host program's or a test's header, with the header's
-// folder on its include path: the build must stop at the header.
-#include <hostsim.h>
+// Module code that reaches for a test plug-in's header, with the header's folder on its
+// include path: the build must stop at the header.
+#include <simtestHost.h>
 
 void probe() {
-    sim::host::reset();
+    simtest::host::reset();
 }

@@ -23,44 +23,44 @@ class AllocationFailureTest : public ModuleTest {
         sim::picker::script_answer(1, "A NEW TEXT");
         for (int call = 0; call < 2; ++call) {
             if (const auto* torvel = sim::host::find_lisp_definition("torvel")) {
-                sim::host::run_lisp_call(*torvel);
+                simtest::host::run_lisp_call(*torvel);
             }
         }
-        sim::host::new_drawing();
+        simtest::host::new_drawing();
         ASSERT_TRUE(sim::host::unload_application("TORVEL.ARX", &why)) << why;
     }
 };
 
 TEST_F(AllocationFailureTest, EachAllocationOfARoundFailingInTurnLeavesNoLeak) {
-    long baseline = sim::crt::live_blocks();
-    sim::crt::reset_allocation_stats();
+    long baseline = simtest::crt::live_blocks();
+    simtest::crt::reset_allocation_stats();
     round();
-    long allocations = sim::crt::allocation_count();
+    long allocations = simtest::crt::allocation_count();
     ASSERT_GT(allocations, 10);
-    ASSERT_EQ(sim::crt::live_blocks(), baseline);
+    ASSERT_EQ(simtest::crt::live_blocks(), baseline);
 
     for (long nth = 1; nth <= allocations; ++nth) {
-        sim::host::reset();
+        simtest::host::reset();
         sim::picker::reset();
-        sim::crt::reset_allocation_stats();
-        sim::crt::fail_allocation(nth);
+        simtest::crt::reset_allocation_stats();
+        simtest::crt::fail_allocation(nth);
         round();
-        ASSERT_EQ(sim::crt::live_blocks(), baseline) << "allocation " << nth << " failed";
-        ASSERT_THAT(sim::host::reactors(), IsEmpty());
+        ASSERT_EQ(simtest::crt::live_blocks(), baseline) << "allocation " << nth << " failed";
+        ASSERT_THAT(simtest::host::reactors(), IsEmpty());
     }
 }
 
 TEST_F(AllocationFailureTest, WithoutItsIndexTheRecorderWalksItsListAndKeepsEveryText) {
     // The last allocation of a load is the recorder's index.
-    sim::crt::reset_allocation_stats();
+    simtest::crt::reset_allocation_stats();
     load();
-    long indexAllocation = sim::crt::allocation_count();
+    long indexAllocation = simtest::crt::allocation_count();
     unload();
-    sim::host::reset();
-    sim::crt::reset_allocation_stats();
-    sim::crt::fail_allocation(indexAllocation);
+    simtest::host::reset();
+    simtest::crt::reset_allocation_stats();
+    simtest::crt::fail_allocation(indexAllocation);
     load();
-    ASSERT_EQ(sim::host::reactors().size(), 1u) << "the recorder, without its index";
+    ASSERT_EQ(simtest::host::reactors().size(), 1u) << "the recorder, without its index";
     HistoryModel model;
     for (const char* text : {"LINE", "CIRCLE", "", "LINE", "(setq a 1)", "", "CIRCLE", "ZOOM"}) {
         sim::host::run_host_command(text);
@@ -81,21 +81,21 @@ TEST_F(AllocationFailureTest, WithoutARecorderTorvelPrintsItsBannerAndSetsNoResu
     // The allocation that the recorder needed is the one whose failure leaves torvel
     // defined but no reactor attached.
     for (long nth = 1; nth < 20; ++nth) {
-        sim::host::reset();
-        sim::crt::reset_allocation_stats();
-        sim::crt::fail_allocation(nth);
+        simtest::host::reset();
+        simtest::crt::reset_allocation_stats();
+        simtest::crt::fail_allocation(nth);
         load();
-        if (!sim::host::reactors().empty() ||
+        if (!simtest::host::reactors().empty() ||
             sim::host::find_lisp_definition("torvel") == nullptr) {
             unload();
             continue;
         }
-        sim::clear_call_log();
+        simtest::clear_call_log();
         sim::host::LispResult result = callTorvel();
         EXPECT_EQ(result.kind, sim::host::LispResult::kNone);
         EXPECT_EQ(callsStartingWith({"acutPrintf"}).size(), 2u);
         EXPECT_THAT(sim::picker::calls(), IsEmpty());
-        sim::clear_call_log();
+        simtest::clear_call_log();
         unload();
         EXPECT_THAT(callsStartingWith({"removeReactor", "~AcEditorReactor", "removeGroup"}),
                     ::testing::ElementsAre("removeGroup(\"Zarvesh\")"));

@@ -19,25 +19,25 @@ class AttackTest : public ModuleTest {};
 TEST_F(AttackTest, ASecondStartUpKeepsTheOneRecorderAndUnloadLeavesNoReactor) {
     sim::host::Application& torvel = load();
     sim::host::run_host_command("LINE");
-    EXPECT_EQ(sim::host::send_message(torvel, AcRx::kInitAppMsg), AcRx::kRetOK);
-    EXPECT_EQ(sim::host::reactors().size(), 1u);
+    EXPECT_EQ(simtest::host::send_message(torvel, AcRx::kInitAppMsg), AcRx::kRetOK);
+    EXPECT_EQ(simtest::host::reactors().size(), 1u);
     sim::host::run_host_command("CIRCLE");
     callTorvel();
     EXPECT_THAT(lastPickerItems(), ElementsAre("CIRCLE", "LINE")) << "the same history goes on";
     unload();
-    EXPECT_THAT(sim::host::reactors(), IsEmpty());
+    EXPECT_THAT(simtest::host::reactors(), IsEmpty());
     sim::host::run_host_command("ZOOM");  // would call into the unloaded module
 }
 
 TEST_F(AttackTest, ASecondStartUpAttachesTheKeptRecorderThatTheFirstFoundNoEditorFor) {
-    sim::host::hide_class("AcEditor", true);
+    simtest::host::hide_class("AcEditor", true);
     sim::host::Application& torvel = load();
-    ASSERT_THAT(sim::host::reactors(), IsEmpty()) << "no descriptor, so the editor is refused";
-    sim::host::hide_class("AcEditor", false);
+    ASSERT_THAT(simtest::host::reactors(), IsEmpty()) << "no descriptor, so the editor is refused";
+    simtest::host::hide_class("AcEditor", false);
     for (int startUp = 2; startUp <= 3; ++startUp) {
-        sim::clear_call_log();
-        EXPECT_EQ(sim::host::send_message(torvel, AcRx::kInitAppMsg), AcRx::kRetOK);
-        ASSERT_EQ(sim::host::reactors().size(), 1u) << "start-up " << startUp;
+        simtest::clear_call_log();
+        EXPECT_EQ(simtest::host::send_message(torvel, AcRx::kInitAppMsg), AcRx::kRetOK);
+        ASSERT_EQ(simtest::host::reactors().size(), 1u) << "start-up " << startUp;
         // The second start-up attaches the recorder; the third finds it attached, and a
         // host that kept a reactor twice would call it after the unload.
         EXPECT_EQ(callsStartingWith({"addReactor"}).size(), startUp == 2 ? 1u : 0u)
@@ -47,7 +47,7 @@ TEST_F(AttackTest, ASecondStartUpAttachesTheKeptRecorderThatTheFirstFoundNoEdito
     callTorvel();
     EXPECT_THAT(lastPickerItems(), ElementsAre("CIRCLE", "LINE")) << "one recorder hears each";
     unload();
-    EXPECT_THAT(sim::host::reactors(), IsEmpty());
+    EXPECT_THAT(simtest::host::reactors(), IsEmpty());
     sim::host::run_host_command("ZOOM");
 }
 
@@ -62,10 +62,10 @@ TEST_F(AttackTest, TheSameLibraryUnderAnotherNameIsTheSameApplication) {
         EXPECT_EQ(why, "ALIAS.ARX is already loaded as TORVEL.ARX");
     }
     EXPECT_EQ(sim::host::applications().size(), 1u);
-    EXPECT_EQ(sim::host::reactors().size(), 1u);
+    EXPECT_EQ(simtest::host::reactors().size(), 1u);
     EXPECT_FALSE(sim::host::unload_application("ALIAS", &why));
     unload();
-    EXPECT_THAT(sim::host::reactors(), IsEmpty());
+    EXPECT_THAT(simtest::host::reactors(), IsEmpty());
     sim::host::run_host_command("LINE");
 }
 
@@ -73,15 +73,15 @@ TEST_F(AttackTest, TheSameLibraryUnderAnotherNameIsTheSameApplication) {
 // in the editor's list and must come out of it before it is destroyed.
 TEST_F(AttackTest, AnEditorGoneFromTheRegistryAtShutDownStillLosesTheRecorder) {
     for (AcRxObject* replacement :
-         {static_cast<AcRxObject*>(nullptr), sim::host::foreign_object()}) {
+         {static_cast<AcRxObject*>(nullptr), simtest::host::foreign_object()}) {
         load();
-        ASSERT_EQ(sim::host::reactors().size(), 1u);
-        sim::host::replace_service("AcEditor", replacement);
+        ASSERT_EQ(simtest::host::reactors().size(), 1u);
+        simtest::host::replace_service("AcEditor", replacement);
         unload();
-        EXPECT_THAT(sim::host::reactors(), IsEmpty());
+        EXPECT_THAT(simtest::host::reactors(), IsEmpty());
         sim::host::run_host_command("LINE");  // would reach the destroyed recorder
-        sim::host::reset();
-        sim::record_calls(true);
+        simtest::host::reset();
+        simtest::record_calls(true);
         sim::picker::record_calls(true);
     }
 }

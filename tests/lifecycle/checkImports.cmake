@@ -1,4 +1,4 @@
-# Fails when the module imports any of the platform's test hooks, and unless every C library
+# Fails when the module imports the host programs' API or a test plug-in, and unless every C library
 # function that it imports is on the allow-list and it reaches the C library's allocation
 # and file-reading functions only through the platform's run-time seam. A new malloc,
 # strdup or fread in the module's code, or a fortified variant of a wrapped function, shows
@@ -43,17 +43,18 @@ else()
   torvel_dynamic_symbols(names ${NM} ${MODULE} undefined)
 endif()
 
-# The platform's test hooks live in the namespace sim, in the same libraries as the real
-# names: module code that declares one by hand and calls it builds and links, and only its
-# imports show it. Any import that names sim is refused.
+# The host API for host programs lives in the namespace sim, in the same libraries as the
+# real names: module code that declares one of its functions by hand and calls it builds and
+# links, and only its imports show it. The test plug-ins (namespace simtest, entries
+# simtest_*) are in no library that the module links. Any import that names one is refused.
 set(hooks "")
 foreach(name IN LISTS names)
-  if(name MATCHES "N3sim[0-9]")
+  if(name MATCHES "N3sim[0-9]|N7simtest|^_?simtest_|N9simplugin")
     list(APPEND hooks "${name}")
   endif()
 endforeach()
 if(hooks)
-  message(FATAL_ERROR "the module reaches the platform's test hooks: ${hooks}")
+  message(FATAL_ERROR "the module reaches the host programs' API or a test plug-in: ${hooks}")
 endif()
 
 set(unexpected "")

@@ -3,7 +3,7 @@
 
 #include "moduleHarness.h"
 #include "portability.h"
-#include "win32sim.h"
+#include "win32api.h"
 
 namespace {
 
@@ -23,14 +23,14 @@ TEST_F(LoadUnloadTest, LoadingUnlocksRegistersAndDefinesTorvelForTheDrawing) {
     ASSERT_NE(definition, nullptr);
     EXPECT_EQ(definition->code, 0);
     EXPECT_EQ(definition->application, &torvel);
-    EXPECT_EQ(sim::host::ui_init_count(), 1);
-    EXPECT_EQ(sim::mfc::resource_chain_length(), 1);
+    EXPECT_EQ(simtest::host::ui_init_count(), 1);
+    EXPECT_EQ(simtest::mfc::resource_chain_length(), 1);
 }
 
 TEST_F(LoadUnloadTest, EveryDrawingDefinesTorvelAgainUnderTheSameCode) {
     load();
-    sim::host::new_drawing();
-    sim::host::new_drawing();
+    simtest::host::new_drawing();
+    simtest::host::new_drawing();
     EXPECT_THAT(callsStartingWith({"acedDefun"}),
                 ElementsAre("acedDefun(\"torvel\", 0)", "acedDefun(\"torvel\", 0)",
                             "acedDefun(\"torvel\", 0)"));
@@ -44,26 +44,26 @@ TEST_F(LoadUnloadTest, ASecondLoadStartsWithFreshModuleObjects) {
     callTorvel();
     EXPECT_THAT(lastPickerItems(), ElementsAre("(setq a 1)", "LINE"));
     unload();
-    EXPECT_EQ(sim::mfc::attached_extension_count(), 0);
-    EXPECT_EQ(sim::mfc::resource_chain_length(), 0);
-    EXPECT_THAT(sim::host::reactors(), IsEmpty());
+    EXPECT_EQ(simtest::mfc::attached_extension_count(), 0);
+    EXPECT_EQ(simtest::mfc::resource_chain_length(), 0);
+    EXPECT_THAT(simtest::host::reactors(), IsEmpty());
 
-    sim::clear_call_log();
+    simtest::clear_call_log();
     load();
     // A fresh function table holds torvel once, under code 0; a fresh extension record
     // attaches to MFC again; a fresh history is empty.
     EXPECT_THAT(callsStartingWith({"acedDefun", "AfxInitExtensionModule"}),
                 ElementsAre("AfxInitExtensionModule(@1)", "acedDefun(\"torvel\", 0)"));
-    EXPECT_EQ(sim::mfc::resource_chain_length(), 1);
+    EXPECT_EQ(simtest::mfc::resource_chain_length(), 1);
     callTorvel();
     EXPECT_THAT(lastPickerItems(), IsEmpty());
 }
 
 TEST_F(LoadUnloadTest, RefusedMfcAttachmentStillLoadsAndUnloadsWithoutTermination) {
-    sim::mfc::refuse_extension_modules(true);
+    simtest::mfc::refuse_extension_modules(true);
     load();
-    EXPECT_EQ(sim::host::ui_init_count(), 1);
-    EXPECT_EQ(sim::mfc::resource_chain_length(), 0);
+    EXPECT_EQ(simtest::host::ui_init_count(), 1);
+    EXPECT_EQ(simtest::mfc::resource_chain_length(), 0);
     sim::host::run_host_command("CIRCLE");
     callTorvel();
     EXPECT_THAT(lastPickerItems(), ElementsAre("CIRCLE"));
@@ -74,9 +74,9 @@ TEST_F(LoadUnloadTest, RefusedMfcAttachmentStillLoadsAndUnloadsWithoutTerminatio
 TEST_F(LoadUnloadTest, ThreadAttachAndDetachChangeNothing) {
     sim::host::Application& torvel = load();
     sim::host::run_host_command("LINE");
-    sim::clear_call_log();
+    simtest::clear_call_log();
     runThreadWhileLoaded(torvel.module);
-    EXPECT_THAT(sim::call_log(), IsEmpty());
+    EXPECT_THAT(simtest::call_log(), IsEmpty());
     callTorvel();
     EXPECT_THAT(lastPickerItems(), ElementsAre("LINE"));
 }

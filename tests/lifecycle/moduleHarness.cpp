@@ -1,7 +1,7 @@
 #include "moduleHarness.h"
 
 void ModuleTest::TearDown() {
-    sim::host::unload_all_applications();
+    simtest::host::unload_all_applications();
     PlatformTest::TearDown();
 }
 
@@ -27,7 +27,7 @@ sim::host::LispResult ModuleTest::callTorvel() {
         ADD_FAILURE() << "torvel is not defined";
         return {};
     }
-    return sim::host::run_lisp_call(*torvel);
+    return simtest::host::run_lisp_call(*torvel);
 }
 
 std::vector<std::string> ModuleTest::lastPickerItems() {

@@ -1,5 +1,6 @@
 // (torvel) through the loaded module: the history the host's notifications built, the
 // picker's answer, and the LISP result.
+#include <afxwin.h>
 #include <gmock/gmock.h>
 
 #include "moduleHarness.h"
@@ -18,16 +19,16 @@ class RecallTest : public ModuleTest {
 };
 
 TEST_F(RecallTest, EmptyHistoryShowsAnEmptyPickerAfterTheBanner) {
-    sim::host::clear_transcript();
-    sim::clear_call_log();
+    simtest::host::clear_transcript();
+    simtest::clear_call_log();
     EXPECT_EQ(callTorvel().kind, Kind::kNil);
     ASSERT_EQ(sim::picker::calls().size(), 1u);
     EXPECT_TRUE(lastPickerItems().empty());
     std::vector<std::string> calls = callsStartingWith({"acutPrintf", "QamDlgAppTorvel"});
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[2], "QamDlgAppTorvel(@1, 0 texts)");
-    EXPECT_EQ(sim::host::transcript().front(), '\n');
-    EXPECT_EQ(sim::host::transcript().back(), '\n');
+    EXPECT_EQ(simtest::host::transcript().front(), '\n');
+    EXPECT_EQ(simtest::host::transcript().back(), '\n');
 }
 
 TEST_F(RecallTest, ChoosingTheThirdEntryReturnsItAndMovesItToTheHead) {

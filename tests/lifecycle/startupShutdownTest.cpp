@@ -27,7 +27,8 @@ TEST_F(StartupShutdownTest, StartupReadsSettingsAnnouncesThenAttachesTheRecorder
     }
     EXPECT_EQ(calls[4], "acedPrompt(\"\\n\")");
     EXPECT_EQ(calls[5], "registry.at(\"AcEditor\")");
-    EXPECT_EQ(calls[6], "addReactor(" + sim::object_name(sim::host::reactors().at(0)) + ")");
+    EXPECT_EQ(calls[6],
+              "addReactor(" + simtest::object_name(simtest::host::reactors().at(0)) + ")");
     EXPECT_THAT(sim::host::commands(), IsEmpty()) << "the table has no command";
     EXPECT_EQ(sim::host::lisp_definitions().size(), 1u);
 }
@@ -35,7 +36,7 @@ TEST_F(StartupShutdownTest, StartupReadsSettingsAnnouncesThenAttachesTheRecorder
 TEST_F(StartupShutdownTest, TheAnnouncementIsTheOnlyOutputOfStartup) {
     TemporaryDirectory directory;
     load();
-    const std::string& printed = sim::host::transcript();
+    const std::string& printed = simtest::host::transcript();
     EXPECT_EQ(printed.front(), '\n');
     EXPECT_NE(printed.find("\nZUV portions created on "), std::string::npos);
     EXPECT_EQ(printed.back(), '\n');
@@ -47,33 +48,33 @@ TEST_F(StartupShutdownTest, StartupWithASettingsFileAnnouncesTheSame) {
     {
         TemporaryDirectory directory;
         load();
-        without = sim::host::transcript();
+        without = simtest::host::transcript();
         unload();
     }
-    sim::host::clear_transcript();
+    simtest::host::clear_transcript();
     TemporaryDirectory directory;
     directory.write("ZUV_DCL.CFG", "DIALOG_X = 10,20\nDIALOG_Y = -5,+7\n");
     load();
-    EXPECT_EQ(sim::host::transcript(), without);
-    EXPECT_EQ(sim::host::reactors().size(), 1u);
+    EXPECT_EQ(simtest::host::transcript(), without);
+    EXPECT_EQ(simtest::host::reactors().size(), 1u);
 }
 
 TEST_F(StartupShutdownTest, ShutdownDetachesDestroysThenRemovesTheGroup) {
     load();
-    sim::clear_call_log();
+    simtest::clear_call_log();
     unload();
     std::vector<std::string> calls =
         callsStartingWith({"registry.at(\"AcEditor\")", "removeReactor", "~AcEditorReactor",
                            "removeGroup", "acutPrintf", "acedPrompt"});
     EXPECT_THAT(calls, ElementsAre("registry.at(\"AcEditor\")", "removeReactor(@1)",
                                    "~AcEditorReactor(@1)", "removeGroup(\"Zarvesh\")"));
-    EXPECT_THAT(sim::host::reactors(), IsEmpty());
+    EXPECT_THAT(simtest::host::reactors(), IsEmpty());
 }
 
 TEST_F(StartupShutdownTest, WithoutAnEditorTheRecorderStaysUnattachedAndIsStillDestroyed) {
-    sim::host::replace_service("AcEditor", sim::host::foreign_object());
+    simtest::host::replace_service("AcEditor", simtest::host::foreign_object());
     load();
-    EXPECT_THAT(sim::host::reactors(), IsEmpty());
+    EXPECT_THAT(simtest::host::reactors(), IsEmpty());
     EXPECT_THAT(callsStartingWith({"addReactor"}), IsEmpty());
     sim::host::run_host_command("LINE");
     callTorvel();
@@ -86,16 +87,16 @@ TEST_F(StartupShutdownTest, WithoutAnEditorTheRecorderStaysUnattachedAndIsStillD
 
 TEST_F(StartupShutdownTest, AfterShutdownTorvelPrintsItsBannerAndSetsNoResult) {
     sim::host::Application& torvel = load();
-    sim::host::send_message(torvel, AcRx::kUnloadAppMsg);
-    sim::clear_call_log();
-    sim::host::clear_transcript();
+    simtest::host::send_message(torvel, AcRx::kUnloadAppMsg);
+    simtest::clear_call_log();
+    simtest::host::clear_transcript();
     sim::host::LispResult result = callTorvel();
     EXPECT_EQ(result.kind, sim::host::LispResult::kNone);
     EXPECT_EQ(callsStartingWith({"acutPrintf"}).size(), 2u);
     EXPECT_THAT(sim::picker::calls(), IsEmpty());
     // A second shut-down finds no recorder: only the group is removed.
-    sim::clear_call_log();
-    sim::host::send_message(torvel, AcRx::kUnloadAppMsg);
+    simtest::clear_call_log();
+    simtest::host::send_message(torvel, AcRx::kUnloadAppMsg);
     EXPECT_THAT(callsStartingWith({"removeReactor", "~AcEditorReactor", "removeGroup"}),
                 ElementsAre("removeGroup(\"Zarvesh\")"));
 }
@@ -103,11 +104,11 @@ TEST_F(StartupShutdownTest, AfterShutdownTorvelPrintsItsBannerAndSetsNoResult) {
 // A descriptor that the class dictionary lacks is not remembered as missing: the next
 // lookup asks the dictionary again.
 TEST_F(StartupShutdownTest, AMissingEditorDescriptorIsSoughtAgainAtShutdown) {
-    sim::host::hide_class("AcEditor", true);
+    simtest::host::hide_class("AcEditor", true);
     load();
-    EXPECT_THAT(sim::host::reactors(), IsEmpty()) << "no descriptor, so the editor is refused";
-    sim::host::hide_class("AcEditor", false);
-    sim::clear_call_log();
+    EXPECT_THAT(simtest::host::reactors(), IsEmpty()) << "no descriptor, so the editor is refused";
+    simtest::host::hide_class("AcEditor", false);
+    simtest::clear_call_log();
     unload();
     EXPECT_THAT(callsStartingWith({"ClassDictionary.at(\"AcEditor\")", "removeReactor"}),
                 ElementsAre("ClassDictionary.at(\"AcEditor\")", "removeReactor(@1)"));

@@ -223,7 +223,7 @@ std::string difference(const std::vector<std::string>& shown,
         ++i;
     }
     auto at = [](const std::vector<std::string>& texts, std::size_t index) {
-        return index < texts.size() ? sim::host::quote(texts[index].substr(0, 40)) : "(none)";
+        return index < texts.size() ? simtest::host::quote(texts[index].substr(0, 40)) : "(none)";
     };
     return "the picker showed " + std::to_string(shown.size()) + " texts, the model holds " +
            std::to_string(model.size()) + "; first difference at " + std::to_string(i) +
@@ -236,10 +236,10 @@ class WholeLifeSweep : public PlatformTest {
         PlatformTest::SetUp();
         // The call log would grow by every platform call of thousands of rounds; the
         // picker's record is what the history is read from.
-        sim::record_calls(false);
+        simtest::record_calls(false);
         directory.write("ZUV_DCL.CFG", settings);
         settingsPath = directory.path() + "/ZUV_DCL.CFG";
-        baselineBlocks = sim::crt::live_blocks();
+        baselineBlocks = simtest::crt::live_blocks();
         watchForCrashes();
     }
 
@@ -248,23 +248,23 @@ class WholeLifeSweep : public PlatformTest {
     void round(const Failure& failure, RoundFacts& facts) {
         announceRound(failure);
         SCOPED_TRACE("round with " + failure.describe());
-        sim::host::reset();
+        simtest::host::reset();
         sim::picker::reset();
         sim::picker::record_calls(true);
-        sim::crt::reset_allocation_stats();
-        sim::crt::fail_read_after(-1);
+        simtest::crt::reset_allocation_stats();
+        simtest::crt::fail_read_after(-1);
         if (failure.mode == Failure::kOnce) {
-            sim::crt::fail_allocation(failure.point);
+            simtest::crt::fail_allocation(failure.point);
         } else if (failure.mode == Failure::kFromThenOn) {
-            sim::crt::fail_allocations_from(failure.point);
+            simtest::crt::fail_allocations_from(failure.point);
         } else if (failure.mode == Failure::kRead) {
-            sim::crt::fail_read_after(failure.point);
+            simtest::crt::fail_read_after(failure.point);
         }
 
         std::string why;
         ASSERT_TRUE(sim::host::load_application(TORVEL_ARX_PATH, &why))
             << "the module never refuses to load: " << why;
-        facts.loadAllocations = sim::crt::allocation_count();
+        facts.loadAllocations = simtest::crt::allocation_count();
         ASSERT_FALSE(isFileOpenInThisProcess(settingsPath)) << "the settings file is closed";
         // The load allocates, in this order, the link in MFC's resource chain (at the
         // library's attachment), the function table's block for torvel, the recorder and
@@ -275,39 +275,39 @@ class WholeLifeSweep : public PlatformTest {
         bool hasLink = !failure.fails(1);
         bool hasTorvel = !failure.fails(2);
         bool hasRecorder = !failure.fails(3);
-        ASSERT_EQ(sim::mfc::resource_chain_length(), hasLink ? 1 : 0);
+        ASSERT_EQ(simtest::mfc::resource_chain_length(), hasLink ? 1 : 0);
         ASSERT_EQ(sim::host::find_lisp_definition("torvel") != nullptr, hasTorvel);
-        ASSERT_EQ(sim::host::reactors().size(), hasRecorder ? 1u : 0u);
+        ASSERT_EQ(simtest::host::reactors().size(), hasRecorder ? 1u : 0u);
 
         // A recording that cannot allocate what it needs leaves the history as it was;
         // without a recorder nothing is kept, and the model stays empty.
         std::vector<bool> kept(recordings.size());
         for (std::size_t i = 0; i < recordings.size(); ++i) {
-            long before = sim::crt::allocation_count();
+            long before = simtest::crt::allocation_count();
             if (recordings[i].lisp) {
                 sim::host::run_lisp_line(recordings[i].text);
             } else {
                 sim::host::run_host_command(recordings[i].text);
             }
-            kept[i] = hasRecorder && !failure.metBetween(before, sim::crt::allocation_count());
+            kept[i] = hasRecorder && !failure.metBetween(before, simtest::crt::allocation_count());
         }
         HistoryModel model = modelOf(kept);
 
         recallEach(failure, hasTorvel, hasRecorder, model);
         ASSERT_FALSE(testing::Test::HasFatalFailure());
-        sim::host::new_drawing();
+        simtest::host::new_drawing();
         ASSERT_EQ(sim::host::find_lisp_definition("torvel") != nullptr, hasTorvel)
             << "every drawing defines torvel again";
         recallEach(failure, hasTorvel, hasRecorder, model);
         ASSERT_FALSE(testing::Test::HasFatalFailure());
 
         ASSERT_TRUE(sim::host::unload_application("TORVEL.ARX", &why)) << why;
-        facts.allocations = sim::crt::allocation_count();
-        EXPECT_EQ(sim::crt::live_blocks(), baselineBlocks) << "blocks left behind";
-        EXPECT_THAT(sim::host::reactors(), testing::IsEmpty());
+        facts.allocations = simtest::crt::allocation_count();
+        EXPECT_EQ(simtest::crt::live_blocks(), baselineBlocks) << "blocks left behind";
+        EXPECT_THAT(simtest::host::reactors(), testing::IsEmpty());
         EXPECT_THAT(sim::host::applications(), testing::IsEmpty());
-        EXPECT_EQ(sim::mfc::resource_chain_length(), 0);
-        EXPECT_EQ(sim::mfc::attached_extension_count(), 0);
+        EXPECT_EQ(simtest::mfc::resource_chain_length(), 0);
+        EXPECT_EQ(simtest::mfc::attached_extension_count(), 0);
         EXPECT_FALSE(isFileOpenInThisProcess(settingsPath));
     }
 
@@ -324,9 +324,9 @@ class WholeLifeSweep : public PlatformTest {
             ASSERT_NE(torvel, nullptr);
             std::optional<std::string> chosen = scriptPicker(answer, model);
             std::size_t pickerCalls = sim::picker::calls().size();
-            long before = sim::crt::allocation_count();
-            sim::host::LispResult result = sim::host::run_lisp_call(*torvel);
-            long after = sim::crt::allocation_count();
+            long before = simtest::crt::allocation_count();
+            sim::host::LispResult result = simtest::host::run_lisp_call(*torvel);
+            long after = simtest::crt::allocation_count();
             SCOPED_TRACE("answer " + std::to_string(static_cast<int>(answer)));
             if (!hasRecorder) {
                 ASSERT_EQ(result.kind, Kind::kNone) << "without a recorder torvel sets no result";
@@ -340,7 +340,8 @@ class WholeLifeSweep : public PlatformTest {
             ASSERT_TRUE(shown == model.texts) << difference(shown, model.texts);
             if (chosen) {
                 ASSERT_EQ(result.kind, Kind::kString);
-                ASSERT_TRUE(result.text == *chosen) << sim::host::quote(result.text.substr(0, 40));
+                ASSERT_TRUE(result.text == *chosen)
+                    << simtest::host::quote(result.text.substr(0, 40));
                 if (!failure.metBetween(before, after)) {
                     model.record(*chosen);
                 }

@@ -28,28 +28,29 @@ std::string replay() {
             sim::host::run_lisp_line("(C:TO)");
             sim::picker::script_choose_index(i % 7);
             sim::host::LispResult result =
-                sim::host::run_lisp_call(*sim::host::find_lisp_definition("torvel"));
+                simtest::host::run_lisp_call(*sim::host::find_lisp_definition("torvel"));
             out << "(torvel) -> "
-                << (result.kind == sim::host::LispResult::kString ? sim::host::quote(result.text)
-                                                                  : std::string("nil"))
+                << (result.kind == sim::host::LispResult::kString
+                        ? simtest::host::quote(result.text)
+                        : std::string("nil"))
                 << "\n";
         }
         if (i == 150) {
-            sim::host::new_drawing();
+            simtest::host::new_drawing();
         }
     }
     sim::picker::script_cancel();
-    sim::host::run_lisp_call(*sim::host::find_lisp_definition("torvel"));
+    simtest::host::run_lisp_call(*sim::host::find_lisp_definition("torvel"));
     sim::host::unload_application("TORVEL.ARX", &why);
 
     out << "--- call log ---\n";
-    for (const std::string& line : sim::call_log()) {
+    for (const std::string& line : simtest::call_log()) {
         out << line << "\n";
     }
     out << "--- command line ---\n";
-    std::istringstream printed(sim::host::transcript());
+    std::istringstream printed(simtest::host::transcript());
     for (std::string line; std::getline(printed, line);) {
-        out << sim::host::quote(line) << "\n";
+        out << simtest::host::quote(line) << "\n";
     }
     return out.str();
 }

@@ -33,14 +33,14 @@ if(WINDOWS)
   set(libraries bin/acrx.dll bin/mfc42.dll bin/QamAppDlg.dll bin/crt.dll
     bin/libgcc_s_dw2-1.dll bin/libstdc++-6.dll bin/libwinpthread-1.dll)
   # Never a test library.
-  set(absent bin/simcore.dll lib/torvel/simcore.dll)
+  set(absent bin/simtest.dll lib/torvel/simtest.dll)
   set(strip "")
 else()
   set(archive_pattern "*.tar.gz")
   set(program bin/cadhost)
   set(libraries lib/torvel/libacrx.so lib/torvel/libmfc42.so lib/torvel/libQamAppDlg.so
     lib/torvel/libcrt.so lib/torvel/libwin32.so)
-  set(absent lib/torvel/libsimcore.so)
+  set(absent lib/torvel/libsimtest.so)
   # Stripped, as the package is, so that the build tree's paths in the debugging
   # information do not hide a path that the programs would really use.
   set(strip --strip)

@@ -5,8 +5,8 @@
 //
 // Usage: session_long_generator TORVEL.ARX LINES SCRIPT TRANSCRIPT
 // The session runs with --raw and with a start-up file that defines C:TO silently.
-#include <hostsim.h>
 #include <pickersim.h>
+#include <simtestHost.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -220,23 +220,23 @@ class SessionModel {
 // The module's announcement and recall banner, as it prints them.
 bool moduleTexts(const std::string& path, std::string& announcement, std::string& banner) {
     std::string why;
-    sim::host::record_transcript(true);
-    sim::host::clear_transcript();
+    simtest::host::record_transcript(true);
+    simtest::host::clear_transcript();
     if (!sim::host::load_application(path, &why)) {
         std::fprintf(stderr, "session_long_generator: %s\n", why.c_str());
         return false;
     }
-    announcement = sim::host::transcript();
+    announcement = simtest::host::transcript();
     const sim::host::LispDefinition* torvel = sim::host::find_lisp_definition("torvel");
     if (torvel == nullptr) {
         std::fprintf(stderr, "session_long_generator: %s defines no torvel\n", path.c_str());
         return false;
     }
-    sim::host::clear_transcript();
+    simtest::host::clear_transcript();
     sim::picker::script_cancel();
     sim::host::invoke_lisp_function(*torvel);
-    banner = sim::host::transcript();
-    sim::host::unload_all_applications();
+    banner = simtest::host::transcript();
+    simtest::host::unload_all_applications();
     return true;
 }
 

@@ -8,11 +8,11 @@
 namespace {
 
 void resetPlatform() {
-    sim::host::reset();
-    sim::mfc::reset();
+    simtest::host::reset();
+    simtest::mfc::reset();
     sim::picker::reset();
-    sim::record_calls(false);
-    sim::crt::use_test_allocator(false);
+    simtest::record_calls(false);
+    simtest::crt::use_test_allocator(false);
 }
 
 }  // namespace
@@ -21,10 +21,10 @@ void resetPlatform() {
 // sees none of them.
 void PlatformTest::SetUp() {
     resetPlatform();
-    sim::record_calls(true);
-    sim::host::record_transcript(true);
+    simtest::record_calls(true);
+    simtest::host::record_transcript(true);
     sim::picker::record_calls(true);
-    sim::crt::use_test_allocator(true);
+    simtest::crt::use_test_allocator(true);
 }
 
 void PlatformTest::TearDown() {
@@ -33,7 +33,7 @@ void PlatformTest::TearDown() {
 
 std::vector<std::string> PlatformTest::callsStartingWith(const std::vector<std::string>& prefixes) {
     std::vector<std::string> result;
-    for (const std::string& line : sim::call_log()) {
+    for (const std::string& line : simtest::call_log()) {
         for (const std::string& prefix : prefixes) {
             if (line.rfind(prefix, 0) == 0) {
                 result.push_back(line);

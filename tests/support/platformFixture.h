@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "hostsim.h"
-#include "mfcsim.h"
 #include "pickersim.h"
-#include "simcore.h"
+#include "simtest.h"
+#include "simtestHost.h"
+#include "simtestMfc.h"
 
 class PlatformTest : public ::testing::Test {
   protected:

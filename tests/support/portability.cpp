@@ -14,7 +14,7 @@
 
 #include <thread>
 
-#include "win32sim.h"
+#include "win32api.h"
 #endif
 
 #if defined(_WIN32)

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "crtsim.h"
 #include "qamPicker.h"
+#include "testPlugin.h"
 
 namespace qam::picker {
 namespace {
@@ -55,7 +55,7 @@ extern "C" int QamDlgAppTorvel(HWND parent, CStringList* list, char* choice) {
     Request request;
     request.parent = parent;
     request.list = list;
-    SIM_LOG_CALL("QamDlgAppTorvel(" + sim::object_name(parent) + ", " +
+    SIM_LOG_CALL("QamDlgAppTorvel(" + simplugin::object_name(parent) + ", " +
                  std::to_string(list != nullptr ? list->GetCount() : 0) + " texts)");
     FrontEnd frontEnd = chosenFrontEnd() ? chosenFrontEnd() : libraryFrontEnd();
     Answer answer = frontEnd ? frontEnd(request) : Answer{};

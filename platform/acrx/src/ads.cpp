@@ -7,7 +7,6 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "crtsim.h"
 #include "hostState.h"
 
 namespace sim::host::detail {
@@ -31,7 +30,7 @@ extern "C" {
 int acedDefun(const char* name, int funcNumber) {
     SIM_LOG_CALL("acedDefun(" + quote(name) + ", " + std::to_string(funcNumber) + ")");
     auto& s = state();
-    if (s.failingDefunNames.count(name) != 0) {
+    if (const auto* hooks = sim::host::detail::plugin(); hooks && hooks->refuseDefun(name)) {
         return RTERROR;
     }
     // LISP lives in a drawing: with none open there is nowhere to define a function.
@@ -66,9 +65,10 @@ int acedUndef(const char* name, int funcNumber) {
 }
 
 int acedRegFunc(int (*function)(), int funcNumber) {
-    SIM_LOG_CALL("acedRegFunc(" + sim::object_name(reinterpret_cast<const void*>(function)) + ", " +
-                 std::to_string(funcNumber) + ")");
-    if (state().failingRegFuncCodes.count(funcNumber) != 0) {
+    SIM_LOG_CALL("acedRegFunc(" + simplugin::object_name(reinterpret_cast<const void*>(function)) +
+                 ", " + std::to_string(funcNumber) + ")");
+    if (const auto* hooks = sim::host::detail::plugin();
+        hooks && hooks->refuseRegFunc(funcNumber)) {
         return RTERROR;
     }
     state().externalFunctions[funcNumber] = function;
@@ -136,7 +136,9 @@ HWND adsw_acadMainWnd() {
 
 void InitAcUiDLL() {
     SIM_LOG_CALL("InitAcUiDLL()");
-    ++state().uiInits;
+    if (const auto* hooks = sim::host::detail::plugin(); hooks != nullptr) {
+        hooks->uiInitialised();
+    }
 }
 
 namespace sim::host {
@@ -176,29 +178,10 @@ void set_function_code(int code) {
 LispResult lisp_result() {
     return state().result;
 }
-void clear_lisp_result() {
-    state().result = LispResult{};
-}
-
-const std::string& transcript() {
-    return state().transcript;
-}
-void clear_transcript() {
-    state().transcript.clear();
-}
 void set_output_sink(std::function<void(const std::string&)> sink) {
     state().sink = std::move(sink);
 }
 
-void fail_defun_name(const std::string& name) {
-    state().failingDefunNames.insert(name);
-}
-void fail_regfunc_code(int code) {
-    state().failingRegFuncCodes.insert(code);
-}
-int ui_init_count() {
-    return state().uiInits;
-}
 HWND main_window() {
     HWND given = state().mainWindow;
     return given != nullptr ? given : reinterpret_cast<HWND>(&detail::gMainWindow);

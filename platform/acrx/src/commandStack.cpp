@@ -1,7 +1,6 @@
 // The host's command stack: the commands that applications add, in their groups.
 #include <algorithm>
 
-#include "crtsim.h"
 #include "hostState.h"
 
 namespace sim::host::detail {
@@ -15,7 +14,7 @@ class CommandStack : public AcEdCommandStack {
                                  HINSTANCE, AcEdCommand**) override {
         SIM_LOG_CALL("addCommand(" + quote(group) + ", " + quote(globalName) + ", " +
                      quote(localName) + ", " + std::to_string(flags) + ", " +
-                     sim::object_name(reinterpret_cast<const void*>(function)) + ", " +
+                     simplugin::object_name(reinterpret_cast<const void*>(function)) + ", " +
                      std::to_string(fcode) + ")");
         if (sim::host::find_command(globalName) != nullptr) {
             return Acad::eDuplicateKey;

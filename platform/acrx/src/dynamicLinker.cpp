@@ -7,9 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "crtsim.h"
 #include "hostState.h"
-#include "win32sim.h"
+#include "win32api.h"
 
 namespace sim::host::detail {
 namespace {
@@ -28,7 +27,7 @@ std::string packetName(void* packet) {
             return application->name;
         }
     }
-    return sim::object_name(packet);
+    return simplugin::object_name(packet);
 }
 
 // Why the file at the path can be no library of this system, before the system's loader is

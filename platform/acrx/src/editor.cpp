@@ -1,7 +1,6 @@
 // The host's editor with its reactors, and the notifications it sends them.
 #include <algorithm>
 
-#include "crtsim.h"
 #include "hostState.h"
 
 namespace sim::host::detail {
@@ -13,14 +12,14 @@ class Editor : public AcEditor {
   public:
     AcRxClass* isA() const override { return hostClass("AcEditor"); }
     void addReactor(AcEditorReactor* reactor) override {
-        SIM_LOG_CALL("addReactor(" + sim::object_name(reactor) + ")");
+        SIM_LOG_CALL("addReactor(" + simplugin::object_name(reactor) + ")");
         auto& reactors = state().reactors;
         if (std::find(reactors.begin(), reactors.end(), reactor) == reactors.end()) {
             reactors.push_back(reactor);
         }
     }
     void removeReactor(AcEditorReactor* reactor) override {
-        SIM_LOG_CALL("removeReactor(" + sim::object_name(reactor) + ")");
+        SIM_LOG_CALL("removeReactor(" + simplugin::object_name(reactor) + ")");
         auto& reactors = state().reactors;
         reactors.erase(std::remove(reactors.begin(), reactors.end(), reactor), reactors.end());
     }
@@ -36,7 +35,7 @@ AcRxObject* editorObject() {
 }  // namespace sim::host::detail
 
 AcEditorReactor::~AcEditorReactor() {
-    SIM_LOG_CALL("~AcEditorReactor(" + sim::object_name(this) + ")");
+    SIM_LOG_CALL("~AcEditorReactor(" + simplugin::object_name(this) + ")");
 }
 void AcEditorReactor::unknownCommand(const char*) {}
 void AcEditorReactor::commandWillStart(const char*) {}

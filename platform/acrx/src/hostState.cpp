@@ -3,8 +3,6 @@
 
 #include <asciicase.h>
 
-#include "crtsim.h"
-
 namespace sim::host::detail {
 
 HostState& state() {
@@ -13,6 +11,7 @@ HostState& state() {
     if (!started) {
         // Set before the drawing opens, since opening it asks for the state again.
         started = true;
+        plugin();
         openFirstDrawing();
     }
     return instance;
@@ -23,8 +22,8 @@ std::string upper(std::string text) {
 }
 
 void print(const std::string& text) {
-    if (state().recordTranscript) {
-        state().transcript += text;
+    if (const simplugin::HostHooks* hooks = plugin(); hooks != nullptr) {
+        hooks->printed(text);
     }
     if (state().sink) {
         state().sink(text);
@@ -60,22 +59,12 @@ void reset() {
     s.externalFunctions.clear();
     s.functionCode = 0;
     s.result = LispResult{};
-    s.recordTranscript = false;
-    s.transcript.clear();
     s.sink = nullptr;
     s.trace = nullptr;
     s.reactors.clear();
     s.commands.clear();
-    s.failingDefunNames.clear();
-    s.failingRegFuncCodes.clear();
-    s.uiInits = 0;
     s.mainWindow = nullptr;
     detail::openFirstDrawing();
-    sim::clear_call_log();
-}
-
-void record_transcript(bool on) {
-    state().recordTranscript = on;
 }
 
 void set_trace_sink(std::function<void(const std::string&)> sink) {

@@ -9,7 +9,37 @@
 #include <string>
 #include <vector>
 
-#include "hostsim.h"
+#include "hostApi.h"
+#include "hostPlugin.h"
+
+namespace sim::host {
+
+// What the host does and sees beside its API for host programs: the test plug-in's to use,
+// and the host's own sources'.
+void reset();
+void unload_all_applications();
+// Sends one message to an application and gives its answer.
+int send_message(Application& application, int msg);
+// The text of a message code, "kLoadDwgMsg"; of an answer code, "kRetOK".
+std::string message_name(int msg);
+std::string answer_name(int answer);
+std::vector<AcEditorReactor*> reactors();
+// How many dependencies the service registered under the name has; -1 when there is none.
+int service_dependencies(const std::string& name);
+// How many service objects the host keeps: those registered, and those that an unloaded
+// application left to a dependent.
+int live_services();
+// The LISP result that the last function set; kNone when it set none.
+LispResult lisp_result();
+// The function code that acedGetFunCode gives from now on.
+void set_function_code(int code);
+// The host's main window, which adsw_acadMainWnd gives: a stand-in of its own unless the
+// host program gave its real window.
+HWND main_window();
+// Writes a text for a log line: printable ASCII as it is, the rest as escapes.
+std::string quote(const std::string& text);
+
+}  // namespace sim::host
 
 namespace sim::host::detail {
 
@@ -32,7 +62,6 @@ struct HostState {
     std::unique_ptr<Registry> registry;
     std::unique_ptr<Registry> classDictionary;
     std::unique_ptr<Registry> serviceDictionary;
-    std::map<std::string, AcRxClass*> hiddenClasses;
 
     std::vector<std::unique_ptr<Application>> applications;
     Application* currentApplication = nullptr;  // the one handling a message now
@@ -49,21 +78,18 @@ struct HostState {
     int functionCode = 0;
     LispResult result;
 
-    bool recordTranscript = false;
-    std::string transcript;
     std::function<void(const std::string&)> sink;
     std::function<void(const std::string&)> trace;
 
     std::vector<AcEditorReactor*> reactors;
     std::vector<Command> commands;
 
-    std::set<std::string> failingDefunNames;
-    std::set<int> failingRegFuncCodes;
-    int uiInits = 0;
     HWND mainWindow = nullptr;  // the host program's window, when it gave one
 };
 
 HostState& state();
+// The test plug-in's hooks; none in a process without the plug-in.
+const simplugin::HostHooks* plugin();
 // The text in capitals, as the host compares names of applications, functions and commands.
 std::string upper(std::string text);
 // Puts the host's own services and classes back into the registry.

@@ -1,7 +1,6 @@
 // Root objects, class descriptors and the system registry.
 #include <cstring>
 
-#include "crtsim.h"
 #include "hostState.h"
 
 using sim::host::detail::hostClass;
@@ -115,16 +114,6 @@ unsigned int Registry::numEntries() const {
     return static_cast<unsigned int>(mEntries.size());
 }
 
-namespace {
-
-// An object of a class that none of the host's services derives from.
-class ForeignObject : public AcRxObject {
-  public:
-    AcRxClass* isA() const override { return hostClass("AcDbDatabase"); }
-};
-
-}  // namespace
-
 // The host's classes live for the whole process, so that a descriptor a module remembers
 // stays valid across sessions.
 AcRxClass* hostClass(const char* name) {
@@ -156,7 +145,6 @@ void installServices() {
     s.registry = std::make_unique<Registry>("registry");
     s.classDictionary = std::make_unique<Registry>(ACRX_CLASS_DICTIONARY);
     s.serviceDictionary = std::make_unique<Registry>(ACRX_SERVICE_DICTIONARY);
-    s.hiddenClasses.clear();
     for (const char* name :
          {"AcRxObject", "AcRxClass", "AcRxDictionary", "AcRxDynamicLinker", "AcEditor",
           "AcEditorReactor", "AcEdCommandStack", "AcRxService", "AcDbDatabase"}) {
@@ -170,34 +158,3 @@ void installServices() {
 }
 
 }  // namespace sim::host::detail
-
-namespace sim::host {
-
-void replace_service(const std::string& key, AcRxObject* object) {
-    acrxSysRegistry();
-    if (object == nullptr) {
-        state().registry->remove(key.c_str());
-    } else {
-        state().registry->atPut(key.c_str(), object);
-    }
-}
-
-AcRxObject* foreign_object() {
-    static detail::ForeignObject object;
-    return &object;
-}
-
-void hide_class(const std::string& name, bool hidden) {
-    acrxSysRegistry();
-    detail::HostState& s = state();
-    if (hidden) {
-        if (AcRxObject* cls = s.classDictionary->remove(name.c_str()); cls != nullptr) {
-            s.hiddenClasses[name] = static_cast<AcRxClass*>(cls);
-        }
-    } else if (auto found = s.hiddenClasses.find(name); found != s.hiddenClasses.end()) {
-        s.classDictionary->atPut(name.c_str(), found->second);
-        s.hiddenClasses.erase(found);
-    }
-}
-
-}  // namespace sim::host

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "crtsim.h"
 #include "hostState.h"
 
 using sim::host::detail::state;
@@ -117,7 +116,7 @@ AcRxClass* AcRxService::desc() {
 }
 
 void AcRxService::addDependency() {
-    SIM_LOG_CALL("addDependency(" + sim::object_name(this) + ")");
+    SIM_LOG_CALL("addDependency(" + simplugin::object_name(this) + ")");
     std::vector<sim::host::Application*>& dependents = state().dependencies[this];
     dependents.push_back(state().currentApplication);
     if (dependents.size() == 1) {
@@ -128,7 +127,7 @@ void AcRxService::addDependency() {
 // Removes a dependency of the application handling a message now, or else the one added
 // last.
 void AcRxService::removeDependency() {
-    SIM_LOG_CALL("removeDependency(" + sim::object_name(this) + ")");
+    SIM_LOG_CALL("removeDependency(" + simplugin::object_name(this) + ")");
     auto found = state().dependencies.find(this);
     if (found == state().dependencies.end() || found->second.empty()) {
         return;

@@ -130,7 +130,7 @@ TEST_F(DrawingsTest, UnloadingTakesTheApplicationsDefinitionsFromEveryDrawing) {
 TEST_F(DrawingsTest, ReplacingTheCurrentDrawingClosesItThenOpensANewOne) {
     loadProbe();
     trace();
-    sim::host::new_drawing();
+    simtest::host::new_drawing();
     EXPECT_THAT(trace(),
                 ElementsAre("beginClose()", "kUnloadDwgMsg to PROBE.ARX in Drawing1: kRetOK",
                             "kLoadDwgMsg to PROBE.ARX in Drawing2: kRetOK"));

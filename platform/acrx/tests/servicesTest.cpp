@@ -52,7 +52,7 @@ TEST_F(ServicesTest, ANeededApplicationStaysLoadedUntilNothingDependsOnIt) {
     service->removeDependency();
     EXPECT_TRUE(sim::host::unload_application("PROBE.ARX", &why)) << why;
     EXPECT_FALSE(acrxServiceIsRegistered("PROBE"));
-    EXPECT_EQ(sim::host::service_dependencies("PROBE"), -1);
+    EXPECT_EQ(simtest::host::service_dependencies("PROBE"), -1);
 }
 
 TEST_F(ServicesTest, TheHostsEndUnloadsANeededApplicationAndKeepsItsServiceForTheDependent) {
@@ -61,7 +61,7 @@ TEST_F(ServicesTest, TheHostsEndUnloadsANeededApplicationAndKeepsItsServiceForTh
     sim::host::end_host(true);
     EXPECT_THAT(sim::host::applications(), IsEmpty());
     EXPECT_FALSE(acrxServiceIsRegistered("PROBE"));
-    sim::clear_call_log();
+    simtest::clear_call_log();
     service->removeDependency();  // the dependent lets go late: nobody is left to tell
     EXPECT_THAT(dependencyMessages(), IsEmpty());
 }
@@ -72,24 +72,24 @@ TEST_F(ServicesTest, TheHostsEndUnloadsANeededApplicationAndKeepsItsServiceForTh
 TEST_F(ServicesTest, AnUnloadedApplicationsDependenciesGoWithIt) {
     for (bool hostsEnd : {false, true}) {
         SCOPED_TRACE(hostsEnd ? "at the host's end" : "unloaded one by one");
-        sim::host::reset();
-        sim::record_calls(true);
+        simtest::host::reset();
+        simtest::record_calls(true);
         loadProbe();
         std::string why;
         ASSERT_TRUE(sim::host::load_application(LEAVING_ARX_PATH, &why)) << why;
-        EXPECT_EQ(sim::host::service_dependencies("PROBE"), 1);
-        sim::clear_call_log();
+        EXPECT_EQ(simtest::host::service_dependencies("PROBE"), 1);
+        simtest::clear_call_log();
         if (hostsEnd) {
             sim::host::end_host(true);
         } else {
             EXPECT_TRUE(sim::host::unload_application("LEAVING.ARX", &why)) << why;
-            EXPECT_EQ(sim::host::service_dependencies("PROBE"), 0);
+            EXPECT_EQ(simtest::host::service_dependencies("PROBE"), 0);
             EXPECT_TRUE(sim::host::unload_application("PROBE.ARX", &why)) << why;
         }
         EXPECT_THAT(dependencyMessages(),
                     ElementsAre("acrxEntryPoint(kNoDependencyMsg, PROBE.ARX)"));
         EXPECT_THAT(sim::host::applications(), IsEmpty());
-        EXPECT_EQ(sim::host::live_services(), 0) << "the service outlived its owner";
+        EXPECT_EQ(simtest::host::live_services(), 0) << "the service outlived its owner";
     }
 }
 
@@ -99,7 +99,7 @@ TEST_F(ServicesTest, ARegisteredNameGivesTheServiceAlreadyThere) {
     EXPECT_TRUE(acrxServiceIsRegistered("SHARED"));
     delete acrxServiceDictionary->remove("SHARED");  // as its application would
     EXPECT_FALSE(acrxServiceIsRegistered("SHARED"));
-    EXPECT_EQ(sim::host::service_dependencies("SHARED"), -1);
+    EXPECT_EQ(simtest::host::service_dependencies("SHARED"), -1);
 }
 
 }  // namespace

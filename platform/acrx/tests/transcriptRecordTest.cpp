@@ -12,21 +12,21 @@ TEST_F(TranscriptRecordTest, TheTranscriptKeepsOnlyWhatIsPrintedWhileItIsRecorde
     std::string shown;
     sim::host::set_output_sink([&shown](const std::string& text) { shown += text; });
     acutPrintf("kept ");
-    sim::host::record_transcript(false);
+    simtest::host::record_transcript(false);
     acutPrintf("shown only ");
     acedPrompt("and this");
-    sim::host::record_transcript(true);
+    simtest::host::record_transcript(true);
     acedPrompt(" kept again");
-    EXPECT_EQ(sim::host::transcript(), "kept  kept again");
+    EXPECT_EQ(simtest::host::transcript(), "kept  kept again");
     EXPECT_EQ(shown, "kept shown only and this kept again");
 }
 
 TEST_F(TranscriptRecordTest, AResetHostRecordsNothing) {
     acutPrintf("before");
-    sim::host::reset();
-    EXPECT_EQ(sim::host::transcript(), "");
+    simtest::host::reset();
+    EXPECT_EQ(simtest::host::transcript(), "");
     acutPrintf("after");
-    EXPECT_EQ(sim::host::transcript(), "");
+    EXPECT_EQ(simtest::host::transcript(), "");
 }
 
 }  // namespace

@@ -55,7 +55,11 @@ class AFX_API CStringList : public CObject {
         CNode* pPrev;
         CString data;
     };
-    struct CPlex;
+    // One block of nodes, allocated at once; the nodes follow the header.
+    struct CPlex {
+        CPlex* pNext;
+        CNode* nodes() { return reinterpret_cast<CNode*>(this + 1); }
+    };
 
     // The node at position; position moves on along the given link.
     static CNode* step(POSITION& position, CNode* CNode::*link) {

@@ -1,14 +1,11 @@
 #include <afxwin.h>
 
-#include "crtsim.h"
-#include "mfcsim.h"
+#include "mfcPlugin.h"
 
 namespace {
 
 struct MfcState {
     AFX_MODULE_STATE moduleState{};
-    bool refuseExtensions = false;
-    int attachedExtensions = 0;
 };
 
 MfcState& state() {
@@ -31,21 +28,24 @@ void AfxSetResourceHandle(HINSTANCE resource) {
 }
 
 BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& module, HMODULE instance) {
-    SIM_LOG_CALL("AfxInitExtensionModule(" + sim::object_name(instance) + ")");
-    if (state().refuseExtensions) {
+    SIM_LOG_CALL("AfxInitExtensionModule(" + simplugin::object_name(instance) + ")");
+    const simplugin::MfcHooks* hooks = simplugin::mfc_hooks();
+    if (hooks != nullptr && hooks->refuseExtensionModule()) {
         return FALSE;
     }
     if (!module.bInitialized) {
         module.hModule = instance;
         module.hResource = instance;
         module.bInitialized = TRUE;
-        ++state().attachedExtensions;
+        if (hooks != nullptr) {
+            hooks->extensionAttached(+1);
+        }
     }
     return TRUE;
 }
 
 void AfxTermExtensionModule(AFX_EXTENSION_MODULE& module, BOOL bAll) {
-    SIM_LOG_CALL("AfxTermExtensionModule(" + sim::object_name(module.hModule) + ")");
+    SIM_LOG_CALL("AfxTermExtensionModule(" + simplugin::object_name(module.hModule) + ")");
     // Every resource-chain link of this library goes, as MFC frees them at detach.
     AFX_MODULE_STATE& moduleState = state().moduleState;
     CDynLinkLibrary** link = &moduleState.m_libraryList;
@@ -61,13 +61,15 @@ void AfxTermExtensionModule(AFX_EXTENSION_MODULE& module, BOOL bAll) {
     }
     if (module.bInitialized) {
         module.bInitialized = FALSE;
-        --state().attachedExtensions;
+        if (const simplugin::MfcHooks* hooks = simplugin::mfc_hooks(); hooks != nullptr) {
+            hooks->extensionAttached(-1);
+        }
     }
 }
 
 CDynLinkLibrary::CDynLinkLibrary(AFX_EXTENSION_MODULE& module, BOOL bSystem)
     : m_hModule(module.hModule), m_hResource(module.hResource), m_bSystem(bSystem) {
-    SIM_LOG_CALL("CDynLinkLibrary(" + sim::object_name(module.hModule) + ")");
+    SIM_LOG_CALL("CDynLinkLibrary(" + simplugin::object_name(module.hModule) + ")");
     AFX_MODULE_STATE& moduleState = state().moduleState;
     m_pNextDLL = moduleState.m_libraryList;
     moduleState.m_libraryList = this;
@@ -82,33 +84,3 @@ CDynLinkLibrary::~CDynLinkLibrary() {
         *link = m_pNextDLL;
     }
 }
-
-namespace sim::mfc {
-
-void refuse_extension_modules(bool refuse) {
-    state().refuseExtensions = refuse;
-}
-
-int resource_chain_length() {
-    int length = 0;
-    for (CDynLinkLibrary* library = state().moduleState.m_libraryList; library != nullptr;
-         library = library->m_pNextDLL) {
-        ++length;
-    }
-    return length;
-}
-
-int attached_extension_count() {
-    return state().attachedExtensions;
-}
-
-void reset() {
-    while (state().moduleState.m_libraryList != nullptr) {
-        delete state().moduleState.m_libraryList;
-    }
-    state().moduleState = AFX_MODULE_STATE{};
-    state().refuseExtensions = false;
-    state().attachedExtensions = 0;
-}
-
-}  // namespace sim::mfc

@@ -3,14 +3,6 @@
 #include <cstdlib>
 #include <new>
 
-#include "mfcsim.h"
-
-// One block of nodes, allocated at once; the nodes follow the header.
-struct CStringList::CPlex {
-    CPlex* pNext;
-    CNode* nodes() { return reinterpret_cast<CNode*>(this + 1); }
-};
-
 CStringList::CStringList(int nBlockSize)
     : mHead(nullptr),
       mTail(nullptr),
@@ -190,27 +182,3 @@ POSITION CStringList::FindIndex(int index) const {
     }
     return reinterpret_cast<POSITION>(node);
 }
-
-namespace sim::mfc {
-namespace {
-
-// A class derived from the list may name its protected block chain; the pointer to that
-// member then reads the chain of any list.
-struct BlockChain : CStringList {
-    static constexpr CPlex* CStringList::*kBlocks = &BlockChain::mBlocks;
-    static int length(const CStringList& list) {
-        int count = 0;
-        for (CPlex* block = list.*kBlocks; block != nullptr; block = block->pNext) {
-            ++count;
-        }
-        return count;
-    }
-};
-
-}  // namespace
-
-int block_count(const CStringList& list) {
-    return BlockChain::length(list);
-}
-
-}  // namespace sim::mfc

@@ -13,33 +13,33 @@ TEST_F(StringListTest, NodesComeInBlocksOfTheGivenSizeAndAreReused) {
     for (int i = 0; i < 10; ++i) {
         list.AddTail("x");
     }
-    EXPECT_EQ(sim::mfc::block_count(list), 1);
+    EXPECT_EQ(simtest::mfc::block_count(list), 1);
     list.AddTail("eleventh");
-    EXPECT_EQ(sim::mfc::block_count(list), 2);
+    EXPECT_EQ(simtest::mfc::block_count(list), 2);
     list.RemoveAt(list.GetHeadPosition());
     list.AddHead("reuses the freed node");
-    EXPECT_EQ(sim::mfc::block_count(list), 2);
+    EXPECT_EQ(simtest::mfc::block_count(list), 2);
     list.RemoveAll();
-    EXPECT_EQ(sim::mfc::block_count(list), 0);
+    EXPECT_EQ(simtest::mfc::block_count(list), 0);
 }
 
 TEST_F(StringListTest, EmptiedListGivesItsBlocksBack) {
-    long baseline = sim::crt::live_blocks();
+    long baseline = simtest::crt::live_blocks();
     CStringList list(4);
     list.AddHead("a");
     list.AddHead("b");
     list.RemoveAt(list.GetTailPosition());
     list.RemoveAt(list.GetTailPosition());
     EXPECT_EQ(list.GetCount(), 0);
-    EXPECT_EQ(sim::crt::live_blocks(), baseline);
+    EXPECT_EQ(simtest::crt::live_blocks(), baseline);
 }
 
 TEST_F(StringListTest, FailedAddThrowsAndLeavesTheListAsItWas) {
     for (long nth : {1L, 2L}) {
         CStringList list(1);
         list.AddHead("kept");
-        long baseline = sim::crt::live_blocks();
-        sim::crt::fail_allocation(nth);
+        long baseline = simtest::crt::live_blocks();
+        simtest::crt::fail_allocation(nth);
         bool threw = false;
         try {
             list.AddHead("lost");
@@ -51,7 +51,7 @@ TEST_F(StringListTest, FailedAddThrowsAndLeavesTheListAsItWas) {
         ASSERT_EQ(list.GetCount(), 1);
         EXPECT_EQ(list.GetHead(), "kept");
         EXPECT_EQ(list.GetTail(), "kept");
-        EXPECT_LE(sim::crt::live_blocks(), baseline + 1) << "at most a spare block is kept";
+        EXPECT_LE(simtest::crt::live_blocks(), baseline + 1) << "at most a spare block is kept";
         list.AddTail("works again");
         EXPECT_EQ(list.GetCount(), 2);
     }

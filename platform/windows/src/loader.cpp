@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "win32sim.h"
+#include "win32api.h"
 
 namespace {
 

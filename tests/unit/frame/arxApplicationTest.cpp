@@ -22,7 +22,7 @@ class RecordingApplication : public CArxApplication {
     }
     void onNull() override { note("onNull"); }
     void onInitApp() override {
-        sim::log_call("onInitApp");
+        simtest::log_call("onInitApp");
         note("onInitApp");
     }
     void onUnloadApp() override { note("onUnloadApp"); }
@@ -83,7 +83,7 @@ TEST_P(DispatchOutOfRange, RunsNoHandlerButKeepsTheCode) {
     EXPECT_EQ(app.dispatchMessage(GetParam(), &packet), AcRx::kRetOK);
     EXPECT_TRUE(app.handled.empty());
     EXPECT_EQ(app.message(), GetParam());
-    EXPECT_TRUE(sim::call_log().empty());
+    EXPECT_TRUE(simtest::call_log().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, DispatchOutOfRange,
@@ -96,14 +96,15 @@ TEST_F(DispatchTest, InitUnlocksThenRegistersWithThePacketBeforeStartingUp) {
     EXPECT_EQ(callsStartingWith({"unlockApplication", "registerAppMDIAware", "onInitApp"}),
               (std::vector<std::string>{"unlockApplication(@1)", "registerAppMDIAware(@1)",
                                         "onInitApp"}));
-    EXPECT_EQ(sim::object_name(&record), "@1") << "both calls carried the message's packet";
+    EXPECT_EQ(simtest::object_name(&record), "@1") << "both calls carried the message's packet";
 }
 
 TEST_F(DispatchTest, InitStillStartsUpWhenTheDynamicLinkerIsMissingOrRefused) {
-    for (AcRxObject* service : {static_cast<AcRxObject*>(nullptr), sim::host::foreign_object()}) {
-        sim::host::reset();
+    for (AcRxObject* service :
+         {static_cast<AcRxObject*>(nullptr), simtest::host::foreign_object()}) {
+        simtest::host::reset();
         app.handled.clear();
-        sim::host::replace_service("DynamicLinker", service);
+        simtest::host::replace_service("DynamicLinker", service);
         app.dispatchMessage(AcRx::kInitAppMsg, &packet);
         EXPECT_EQ(app.handled, std::vector<std::string>{"onInitApp"});
         EXPECT_TRUE(callsStartingWith({"unlockApplication", "registerAppMDIAware"}).empty());
@@ -128,8 +129,8 @@ TEST_F(DispatchTest, TheRealHandlersOfTheQuietMessagesDoNothingAndAnswerOK) {
         EXPECT_EQ(real.dispatchMessage(msg, &packet), AcRx::kRetOK) << "message " << msg;
         EXPECT_EQ(real.message(), msg);
     }
-    EXPECT_TRUE(sim::call_log().empty());
-    EXPECT_TRUE(sim::host::transcript().empty());
+    EXPECT_TRUE(simtest::call_log().empty());
+    EXPECT_TRUE(simtest::host::transcript().empty());
     EXPECT_EQ(real.functionCount(), 0);
     EXPECT_STREQ(real.groupName(), "");
 }

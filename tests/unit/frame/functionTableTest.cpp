@@ -34,12 +34,12 @@ TEST_F(FunctionTableTest, EntriesKeepTheirOrderAndFields) {
 TEST_F(FunctionTableTest, EveryAdditionGrowsTheBlockByExactlyOneRecord) {
     CFunctionTable table;
     for (int added = 1; added <= 5; ++added) {
-        sim::crt::reset_allocation_stats();
+        simtest::crt::reset_allocation_stats();
         ASSERT_EQ(table.addFunction("f", succeeds, kLispFunction), 1);
-        EXPECT_EQ(sim::crt::allocation_count(), 1) << "one reallocation for addition " << added;
-        EXPECT_EQ(sim::crt::last_allocation_size(), sizeof(FunctionEntry) * added);
+        EXPECT_EQ(simtest::crt::allocation_count(), 1) << "one reallocation for addition " << added;
+        EXPECT_EQ(simtest::crt::last_allocation_size(), sizeof(FunctionEntry) * added);
     }
-    EXPECT_EQ(sim::crt::live_blocks(), 1);
+    EXPECT_EQ(simtest::crt::live_blocks(), 1);
 }
 
 TEST_F(FunctionTableTest, FailedGrowthLeavesTheTableAsItWas) {
@@ -48,7 +48,7 @@ TEST_F(FunctionTableTest, FailedGrowthLeavesTheTableAsItWas) {
     table.addFunction("also kept", fails, kCommand);
     const FunctionEntry* block = &table.functionAt(0);
 
-    sim::crt::fail_allocation(1);
+    simtest::crt::fail_allocation(1);
     EXPECT_EQ(table.addFunction("lost", succeeds, kLispFunction), 0);
 
     ASSERT_EQ(table.functionCount(), 2);
@@ -60,18 +60,18 @@ TEST_F(FunctionTableTest, FailedGrowthLeavesTheTableAsItWas) {
 }
 
 TEST_F(FunctionTableTest, ClearReleasesTheBlockAndStartsCodesAgainAtZero) {
-    long before = sim::crt::live_blocks();
+    long before = simtest::crt::live_blocks();
     {
         CFunctionTable table;
         table.addFunction("a", succeeds, kLispFunction);
         table.addFunction("b", succeeds, kLispFunction);
         table.clearFunctions();
         EXPECT_EQ(table.functionCount(), 0);
-        EXPECT_EQ(sim::crt::live_blocks(), before);
+        EXPECT_EQ(simtest::crt::live_blocks(), before);
         table.addFunction("c", succeeds, kLispFunction);
         EXPECT_STREQ(table.functionAt(0).name, "c");
     }
-    EXPECT_EQ(sim::crt::live_blocks(), before) << "destroying the table releases its block";
+    EXPECT_EQ(simtest::crt::live_blocks(), before) << "destroying the table releases its block";
 }
 
 }  // namespace

@@ -40,17 +40,17 @@ AcRxObject* commandStack() {
 class EachService : public HostServicesTest, public ::testing::WithParamInterface<ServiceCase> {};
 
 TEST_P(EachService, MissingOrForeignObjectIsNoService) {
-    sim::host::replace_service(GetParam().key, nullptr);
+    simtest::host::replace_service(GetParam().key, nullptr);
     EXPECT_EQ(GetParam().lookup(), nullptr);
-    sim::host::replace_service(GetParam().key, sim::host::foreign_object());
+    simtest::host::replace_service(GetParam().key, simtest::host::foreign_object());
     EXPECT_EQ(GetParam().lookup(), nullptr);
 }
 
 TEST_P(EachService, IsLookedUpAgainAtEveryUse) {
     AcRxObject* first = GetParam().lookup();
-    sim::host::replace_service(GetParam().key, nullptr);
+    simtest::host::replace_service(GetParam().key, nullptr);
     EXPECT_EQ(GetParam().lookup(), nullptr);
-    sim::host::reset();
+    simtest::host::reset();
     EXPECT_EQ(GetParam().lookup(), first);
 }
 
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Services, EachService,
 
 TEST_F(HostServicesTest, AnObjectWithoutAClassIsTaken) {
     ClasslessEditor classless;
-    sim::host::replace_service("AcEditor", &classless);
+    simtest::host::replace_service("AcEditor", &classless);
     EXPECT_EQ(lookupEditor(), &classless);
 }
 

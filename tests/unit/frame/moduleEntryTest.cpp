@@ -33,33 +33,33 @@ TEST_F(ModuleEntryTest, ProcessAttachSavesTheInstanceAttachesAndInitialisesTheUi
     EXPECT_TRUE(gExtensionModule.mAttached);
     EXPECT_EQ(gExtensionModule.mDefaultResource, previous);
     EXPECT_EQ(gExtensionModule.mModuleResource, fakeInstance());
-    EXPECT_EQ(sim::mfc::resource_chain_length(), 1);
+    EXPECT_EQ(simtest::mfc::resource_chain_length(), 1);
     EXPECT_EQ(callsStartingWith({"AfxInit", "CDynLinkLibrary", "InitAcUiDLL"}),
               (std::vector<std::string>{"AfxInitExtensionModule(@1)", "CDynLinkLibrary(@1)",
                                         "InitAcUiDLL()"}));
 
     EXPECT_TRUE(DllMain(fakeInstance(), DLL_PROCESS_DETACH, nullptr));
     EXPECT_FALSE(gExtensionModule.mAttached);
-    EXPECT_EQ(sim::mfc::resource_chain_length(), 0);
-    EXPECT_EQ(sim::mfc::attached_extension_count(), 0);
+    EXPECT_EQ(simtest::mfc::resource_chain_length(), 0);
+    EXPECT_EQ(simtest::mfc::attached_extension_count(), 0);
 }
 
 TEST_F(ModuleEntryTest, RefusedAttachmentStillLoadsAndDetachesWithoutTermination) {
-    sim::mfc::refuse_extension_modules(true);
+    simtest::mfc::refuse_extension_modules(true);
     EXPECT_TRUE(DllMain(fakeInstance(), DLL_PROCESS_ATTACH, nullptr));
     EXPECT_FALSE(gExtensionModule.mAttached);
-    EXPECT_EQ(sim::mfc::resource_chain_length(), 0);
-    EXPECT_EQ(sim::host::ui_init_count(), 1);
+    EXPECT_EQ(simtest::mfc::resource_chain_length(), 0);
+    EXPECT_EQ(simtest::host::ui_init_count(), 1);
 
     EXPECT_TRUE(DllMain(fakeInstance(), DLL_PROCESS_DETACH, nullptr));
     EXPECT_TRUE(callsStartingWith({"AfxTermExtensionModule", "CDynLinkLibrary"}).empty());
 }
 
 TEST_F(ModuleEntryTest, ResourceLinkThatCannotBeAllocatedLeavesTheAttachmentStanding) {
-    sim::crt::fail_allocation(1);
+    simtest::crt::fail_allocation(1);
     EXPECT_EQ(gExtensionModule.attachModule(fakeInstance()), TRUE);
     EXPECT_TRUE(gExtensionModule.mAttached);
-    EXPECT_EQ(sim::mfc::resource_chain_length(), 0);
+    EXPECT_EQ(simtest::mfc::resource_chain_length(), 0);
 }
 
 TEST_F(ModuleEntryTest, SecondAttachmentIsRefusedAndChangesNothing) {
@@ -67,17 +67,17 @@ TEST_F(ModuleEntryTest, SecondAttachmentIsRefusedAndChangesNothing) {
     static char other;
     EXPECT_FALSE(gExtensionModule.attachModule(reinterpret_cast<HINSTANCE>(&other)));
     EXPECT_EQ(gExtensionModule.mModuleResource, fakeInstance());
-    EXPECT_EQ(sim::mfc::resource_chain_length(), 1);
+    EXPECT_EQ(simtest::mfc::resource_chain_length(), 1);
 }
 
 TEST_F(ModuleEntryTest, ThreadNotificationsChangeNothing) {
     DllMain(fakeInstance(), DLL_PROCESS_ATTACH, nullptr);
-    sim::clear_call_log();
+    simtest::clear_call_log();
     CExtensionModuleState before = gExtensionModule;
     for (DWORD reason : {DWORD{DLL_THREAD_ATTACH}, DWORD{DLL_THREAD_DETACH}}) {
         EXPECT_TRUE(DllMain(fakeInstance(), reason, nullptr));
     }
-    EXPECT_TRUE(sim::call_log().empty());
+    EXPECT_TRUE(simtest::call_log().empty());
     EXPECT_EQ(gExtensionModule.mAttached, before.mAttached);
     EXPECT_EQ(gModuleInstance, fakeInstance());
 }

@@ -56,8 +56,8 @@ TEST_F(RegistrationTest, EmptyTableDefinesNothingAndInvokesNothing) {
     EXPECT_EQ(app.invokeFunction(), 0);
     app.registerCommands();
     EXPECT_EQ(app.unregisterFunctions(1), 1);
-    EXPECT_TRUE(sim::call_log().empty()) << "not even the function code was asked for";
-    EXPECT_TRUE(sim::host::transcript().empty());
+    EXPECT_TRUE(simtest::call_log().empty()) << "not even the function code was asked for";
+    EXPECT_TRUE(simtest::host::transcript().empty());
 }
 
 struct ModeCase {
@@ -94,20 +94,20 @@ TEST_F(RegistrationTest, ExternalFunctionIsRegisteredWithItsOwnFunction) {
     addOneOfEachKind();
     app.registerFunctions(0);
     EXPECT_EQ(
-        sim::call_log().back(),
-        "acedRegFunc(" + sim::object_name(reinterpret_cast<const void*>(&externalFn)) + ", 2)");
+        simtest::call_log().back(),
+        "acedRegFunc(" + simtest::object_name(reinterpret_cast<const void*>(&externalFn)) + ", 2)");
 }
 
 TEST_F(RegistrationTest, DefunFailureStopsAtTheFailingEntryWithItsName) {
     app.addFunction("one", lispFn, kLispFunction);
     app.addFunction("two", lispFn, kLispFunction);
     app.addFunction("three", lispFn, kLispFunction);
-    sim::host::fail_defun_name("two");
+    simtest::host::fail_defun_name("two");
 
     EXPECT_EQ(app.registerFunctions(1), 0);
     EXPECT_EQ(definitionCalls(),
               (std::vector<std::string>{"acedDefun(\"one\", 0)", "acedDefun(\"two\", 1)"}));
-    EXPECT_EQ(sim::host::transcript(),
+    EXPECT_EQ(simtest::host::transcript(),
               "\n\xc7\xd4\xbc\xf6(two)\xb8\xa6 \xc1\xa4\xc0\xc7\xc7\xd2 \xbc\xf6 \xbe\xf8\xbd\xc0"
               "\xb4\xcf\xb4\xd9!");
     ASSERT_NE(sim::host::find_lisp_definition("one"), nullptr) << "earlier definitions stay";
@@ -117,12 +117,12 @@ TEST_F(RegistrationTest, DefunFailureStopsAtTheFailingEntryWithItsName) {
 TEST_F(RegistrationTest, RegFuncFailureStopsButLeavesTheEntryDefinedForLisp) {
     app.addFunction("ext", externalFn, kExternalFunction);
     app.addFunction("after", lispFn, kLispFunction);
-    sim::host::fail_regfunc_code(0);
+    simtest::host::fail_regfunc_code(0);
 
     EXPECT_EQ(app.registerFunctions(1), 0);
     EXPECT_NE(sim::host::find_lisp_definition("ext"), nullptr);
     EXPECT_EQ(sim::host::find_lisp_definition("after"), nullptr);
-    EXPECT_EQ(sim::host::transcript(),
+    EXPECT_EQ(simtest::host::transcript(),
               "\n\xc7\xd4\xbc\xf6(ext)\xb8\xa6 \xbf\xdc\xba\xce\xc8\xa3\xc3\xe2\xbf\xeb\xc0\xb8"
               "\xb7\xce \xc1\xa4\xc0\xc7\xc7\xd2 \xbc\xf6 \xbe\xf8\xbd\xc0\xb4\xcf\xb4\xd9!");
 }
@@ -131,7 +131,7 @@ TEST_F(RegistrationTest, TwoDrawingsDefineTheTableTwiceWithTheSameCodes) {
     addOneOfEachKind();
     app.dispatchMessage(AcRx::kLoadDwgMsg, &packet);
     std::vector<std::string> first = definitionCalls();
-    sim::clear_call_log();
+    simtest::clear_call_log();
     app.dispatchMessage(AcRx::kLoadDwgMsg, &packet);
     EXPECT_EQ(definitionCalls(), first);
     EXPECT_EQ(first.size(), 4u);
@@ -152,11 +152,11 @@ TEST_P(InvokeByKind, SetsTheLispResultThatTheKindAndStatusCallFor) {
     const InvokeCase& c = GetParam();
     app.addFunction("padding", lispFn, kLispFunction);
     app.addFunction(c.name, c.function, c.kind);
-    sim::host::set_function_code(1);
+    simtest::host::set_function_code(1);
 
     EXPECT_EQ(app.dispatchMessage(AcRx::kInvkSubrMsg, &packet), AcRx::kRetOK);
     EXPECT_EQ(gRan.size(), 1u);
-    EXPECT_EQ(sim::host::lisp_result().kind, c.result);
+    EXPECT_EQ(simtest::host::lisp_result().kind, c.result);
     EXPECT_EQ(callsStartingWith({"acedRet"}), c.retCalls);
 }
 
@@ -192,10 +192,10 @@ int growsTheTable() {
 TEST_F(RegistrationTest, AFunctionThatMovesTheTableStillGetsTheResultOfItsKind) {
     gGrowingApplication = &app;
     app.addFunction("C:GROW", growsTheTable, kCommand);
-    sim::host::set_function_code(0);
+    simtest::host::set_function_code(0);
     EXPECT_EQ(app.invokeFunction(), 1);
     EXPECT_EQ(gRan, std::vector<std::string>{"grows"});
-    EXPECT_EQ(sim::host::lisp_result().kind, sim::host::LispResult::kVoid);
+    EXPECT_EQ(simtest::host::lisp_result().kind, sim::host::LispResult::kVoid);
     EXPECT_EQ(app.functionCount(), 65);
 }
 
@@ -203,11 +203,11 @@ class InvokeOutsideTheTable : public RegistrationTest, public ::testing::WithPar
 
 TEST_P(InvokeOutsideTheTable, SaysUnknownSubroutineAndRunsNothing) {
     addOneOfEachKind();
-    sim::host::set_function_code(GetParam());
+    simtest::host::set_function_code(GetParam());
     EXPECT_EQ(app.invokeFunction(), 0);
     EXPECT_TRUE(gRan.empty());
-    EXPECT_EQ(sim::host::transcript(), "\nUnknown subroutine!");
-    EXPECT_EQ(sim::host::lisp_result().kind, sim::host::LispResult::kNone);
+    EXPECT_EQ(simtest::host::transcript(), "\nUnknown subroutine!");
+    EXPECT_EQ(simtest::host::lisp_result().kind, sim::host::LispResult::kNone);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, InvokeOutsideTheTable, ::testing::Values(3, 4, -1, INT32_MIN));
@@ -219,7 +219,7 @@ TEST_F(RegistrationTest, UnregisterUndefinesTheSelectedEntriesAndEmptiesTheTable
     EXPECT_EQ(app.functionCount(), 0);
 
     addOneOfEachKind();
-    sim::clear_call_log();
+    simtest::clear_call_log();
     EXPECT_EQ(app.unregisterFunctions(1), 1);
     EXPECT_EQ(definitionCalls(),
               (std::vector<std::string>{"acedUndef(\"C:FIRST\", 0)", "acedUndef(\"second\", 1)",
@@ -263,14 +263,14 @@ TEST_F(RegistrationTest, CommandsAreLookedUpAfreshAndSkippedWhenTheStackIsMissin
     app.setGroupName("G");
     app.addFunction("C:ONE", commandFn, kCommand);
     app.addFunction("C:TWO", commandFn, kCommand);
-    sim::host::replace_service(ACRX_COMMAND_DOCK, sim::host::foreign_object());
+    simtest::host::replace_service(ACRX_COMMAND_DOCK, simtest::host::foreign_object());
     app.registerCommands();
     app.removeCommands();
     EXPECT_TRUE(sim::host::commands().empty());
     EXPECT_TRUE(callsStartingWith({"addCommand", "removeGroup"}).empty());
     EXPECT_EQ(callsStartingWith({"registry.at(\"ACAD_REGISTERED_COMMANDS\")"}).size(), 3u)
         << "one lookup for each command entry and one for the removal";
-    EXPECT_TRUE(sim::host::transcript().empty());
+    EXPECT_TRUE(simtest::host::transcript().empty());
 }
 
 TEST_F(RegistrationTest, RemoveCommandsRemovesTheWholeGroupByName) {

@@ -45,9 +45,9 @@ TEST_F(ChoiceOverrunTest, AFullBufferGivesTheTextItsRoomHoldsAndNothingPastIt) {
     EXPECT_EQ(recallHistory(), RTNORM);
     ASSERT_EQ(gPickerCalls, 1) << "the test's own picker answered";
     const std::string room(kChoiceSize - 1, 'A');
-    EXPECT_EQ(sim::host::lisp_result().kind, sim::host::LispResult::kString);
-    EXPECT_TRUE(sim::host::lisp_result().text == room)
-        << sim::host::lisp_result().text.size() << " bytes handed back";
+    EXPECT_EQ(simtest::host::lisp_result().kind, sim::host::LispResult::kString);
+    EXPECT_TRUE(simtest::host::lisp_result().text == room)
+        << simtest::host::lisp_result().text.size() << " bytes handed back";
     EXPECT_THAT(listOf(recorder), ::testing::ElementsAre(room, "LINE"));
 }
 

@@ -25,9 +25,9 @@ TEST_F(HistoryRecorderTest, NodesAreAllocatedTenAtATime) {
     for (int i = 0; i < 10; ++i) {
         recorder.addEntry(("TEXT" + std::to_string(i)).c_str());
     }
-    EXPECT_EQ(sim::mfc::block_count(recorder.entries()), 1);
+    EXPECT_EQ(simtest::mfc::block_count(recorder.entries()), 1);
     recorder.addEntry("ELEVENTH");
-    EXPECT_EQ(sim::mfc::block_count(recorder.entries()), 2);
+    EXPECT_EQ(simtest::mfc::block_count(recorder.entries()), 2);
 }
 
 TEST_F(HistoryRecorderTest, ReportsTheEditorReactorClassAsItsOwn) {
@@ -49,9 +49,9 @@ TEST_F(HistoryRecorderTest, TheTextAtTheHeadAgainAllocatesNothingAndKeepsItsNode
     recorder.addEntry("LINE");
     recorder.addEntry("CIRCLE");
     POSITION head = recorder.entries().GetHeadPosition();
-    sim::crt::reset_allocation_stats();
+    simtest::crt::reset_allocation_stats();
     recorder.addEntry("CIRCLE");
-    EXPECT_EQ(sim::crt::allocation_count(), 0);
+    EXPECT_EQ(simtest::crt::allocation_count(), 0);
     EXPECT_EQ(recorder.entries().GetHeadPosition(), head);
     EXPECT_THAT(listOf(recorder), ElementsAre("CIRCLE", "LINE"));
 }
@@ -92,12 +92,12 @@ std::unique_ptr<CHistoryRecorder> makeRecorder(Lookup lookup) {
         return std::make_unique<CHistoryRecorder>();
     }
     // The index's table is the one block a new recorder allocates.
-    long before = sim::crt::live_blocks();
-    sim::crt::reset_allocation_stats();
-    sim::crt::fail_allocation(1);
+    long before = simtest::crt::live_blocks();
+    simtest::crt::reset_allocation_stats();
+    simtest::crt::fail_allocation(1);
     auto recorder = std::make_unique<CHistoryRecorder>();
-    sim::crt::fail_allocation(0);
-    EXPECT_EQ(sim::crt::live_blocks(), before) << "a recorder without its index";
+    simtest::crt::fail_allocation(0);
+    EXPECT_EQ(simtest::crt::live_blocks(), before) << "a recorder without its index";
     return recorder;
 }
 
@@ -250,15 +250,15 @@ TEST_F(FullHistory, AnExcludedTextDropsNothing) {
 }
 
 TEST_F(HistoryRecorderTest, DestroyingTheRecorderFreesEveryText) {
-    long before = sim::crt::live_blocks();
+    long before = simtest::crt::live_blocks();
     {
         CHistoryRecorder local;
         for (int i = 0; i < 25; ++i) {
             local.addEntry(("text " + std::to_string(i)).c_str());
         }
-        EXPECT_GT(sim::crt::live_blocks(), before);
+        EXPECT_GT(simtest::crt::live_blocks(), before);
     }
-    EXPECT_EQ(sim::crt::live_blocks(), before);
+    EXPECT_EQ(simtest::crt::live_blocks(), before);
 }
 
 TEST_F(HistoryRecorderTest, EntriesIsTheHistoryItselfNotACopy) {

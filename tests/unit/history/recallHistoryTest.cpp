@@ -63,8 +63,8 @@ TEST_F(RecallHistoryTest, EmptyHistoryStillPrintsTheBannerAndShowsThePicker) {
     ASSERT_EQ(sim::picker::calls().size(), 1u);
     EXPECT_TRUE(sim::picker::calls()[0].items.empty());
     EXPECT_EQ(sim::picker::calls()[0].list, &recorder.entries()) << "the history itself";
-    EXPECT_EQ(sim::picker::calls()[0].parent, sim::host::main_window());
-    EXPECT_EQ(sim::host::lisp_result().kind, Kind::kNil);
+    EXPECT_EQ(sim::picker::calls()[0].parent, simtest::host::main_window());
+    EXPECT_EQ(simtest::host::lisp_result().kind, Kind::kNil);
 }
 
 TEST_F(RecallHistoryTest, BannerComesBeforeThePicker) {
@@ -76,8 +76,8 @@ TEST_F(RecallHistoryTest, ChosenTextIsReturnedAndMovesToTheHead) {
     record({"THIRD", "SECOND", "FIRST"});
     sim::picker::script_choose_index(2);
     EXPECT_EQ(recallHistory(), RTNORM);
-    EXPECT_EQ(sim::host::lisp_result().kind, Kind::kString);
-    EXPECT_EQ(sim::host::lisp_result().text, "THIRD");
+    EXPECT_EQ(simtest::host::lisp_result().kind, Kind::kString);
+    EXPECT_EQ(simtest::host::lisp_result().text, "THIRD");
     EXPECT_THAT(listOf(recorder), ElementsAre("THIRD", "FIRST", "SECOND"));
     EXPECT_THAT(recorder.notified, ElementsAre("THIRD")) << "recorded through the notification";
 }
@@ -88,7 +88,7 @@ TEST_F(RecallHistoryTest, ChoosingTheOldestOfAFullHistoryLosesNothing) {
     }
     sim::picker::script_choose_index(999);
     recallHistory();
-    EXPECT_EQ(sim::host::lisp_result().text, "T0");
+    EXPECT_EQ(simtest::host::lisp_result().text, "T0");
     std::vector<std::string> texts = listOf(recorder);
     ASSERT_EQ(texts.size(), 1000u);
     EXPECT_EQ(texts.front(), "T0");
@@ -99,8 +99,8 @@ TEST_F(RecallHistoryTest, AChosenExcludedTextIsReturnedButNotRecorded) {
     record({"B", "A"});
     sim::picker::script_answer(1, "(TORVEL)");
     recallHistory();
-    EXPECT_EQ(sim::host::lisp_result().kind, Kind::kString);
-    EXPECT_EQ(sim::host::lisp_result().text, "(TORVEL)");
+    EXPECT_EQ(simtest::host::lisp_result().kind, Kind::kString);
+    EXPECT_EQ(simtest::host::lisp_result().text, "(TORVEL)");
     EXPECT_THAT(listOf(recorder), ElementsAre("A", "B"));
 }
 
@@ -117,7 +117,7 @@ TEST_P(NothingChosen, GivesNilAndLeavesTheHistory) {
     record({"B", "A"});
     GetParam().script();
     EXPECT_EQ(recallHistory(), RTNORM);
-    EXPECT_EQ(sim::host::lisp_result().kind, Kind::kNil);
+    EXPECT_EQ(simtest::host::lisp_result().kind, Kind::kNil);
     EXPECT_THAT(callsStartingWith({"acedRet"}), ElementsAre("acedRetNil()"));
     EXPECT_THAT(listOf(recorder), ElementsAre("A", "B"));
     EXPECT_TRUE(recorder.notified.empty());
@@ -225,7 +225,7 @@ TEST_F(RecallHistoryTest, WithoutARecorderOnlyTheBannerIsPrinted) {
     EXPECT_EQ(recallHistory(), RTNORM);
     EXPECT_EQ(callsStartingWith({"acutPrintf"}).size(), 2u);
     EXPECT_TRUE(sim::picker::calls().empty());
-    EXPECT_EQ(sim::host::lisp_result().kind, Kind::kNone);
+    EXPECT_EQ(simtest::host::lisp_result().kind, Kind::kNone);
     EXPECT_TRUE(callsStartingWith({"acedRet"}).empty());
 }
 

@@ -44,7 +44,7 @@ TEST_F(RecorderModelTest, LongRandomSequenceMatchesTheModelAfterEveryStep) {
 
 TEST_F(RecorderModelTest, EachFailingAllocationOfARecordingLeavesAnAllowedHistory) {
     std::mt19937 random(7);
-    long baseline = sim::crt::live_blocks();
+    long baseline = simtest::crt::live_blocks();
     {
         CHistoryRecorder recorder;
         HistoryModel model;
@@ -56,11 +56,11 @@ TEST_F(RecorderModelTest, EachFailingAllocationOfARecordingLeavesAnAllowedHistor
             // Fail the first allocation, then the second, ... until the recording needs
             // no more than were allowed to succeed.
             for (long nth = 1;; ++nth) {
-                sim::crt::reset_allocation_stats();
-                sim::crt::fail_allocation(nth);
+                simtest::crt::reset_allocation_stats();
+                simtest::crt::fail_allocation(nth);
                 recorder.addEntry(text.c_str());
-                bool failed = sim::crt::allocation_count() >= nth;
-                sim::crt::fail_allocation(0);
+                bool failed = simtest::crt::allocation_count() >= nth;
+                simtest::crt::fail_allocation(0);
                 ASSERT_TRUE(historyInvariantsHold(recorder));
                 std::vector<std::string> now = listOf(recorder);
                 if (!failed) {
@@ -75,7 +75,7 @@ TEST_F(RecorderModelTest, EachFailingAllocationOfARecordingLeavesAnAllowedHistor
         }
         EXPECT_GT(failuresSeen, 1000) << "recordings were made to fail";
     }
-    EXPECT_EQ(sim::crt::live_blocks(), baseline) << "nothing leaked";
+    EXPECT_EQ(simtest::crt::live_blocks(), baseline) << "nothing leaked";
 }
 
 }  // namespace

@@ -175,7 +175,7 @@ class BannerPrintTest : public PlatformTest {
         return text;
     }
     static std::string logged(const char* function, const std::string& text) {
-        return std::string(function) + "(" + sim::host::quote(text) + ")";
+        return std::string(function) + "(" + simtest::host::quote(text) + ")";
     }
 };
 
@@ -195,7 +195,7 @@ TEST_F(BannerPrintTest, RecallBannerPrintsItsTwoLinesEveryTime) {
     printRecallBanner();
 
     const std::string once = "\n" + line1 + "\n" + line2 + "\n";
-    EXPECT_EQ(sim::host::transcript(), once + once);
+    EXPECT_EQ(simtest::host::transcript(), once + once);
     EXPECT_THAT(
         callsStartingWith({"acutPrintf(", "acedPrompt("}),
         ElementsAre(logged("acutPrintf", "\n" + line1), logged("acutPrintf", "\n" + line2 + "\n"),
@@ -208,7 +208,7 @@ TEST_F(BannerPrintTest, AnnouncementThroughThePromptShowsFourLines) {
 
     announceStartup(acedPrompt);
 
-    EXPECT_EQ(sim::host::transcript(), line1 + line2 + kBuildLine + "\n");
+    EXPECT_EQ(simtest::host::transcript(), line1 + line2 + kBuildLine + "\n");
     EXPECT_THAT(callsStartingWith({"acutPrintf(", "acedPrompt("}),
                 ElementsAre(logged("acedPrompt", line1), logged("acedPrompt", line2),
                             logged("acedPrompt", kBuildLine), logged("acedPrompt", "\n")));
@@ -223,7 +223,7 @@ TEST_F(BannerPrintTest, AnnouncementHandsFinishedLinesToThePrinterAndIgnoresItsR
     EXPECT_EQ(gPrinted[2], kBuildLine);
     EXPECT_EQ(gPrinted[2].size(), 46u);
     EXPECT_EQ(gPrinted[3], "\n");
-    EXPECT_EQ(sim::host::transcript(), "") << "the printer is the only way out";
+    EXPECT_EQ(simtest::host::transcript(), "") << "the printer is the only way out";
 }
 
 // Texts that a formatting function would change if it took them as its format.
@@ -233,7 +233,7 @@ TEST_F(BannerPrintTest, PercentSignsInARecallLinePrintUnchanged) {
     const std::string stored1 = complementOf(kFormatLike);
     const std::string stored2 = complementOf("%x%");
     printStoredBanner(kComplement.table.data(), stored1.c_str(), stored2.c_str());
-    EXPECT_EQ(sim::host::transcript(), "\n" + kFormatLike + "\n%x%\n");
+    EXPECT_EQ(simtest::host::transcript(), "\n" + kFormatLike + "\n%x%\n");
 }
 
 TEST_F(BannerPrintTest, PercentSignsInAnAnnouncementLinePrintUnchanged) {

@@ -42,7 +42,8 @@ struct Setting {
 };
 
 std::ostream& operator<<(std::ostream& out, const Setting& setting) {
-    return out << sim::host::quote(setting.name) << " = " << setting.first << "," << setting.second;
+    return out << simtest::host::quote(setting.name) << " = " << setting.first << ","
+               << setting.second;
 }
 
 // The filled records in index order. Fails the test unless they form an unbroken run from
@@ -275,7 +276,7 @@ TEST_P(SettingsFileCaseTest, LoadsTheSettingLines) {
     EXPECT_EQ(table->mCount, static_cast<std::int32_t>(c.expected.size()));
     EXPECT_FALSE(isFileOpenInThisProcess(directory.path() + "/ZUV_DCL.CFG"))
         << "the file is closed";
-    EXPECT_EQ(sim::host::transcript(), "") << "reading prints nothing";
+    EXPECT_EQ(simtest::host::transcript(), "") << "reading prints nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, SettingsFileCaseTest, ::testing::ValuesIn(kFileCases),
@@ -291,7 +292,7 @@ TEST_F(SettingsFileTest, NoFileLeavesTheRecordsAndResetsTheCount) {
 
     EXPECT_THAT(filledRecords(*table), ElementsAre(Setting{"kept", 1, 2}));
     EXPECT_EQ(table->mCount, 0);
-    EXPECT_EQ(sim::host::transcript(), "");
+    EXPECT_EQ(simtest::host::transcript(), "");
 }
 
 // What stands under the file's name but is no regular file is not read: a FIFO without a
@@ -367,7 +368,7 @@ TEST_F(SettingsFileTest, HundredAndFirstNameIsDroppedButStoredNamesStillUpdate) 
 
 TEST_F(SettingsFileTest, ReadErrorEndsTheReadingLikeTheEndOfTheFile) {
     directory.write("ZUV_DCL.CFG", "A = 1,1\nB = 2,2\nC = 3,3\nD = 4,4\n");
-    sim::crt::fail_read_after(2);
+    simtest::crt::fail_read_after(2);
 
     EXPECT_EQ(table->loadSettings("ZUV_DCL"), RTNORM);
 
@@ -379,7 +380,7 @@ TEST_F(SettingsFileTest, ReadErrorEndsTheReadingLikeTheEndOfTheFile) {
 
 TEST_F(SettingsFileTest, ReadErrorAtOnceStoresNothing) {
     directory.write("ZUV_DCL.CFG", "A = 1,1\n");
-    sim::crt::fail_read_after(0);
+    simtest::crt::fail_read_after(0);
     EXPECT_EQ(table->loadSettings("ZUV_DCL"), RTNORM);
     EXPECT_THAT(filledRecords(*table), IsEmpty());
 }

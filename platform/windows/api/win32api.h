@@ -1,7 +1,9 @@
-// What the stand-in loader offers host programs and tests beside the Windows names.
+// What the stand-in loader offers host programs beside the Windows names.
 #pragma once
 
-#include <testonly.h>
+#if defined(TORVEL_MODULE_CODE)
+#error "host program header: the module's code sees only the names of the real platform"
+#endif
 #include <windows.h>
 
 #include <string>

@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <unordered_set>
 
-#include "simcore.h"
+#include "crtPlugin.h"
+#include "simtest.h"
 
-namespace sim::crt {
+namespace simtest::crt {
 namespace {
 
 struct AllocationState {
@@ -89,7 +90,11 @@ char* readLine(char* buffer, int size, FILE* stream) {
     return std::fgets(buffer, size, stream);
 }
 
-const Hooks kTestHooks = {allocate, reallocate, release, readLine};
+constexpr simplugin::AllocatorHooks kTestHooks = {allocate, reallocate, release, readLine};
+
+// The slot that the run-time seam reads at every call; constant-initialised, so that the
+// seam may read it before this library's own initialisation has run.
+const simplugin::AllocatorHooks* gSlot = nullptr;
 
 }  // namespace
 
@@ -101,7 +106,7 @@ void use_test_allocator(bool on) {
     s.attempts = 0;
     s.readsBeforeError = -1;
     s.live.clear();
-    install_hooks(on ? &kTestHooks : nullptr);
+    gSlot = on ? &kTestHooks : nullptr;
 }
 
 void fail_allocation(long nth) {
@@ -140,4 +145,8 @@ void fail_read_after(long pieces) {
     state().readsBeforeError = pieces;
 }
 
-}  // namespace sim::crt
+}  // namespace simtest::crt
+
+extern "C" SIMTEST_API const simplugin::AllocatorHooks* const* simtest_allocator_slot() {
+    return &simtest::crt::gSlot;
+}

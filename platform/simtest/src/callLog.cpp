@@ -1,9 +1,11 @@
-// The ordered log of the platform calls that modules made, kept only while it is on.
+// The ordered log of the platform calls that modules made, kept only while it is on. The
+// platform libraries reach it through the plug-in's entry simtest_call_log.
 #include <unordered_map>
 
-#include "crtsim.h"
+#include "simtest.h"
+#include "testPlugin.h"
 
-namespace sim {
+namespace simtest {
 namespace {
 
 struct LogState {
@@ -16,6 +18,8 @@ LogState& state() {
     static LogState instance;
     return instance;
 }
+
+constexpr simplugin::CallLog kCallLog = {recording_calls, log_call, object_name};
 
 }  // namespace
 
@@ -57,4 +61,8 @@ std::string object_name(const void* object) {
     return "@" + std::to_string(number);
 }
 
-}  // namespace sim
+}  // namespace simtest
+
+extern "C" SIMTEST_API const simplugin::CallLog* simtest_call_log() {
+    return &simtest::kCallLog;
+}
