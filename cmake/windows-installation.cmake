@@ -34,12 +34,30 @@ function(torvel_windows_exports objdump file var)
   set(${var} "${names}" PARENT_SCOPE)
 endfunction()
 
+# torvel_windows_imported_names(OBJDUMP FILE VAR): the names that FILE imports, from every
+# DLL, as the linker wrote them.
+function(torvel_windows_imported_names objdump file var)
+  torvel_tool_lines(lines ${objdump} -p ${file})
+  set(names "")
+  set(in_imports FALSE)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "Hint/Ord +(Member-)?Name")
+      set(in_imports TRUE)
+    elseif(in_imports AND line MATCHES "^[ \t]+[0-9a-fA-F]+ +([^ ]+)$")
+      list(APPEND names "${CMAKE_MATCH_1}")
+    elseif(in_imports AND NOT line MATCHES "^[ \t]*$")
+      set(in_imports FALSE)
+    endif()
+  endforeach()
+  set(${var} "${names}" PARENT_SCOPE)
+endfunction()
+
 # torvel_check_sim_exports(OBJDUMP CXXFILT FILE): fails unless the names of namespace sim
-# that FILE exports are exactly those that windows-sim-exports.txt lists for it. Those are
-# the stand-in run time's side for host programs (acrx.dll's sim::host, MFC's and the
-# seam's counts and switches), each written down on purpose; a DLL the list does not name
-# (QamAppDlg.dll, TORVEL.ARX, cadhost.exe) exports none, so that a test hook cannot slip
-# into what ships.
+# that FILE exports are exactly those that windows-sim-exports.txt lists for it, and FILE
+# exports no name of the test plug-ins (namespaces simtest and simplugin, entries
+# simtest_*). The names listed are the host API for host programs (acrx.dll's sim::host),
+# each written down on purpose; a DLL the list does not name (QamAppDlg.dll, TORVEL.ARX,
+# cadhost.exe) exports none, so that a test hook cannot slip into what ships.
 function(torvel_check_sim_exports objdump cxxfilt file)
   get_filename_component(shown "${file}" NAME)
   torvel_windows_exports(${objdump} ${file} names)
@@ -49,6 +67,9 @@ function(torvel_check_sim_exports objdump cxxfilt file)
     # puts before C names elsewhere: -n keeps c++filt from taking one off.
     torvel_tool_lines(demangled ${cxxfilt} -n ${names})
     foreach(name IN LISTS demangled)
+      if(name MATCHES "simtest|simplugin")
+        message(FATAL_ERROR "${shown} exports a name of the test plug-ins: ${name}")
+      endif()
       if(name MATCHES "^sim::" OR name MATCHES "[^A-Za-z0-9_:]sim::")
         string(REGEX REPLACE "\\(.*$" "" name "${name}")
         string(REPLACE "[abi:cxx11]" "" name "${name}")
@@ -82,6 +103,37 @@ function(torvel_check_sim_exports objdump cxxfilt file)
   endif()
   list(LENGTH exported count)
   message(STATUS "${shown} exports the ${count} names of namespace sim listed for it")
+endfunction()
+
+# torvel_check_sim_exports_used(OBJDUMP CXXFILT PROGRAM): fails unless every name that
+# windows-sim-exports.txt lists is one that PROGRAM (cadhost.exe) imports: the host API is
+# what a host program needs, and no more.
+function(torvel_check_sim_exports_used objdump cxxfilt program)
+  torvel_windows_imported_names(${objdump} ${program} names)
+  set(imported "")
+  if(names)
+    torvel_tool_lines(demangled ${cxxfilt} -n ${names})
+    foreach(name IN LISTS demangled)
+      if(name MATCHES "^sim::")
+        string(REGEX REPLACE "\\(.*$" "" name "${name}")
+        string(REPLACE "[abi:cxx11]" "" name "${name}")
+        list(APPEND imported "${name}")
+      endif()
+    endforeach()
+  endif()
+  file(STRINGS ${TORVEL_WINDOWS_SIM_EXPORTS_LIST} lines REGEX "^[^#]")
+  set(unused "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^([^ ]+) +(.+)$" AND NOT CMAKE_MATCH_2 IN_LIST imported)
+      list(APPEND unused "${CMAKE_MATCH_2}")
+    endif()
+  endforeach()
+  get_filename_component(shown "${program}" NAME)
+  if(unused)
+    string(REPLACE ";" "\n  " unused "${unused}")
+    message(FATAL_ERROR "${TORVEL_WINDOWS_SIM_EXPORTS_LIST} lists names that ${shown} does not import, which no host program needs:\n  ${unused}")
+  endif()
+  message(STATUS "${shown} imports every name of namespace sim that the installation exports")
 endfunction()
 
 # torvel_check_no_test_libraries(FOLDER): fails when FOLDER, or a folder in it, holds a
@@ -152,6 +204,7 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE AND DEFINED BIN)
   foreach(name IN LISTS TORVEL_WINDOWS_INSTALLATION)
     torvel_check_sim_exports(${OBJDUMP} ${CXXFILT} ${BIN}/${name})
   endforeach()
+  torvel_check_sim_exports_used(${OBJDUMP} ${CXXFILT} ${BIN}/cadhost.exe)
   torvel_check_no_test_libraries(${BIN})
 endif()
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE AND DEFINED INSTALLED)

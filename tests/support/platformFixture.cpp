@@ -5,43 +5,17 @@
 
 #include "portability.h"
 
-namespace {
-
-void resetPlatform() {
-    simtest::host::reset();
-    simtest::mfc::reset();
-    sim::picker::reset();
-    simtest::record_calls(false);
-    simtest::crt::use_test_allocator(false);
-}
-
-}  // namespace
-
 // Every test sees the platform's calls, the picker's and the seam's counts; a fresh process
 // sees none of them.
 void PlatformTest::SetUp() {
-    resetPlatform();
-    simtest::record_calls(true);
-    simtest::host::record_transcript(true);
+    sim::picker::reset();
+    PlatformStandInTest::SetUp();
     sim::picker::record_calls(true);
-    simtest::crt::use_test_allocator(true);
 }
 
 void PlatformTest::TearDown() {
-    resetPlatform();
-}
-
-std::vector<std::string> PlatformTest::callsStartingWith(const std::vector<std::string>& prefixes) {
-    std::vector<std::string> result;
-    for (const std::string& line : simtest::call_log()) {
-        for (const std::string& prefix : prefixes) {
-            if (line.rfind(prefix, 0) == 0) {
-                result.push_back(line);
-                break;
-            }
-        }
-    }
-    return result;
+    PlatformStandInTest::TearDown();
+    sim::picker::reset();
 }
 
 TemporaryDirectory::TemporaryDirectory() {

@@ -1,5 +1,5 @@
-// A fresh platform for every test: host, MFC, picker and run-time seam as a new process
-// would find them.
+// A fresh platform for every test of the module: host, MFC, picker and run-time seam as a
+// new process would find them, with every record on.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,17 +8,13 @@
 #include <vector>
 
 #include "pickersim.h"
-#include "simtest.h"
-#include "simtestHost.h"
-#include "simtestMfc.h"
+#include "simtestFixture.h"
 
-class PlatformTest : public ::testing::Test {
+// The stand-ins' fixture, with the picker's scripted answers and record of calls as well.
+class PlatformTest : public PlatformStandInTest {
   protected:
     void SetUp() override;
     void TearDown() override;
-
-    // The calls logged since the last clear whose text starts with one of the prefixes.
-    static std::vector<std::string> callsStartingWith(const std::vector<std::string>& prefixes);
 };
 
 // Runs a test in a temporary current directory, removed afterwards.

@@ -3,11 +3,11 @@
 #include <aced.h>
 #include <rxregsvc.h>
 
-#include "platformFixture.h"
+#include "simtestFixture.h"
 
 namespace {
 
-class ClassDescriptorTest : public PlatformTest {};
+class ClassDescriptorTest : public PlatformStandInTest {};
 
 TEST_F(ClassDescriptorTest, DescriptorsComeFromTheClassDictionaryByName) {
     AcRxDictionary* classes = acrxClassDictionary;

@@ -7,7 +7,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "platformFixture.h"
+#include "simtestFixture.h"
 
 namespace {
 
@@ -70,10 +70,10 @@ std::string named(LispEnd end) {
     return end == LispEnd::kEnded ? "kEnded" : "kCancelled";
 }
 
-class CommandLineTest : public PlatformTest, public ::testing::WithParamInterface<LineCase> {
+class CommandLineTest : public PlatformStandInTest, public ::testing::WithParamInterface<LineCase> {
   protected:
     void SetUp() override {
-        PlatformTest::SetUp();
+        PlatformStandInTest::SetUp();
         gHeard = &mReactor.heard;
         editor()->addReactor(&mReactor);
         AcEdCommandStack* stack =
@@ -84,7 +84,7 @@ class CommandLineTest : public PlatformTest, public ::testing::WithParamInterfac
     void TearDown() override {
         editor()->removeReactor(&mReactor);
         gHeard = nullptr;
-        PlatformTest::TearDown();
+        PlatformStandInTest::TearDown();
     }
     static AcEditor* editor() { return static_cast<AcEditor*>(acrxSysRegistry()->at("AcEditor")); }
     ListeningReactor mReactor;

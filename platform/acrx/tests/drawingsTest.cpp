@@ -3,17 +3,17 @@
 #include <gmock/gmock.h>
 #include <rxsrvice.h>
 
-#include "platformFixture.h"
+#include "simtestFixture.h"
 
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class DrawingsTest : public PlatformTest {
+class DrawingsTest : public PlatformStandInTest {
   protected:
     void SetUp() override {
-        PlatformTest::SetUp();
+        PlatformStandInTest::SetUp();
         sim::host::set_trace_sink([this](const std::string& line) { mTrace.push_back(line); });
     }
 

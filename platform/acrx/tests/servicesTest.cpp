@@ -3,14 +3,14 @@
 #include <gmock/gmock.h>
 #include <rxsrvice.h>
 
-#include "platformFixture.h"
+#include "simtestFixture.h"
 
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class ServicesTest : public PlatformTest {
+class ServicesTest : public PlatformStandInTest {
   protected:
     AcRxService* loadProbe() {
         std::string why;

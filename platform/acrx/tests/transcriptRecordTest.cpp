@@ -2,11 +2,11 @@
 // while it is recorded.
 #include <gmock/gmock.h>
 
-#include "platformFixture.h"
+#include "simtestFixture.h"
 
 namespace {
 
-class TranscriptRecordTest : public PlatformTest {};
+class TranscriptRecordTest : public PlatformStandInTest {};
 
 TEST_F(TranscriptRecordTest, TheTranscriptKeepsOnlyWhatIsPrintedWhileItIsRecorded) {
     std::string shown;

@@ -2,11 +2,11 @@
 // that a failed allocation changes nothing.
 #include <afxcoll.h>
 
-#include "platformFixture.h"
+#include "simtestFixture.h"
 
 namespace {
 
-class StringListTest : public PlatformTest {};
+class StringListTest : public PlatformStandInTest {};
 
 TEST_F(StringListTest, NodesComeInBlocksOfTheGivenSizeAndAreReused) {
     CStringList list(10);
