@@ -1,32 +1,12 @@
-// The host's own commands, and the names that HELP lists and Tab completes.
+// What the host's own commands do to the session, and the names that HELP lists and Tab
+// completes.
 #include <hostApi.h>
-
-#include <algorithm>
-#include <iterator>
 
 #include "session.h"
 #include "textUtil.h"
 
 namespace cadhost {
 namespace {
-
-// The host's own commands; those that hostCommand does not name end at once.
-const char* const kHostCommands[] = {
-    "CIRCLE", "CLOSE", "CONFIG", "DRAWINGS", "END",    "ERASE", "EXIT", "HELP",   "LINE", "MOVE",
-    "NEW",    "OPEN",  "QSAVE",  "QUIT",     "REDRAW", "REGEN", "SAVE", "SWITCH", "ZOOM"};
-// Those that run with no drawing open.
-const char* const kWithoutDrawing[] = {"CONFIG", "DRAWINGS", "END",  "EXIT",
-                                       "HELP",   "NEW",      "OPEN", "QUIT"};
-
-template <std::size_t N>
-bool isIn(const char* const (&names)[N], const std::string& name) {
-    for (const char* listed : names) {
-        if (name == listed) {
-            return true;
-        }
-    }
-    return false;
-}
 
 std::string joined(const std::vector<std::string>& names) {
     std::string result;
@@ -42,14 +22,15 @@ std::string joined(const std::vector<std::string>& names) {
 // commandWillStart and commandEnded, commandCancelled or commandFailed; false when the host
 // has no command of the name.
 bool Session::runHostCommand(const std::string& name) {
-    if (!isIn(kHostCommands, name)) {
+    const HostCommandEntry* command = findHostCommand(name);
+    if (command == nullptr) {
         return false;
     }
-    if (!isIn(kWithoutDrawing, name) && refuseWithoutDrawing()) {
-        mAnswers[mWordsFrame].clearWords();  // the answers of a command that did not start
+    if (command->needs == Needs::kDrawing && refuseWithoutDrawing()) {
+        mTypeAhead.dropWords();  // the answers of a command that did not start
         return true;
     }
-    switch (sim::host::run_host_command(name, [this, &name] { return hostCommand(name); })) {
+    switch (sim::host::run_host_command(name, [this, command] { return command->run(*this); })) {
         case CommandEnd::kEnded:
         case CommandEnd::kUnknown:
             break;
@@ -66,65 +47,16 @@ bool Session::runHostCommand(const std::string& name) {
     return true;
 }
 
-Session::CommandEnd Session::hostCommand(const std::string& name) {
-    if (takesInput(name)) {
-        takeDrawingInput(name);
-        return CommandEnd::kEnded;
-    }
-    if (name == "NEW") {
-        return openDrawing({});
-    }
-    if (name == "OPEN" || name == "SWITCH") {
-        std::string drawing;
-        CommandEnd answered = commandAnswer(
-            name == "OPEN" ? "Drawing to open: " : "Drawing to make current: ", drawing);
-        if (answered != CommandEnd::kEnded) {
-            return answered;
-        }
-        return name == "OPEN" ? openDrawing(drawing) : switchDrawing(drawing);
-    }
-    if (name == "CLOSE") {
-        return closeDrawing();
-    }
-    if (name == "DRAWINGS") {
-        listDrawings();
-    } else if (name == "SAVE" || name == "QSAVE") {
-        sim::host::broadcast_message(AcRx::kSaveMsg);
-        mConsole.message(sim::host::current_drawing() + " is saved.");
-    } else if (name == "CONFIG") {
-        sim::host::broadcast_message(AcRx::kCfgMsg);
-        mConsole.message("The configuration is unchanged.");
-    } else if (name == "QUIT" || name == "EXIT") {
-        mQuit = true;
-    } else if (name == "END") {
-        mQuit = true;
-        mEndCommand = true;
-    } else if (name == "HELP") {
-        showHelp();
-    } else if (name == "REGEN") {
-        mConsole.message("Regenerating model.");
-    }
-    return CommandEnd::kEnded;
+void Session::message(const std::string& text) {
+    mConsole.message(text);
 }
 
-// Reads the answer to a command's prompt, spaces and all, as readAnswer does. A cancel
-// cancels the command, as the end of the input does; an empty answer fails it.
-Session::CommandEnd Session::commandAnswer(const std::string& prompt, std::string& answer) {
-    switch (readAnswer(prompt, answer, true)) {
-        case PromptEnd::kEnded:
-            mConsole.message("*Cancel*");
-            return CommandEnd::kCancelled;
-        case PromptEnd::kCancelled:
-            return CommandEnd::kCancelled;
-        case PromptEnd::kAnswered:
-            break;
+// A drawing command here takes every answer typed after its name, and the texts after it in
+// the (command) call that started it up to an empty one, as they would be at its prompts.
+void Session::takeDrawingInput(const std::string& command) {
+    for (const std::string& text : mTypeAhead.takeDrawingInput()) {
+        mConsole.echo(command + " input: ", text);
     }
-    answer = trimmed(answer);
-    if (answer.empty()) {
-        mConsole.message("No drawing was named.");
-        return CommandEnd::kFailed;
-    }
-    return CommandEnd::kEnded;
 }
 
 // Opens the drawing of the name, or a new one, with LISP of its own that starts with the
@@ -144,10 +76,7 @@ Session::CommandEnd Session::openDrawing(const std::string& name) {
 Session::CommandEnd Session::closeDrawing() {
     std::string closed = sim::host::current_drawing();
     sim::host::close_drawing();
-    if (auto found = mDrawingLisp.find(upper(closed)); found != mDrawingLisp.end()) {
-        mClosedLisp.push_back(std::move(found->second));
-        mDrawingLisp.erase(found);
-    }
+    mLisp.close(closed);
     followDrawing();
     std::string current = sim::host::current_drawing();
     mConsole.message(closed + " is closed; " +
@@ -175,23 +104,27 @@ void Session::listDrawings() {
     mConsole.message(list.empty() ? std::string("No drawing is open.") : "Open drawings: " + list);
 }
 
+void Session::saveDrawing() {
+    sim::host::broadcast_message(AcRx::kSaveMsg);
+    mConsole.message(sim::host::current_drawing() + " is saved.");
+}
+
+void Session::configure() {
+    sim::host::broadcast_message(AcRx::kCfgMsg);
+    mConsole.message("The configuration is unchanged.");
+}
+
+void Session::quitSession() {
+    mQuit = true;
+}
+
+void Session::endSession() {
+    mQuit = true;
+    mEndCommand = true;
+}
+
 void Session::followDrawing() {
-    std::string current = sim::host::current_drawing();
-    if (current.empty()) {
-        mEvaluator = &mNoDrawing;
-        return;
-    }
-    std::unique_ptr<lisp::Evaluator>& lisp = mDrawingLisp[upper(current)];
-    if (!lisp) {
-        // A drawing is current first when it opens.
-        if (std::find(mKnownDrawings.begin(), mKnownDrawings.end(), current) ==
-            mKnownDrawings.end()) {
-            mKnownDrawings.push_back(current);
-        }
-        lisp::LispHost& host = *this;
-        lisp = std::make_unique<lisp::Evaluator>(host);
-    }
-    mEvaluator = lisp.get();
+    mLisp.follow(sim::host::current_drawing());
 }
 
 // Says that the line needs a drawing when none is open, and counts it as failed.
@@ -217,11 +150,13 @@ void Session::showHelp() {
 
 NameLists Session::nameLists() const {
     NameLists names;
-    names.hostCommands.assign(std::begin(kHostCommands), std::end(kHostCommands));
+    for (const HostCommandEntry& command : hostCommands()) {
+        names.hostCommands.push_back(command.name);
+    }
     for (const sim::host::Command& command : sim::host::commands()) {
         names.applicationCommands.push_back(command.globalName);
     }
-    for (const std::string& name : mEvaluator->definedNames()) {
+    for (const std::string& name : mLisp.current().definedNames()) {
         if (name.compare(0, 2, "C:") == 0) {
             names.lispCommands.push_back(name.substr(2));
         } else {
@@ -245,7 +180,7 @@ std::vector<std::string> Session::names(NameKind kind) const {
         return sim::host::drawings();
     }
     if (kind == NameKind::kKnownDrawings) {
-        return mKnownDrawings;
+        return mLisp.knownDrawings();
     }
     NameLists lists = nameLists();
     std::vector<std::string> names;
@@ -262,7 +197,7 @@ std::vector<std::string> Session::names(NameKind kind) const {
     // and all. An application's function is handed no arguments here.
     auto addCalls = [this, &names](const std::vector<std::string>& more, bool application) {
         for (const std::string& name : more) {
-            bool whole = application || mEvaluator->takesNoArguments(name);
+            bool whole = application || mLisp.current().takesNoArguments(name);
             names.push_back(whole ? name + ")" : name);
         }
     };

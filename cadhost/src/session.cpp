@@ -32,8 +32,7 @@ Session::Session(Console& console, LineSource& source, std::unique_ptr<TextConve
       mSource(source),
       mFromTerminal(std::move(fromTerminal)),
       mCodePage(codePage),
-      mNoDrawing(*this),
-      mEvaluator(&mNoDrawing) {
+      mLisp(static_cast<lisp::LispHost&>(*this)) {
     followDrawing();
     // Ctrl-C cancels the LISP expression that runs, and SIGINT a script's; a script's reads
     // go on through it.
@@ -107,7 +106,7 @@ void Session::run() {
     std::string line;
     while (!mQuit && nextLine(kCommandPrompt, line)) {
         runLine(line);
-        mClosedLisp.clear();
+        mLisp.release();
     }
 }
 
@@ -184,16 +183,11 @@ void Session::runLine(const std::string& line) {
 // prompt took runs as the next command lines, as the host takes what was typed ahead: each
 // word a command, shown at the command prompt as it starts, and a LISP expression the rest.
 void Session::runTyped(const std::string& text, bool fromInput) {
-    AnswerFrame words;
-    words.from = failurePlace();
-    AnswerScope scope(*this, std::move(words));
-    mWordsFrame = scope.index();
+    TypeAhead::Scope scope = mTypeAhead.words(failurePlace());
     runText(text, fromInput);
-    while (!mQuit && scope.frame().hasWords()) {
-        AnswerFrame& frame = scope.frame();
-        std::string next = frame.restIsLisp() ? frame.restOfWords() : frame.nextWord();
+    while (!mQuit && mTypeAhead.hasWords()) {
+        std::string next = mTypeAhead.nextCommandLine();
         mConsole.echo(kCommandPrompt, next);
-        mWordsFrame = scope.index();
         runText(next, fromInput);
     }
 }
@@ -209,7 +203,7 @@ void Session::runText(const std::string& text, bool fromInput) {
         lisp::ReadResult read = lisp::readForms(shown.substr(1));
         if (read.status == lisp::ReadResult::Status::kComplete && read.forms.size() == 1) {
             if (!refuseWithoutDrawing()) {
-                typeAhead(std::move(rest));
+                mTypeAhead.add(std::move(rest));
                 evaluateLine(shown, read.forms);
             }
             return;
@@ -272,7 +266,7 @@ void Session::runText(const std::string& text, bool fromInput) {
 void Session::evaluateLine(const std::string& firstLine, const std::vector<lisp::Value>& forms) {
     // The line is evaluated to its end in the drawing where it started, even when it opens,
     // switches or closes drawings.
-    lisp::Evaluator& evaluator = *mEvaluator;
+    lisp::Evaluator& evaluator = mLisp.current();
     try {
         sim::host::run_lisp_line(firstLine, [this, &evaluator, &forms] {
             lisp::Value value;
@@ -296,14 +290,14 @@ void Session::evaluateLine(const std::string& firstLine, const std::vector<lisp:
         }
         mConsole.message(std::string("; error: ") + error.what());
         fail();
-        dropTypedAhead();
+        mTypeAhead.dropAll();
     } catch (const std::bad_alloc&) {
         if (mFedDepth > 0) {
             throw lisp::LispError("out of memory");
         }
         mConsole.message("; error: out of memory");
         fail();
-        dropTypedAhead();
+        mTypeAhead.dropAll();
     }
 }
 
@@ -313,7 +307,7 @@ void Session::evaluateLine(const std::string& firstLine, const std::vector<lisp:
 void Session::runCommand(const std::string& typed) {
     std::string rest;
     std::string name = upper(takeFirstWord(typed, rest));
-    typeAhead(std::move(rest));
+    mTypeAhead.add(std::move(rest));
     if (runHostCommand(name)) {
         return;
     }
@@ -322,8 +316,8 @@ void Session::runCommand(const std::string& typed) {
     }
     const sim::host::Command* found = sim::host::find_command(name);
     std::string function = "C:" + name;
-    if (found == nullptr &&
-        (mEvaluator->defines(function) || sim::host::find_lisp_definition(function) != nullptr)) {
+    if (found == nullptr && (mLisp.current().defines(function) ||
+                             sim::host::find_lisp_definition(function) != nullptr)) {
         evaluateLine("(" + function + ")",
                      {lisp::Value::ofList({lisp::Value::ofSymbol(function)})});
         return;
@@ -369,7 +363,7 @@ void Session::loadStartupFile(const std::string& path) {
         }
         for (const lisp::Value& form : read.forms) {
             try {
-                mEvaluator->evaluate(form);
+                mLisp.current().evaluate(form);
             } catch (const lisp::LispCancelled& cancel) {
                 failed(cancel.what());
                 return;
@@ -447,8 +441,56 @@ std::vector<std::string> Session::failures() const {
     return places;
 }
 
-Session::Place Session::inputPlace() const {
+Place Session::inputPlace() const {
     return {mSource.lineNumber(), mSource.position()};
+}
+
+Place Session::failurePlace() const {
+    const Place* place = mTypeAhead.place();
+    return place != nullptr ? *place : inputPlace();
+}
+
+// Reads the answer to a prompt: the next one typed ahead or fed, shown at the prompt, or else
+// the next input line. Ctrl-C, or ^C on a line of a script, cancels the prompt.
+PromptEnd Session::readAnswer(const std::string& prompt, std::string& answer, bool spaces) {
+    if (mTypeAhead.takeAnswer(answer, spaces)) {
+        mConsole.echo(prompt, answer);
+        return PromptEnd::kAnswered;
+    }
+    if (!nextLine(prompt, answer)) {
+        return PromptEnd::kEnded;
+    }
+    if (mSource.cancelled()) {
+        return PromptEnd::kCancelled;  // the terminal has shown it
+    }
+    if (!mSource.typed()) {
+        mConsole.echo(prompt, answer);
+        if (trimmed(answer) == kScriptedCancel) {
+            mConsole.message("*Cancel*");
+            return PromptEnd::kCancelled;
+        }
+    }
+    return PromptEnd::kAnswered;
+}
+
+bool Session::readLine(const std::string& asked, std::string& line, bool spaces) {
+    // A prompt's leading line breaks ask for a line of its own, which it has here anyway.
+    std::string prompt = asked.substr(std::min(asked.find_first_not_of('\n'), asked.size()));
+    // A line read anew is taken whole, spaces and all, so that a recalled text can be edited.
+    switch (readAnswer(prompt, line, spaces)) {
+        case PromptEnd::kAnswered:
+            return true;
+        case PromptEnd::kEnded:
+            // The expression that asked must not go on with no answer as if one were given
+            // (RE would run the recalled text unedited): the end cancels the prompt, as a
+            // command's prompt is cancelled there.
+            mConsole.message("*Cancel*");
+            throw lisp::LispCancelled();
+        case PromptEnd::kCancelled:
+            // Cancelling the prompt cancels the LISP expression that asked, as in the host.
+            throw lisp::LispCancelled();
+    }
+    return false;
 }
 
 void Session::print(const std::string& text) {
@@ -466,15 +508,10 @@ void Session::feedCommandLines(const std::vector<std::string>& texts) {
         int& depth;
         ~Depth() { --depth; }
     } depth{++mFedDepth};
-    AnswerFrame fed;
-    fed.fed = true;
-    fed.texts.assign(texts.begin(), texts.end());
-    fed.from = failurePlace();
-    AnswerScope scope(*this, std::move(fed));
+    TypeAhead::Scope scope = mTypeAhead.fed(texts, failurePlace());
     // The texts that the prompts of the commands run here do not take run in turn.
-    while (!scope.frame().texts.empty()) {
-        std::string text = scope.frame().texts.front();
-        scope.frame().texts.pop_front();
+    std::string text;
+    while (scope.nextFedText(text)) {
         mConsole.echo(kCommandPrompt, text);
         if (std::string line = trimmed(text); !line.empty()) {
             runTyped(line, false);

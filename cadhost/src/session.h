@@ -5,8 +5,6 @@
 #include <hostApi.h>
 #include <qamPicker.h>
 
-#include <deque>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -14,10 +12,13 @@
 #include <vector>
 
 #include "console.h"
+#include "drawingLisp.h"
+#include "hostCommandTable.h"
 #include "lineSource.h"
 #include "lispEvaluator.h"
 #include "pickerAnswer.h"
 #include "textConverter.h"
+#include "typeAhead.h"
 
 namespace cadhost {
 
@@ -40,7 +41,9 @@ struct NameLists {
     std::vector<std::string> applications;
 };
 
-class Session : private lisp::LispHost {
+// The host's line loop: each input line runs as a command or as LISP in the current
+// drawing's LISP, with the words typed after a command's name as the answers to its prompts.
+class Session : private lisp::LispHost, private HostActions {
   public:
     // fromTerminal converts input lines and files to the host's code page; none takes them
     // as they are. The session shows on the console everything that applications print,
@@ -70,11 +73,6 @@ class Session : private lisp::LispHost {
     std::vector<std::string> names(NameKind kind) const;
 
   private:
-    // Where a failed line stands: its line of the input, or 0 for a start-up option.
-    struct Place {
-        long line = 0;
-        std::string text;
-    };
     Place inputPlace() const;
     bool readInput(const std::string& prompt, std::string& line);
     std::string lostInConversion(const std::string& raw) const;
@@ -89,21 +87,30 @@ class Session : private lisp::LispHost {
     qam::picker::Answer answerPicker(const PickerTexts& texts);
     void fail();
     void failAt(const Place& where);
+    // Where the text that runs now stands: the line it came from, even when its prompts have
+    // read lines after it since.
+    Place failurePlace() const;
 
     // The host's own commands, and the names it knows (hostCommands.cpp).
     using CommandEnd = sim::host::CommandEnd;
     bool runHostCommand(const std::string& name);
-    CommandEnd hostCommand(const std::string& name);
-    CommandEnd commandAnswer(const std::string& prompt, std::string& answer);
-    CommandEnd openDrawing(const std::string& name);
-    CommandEnd closeDrawing();
-    CommandEnd switchDrawing(const std::string& name);
-    void listDrawings();
-    // The LISP of the current drawing, made when the drawing is first current.
+    // Makes the LISP of the current drawing current.
     void followDrawing();
     bool refuseWithoutDrawing();
-    void showHelp();
     NameLists nameLists() const;
+
+    PromptEnd readAnswer(const std::string& prompt, std::string& answer, bool spaces) override;
+    void message(const std::string& text) override;
+    void takeDrawingInput(const std::string& command) override;
+    CommandEnd openDrawing(const std::string& name) override;
+    CommandEnd switchDrawing(const std::string& name) override;
+    CommandEnd closeDrawing() override;
+    void listDrawings() override;
+    void saveDrawing() override;
+    void configure() override;
+    void quitSession() override;
+    void endSession() override;
+    void showHelp() override;
 
     void print(const std::string& text) override;
     void feedCommandLines(const std::vector<std::string>& texts) override;
@@ -113,80 +120,16 @@ class Session : private lisp::LispHost {
     bool unloadApplication(const std::string& name, std::string& why) override;
     std::vector<std::string> applicationNames() override;
     bool readLispFile(const std::string& path, std::string& text, std::string& why) override;
-
-    // The answers typed ahead, and the prompts that take them (answerFrames.cpp).
-    enum class PromptEnd { kAnswered, kEnded, kCancelled };
-    PromptEnd readAnswer(const std::string& prompt, std::string& answer, bool spaces);
     bool readLine(const std::string& prompt, std::string& line, bool spaces) override;
-    // Takes the next answer for a prompt from the frames, innermost first; false when they
-    // hold none. A word, or with spaces the rest of the words; a fed text whole.
-    bool takeAnswer(std::string& answer, bool spaces);
-    void takeDrawingInput(const std::string& name);
-    // Whether the host's command of the name, in capitals, takes input after its name.
-    static bool takesInput(const std::string& name);
-    // Puts the words after the first of the text that runs now before those left of its
-    // line, for its prompts and then as the next command lines.
-    void typeAhead(std::string words);
-    Place failurePlace() const;
-    void dropTypedAhead();
 
     Console& mConsole;
     LineSource& mSource;
     std::unique_ptr<TextConverter> mFromTerminal;
     int mCodePage;
-    // Each drawing has its own LISP symbols and functions. With no drawing open the current
-    // LISP is mNoDrawing, in which nothing is evaluated.
-    lisp::Evaluator mNoDrawing;
-    std::map<std::string, std::unique_ptr<lisp::Evaluator>> mDrawingLisp;  // by name, capitals
-    // The LISP of drawings closed during the line that runs now, which may be evaluating in it.
-    std::vector<std::unique_ptr<lisp::Evaluator>> mClosedLisp;
-    lisp::Evaluator* mEvaluator;
-    // Where the prompts of commands take their answers before they read the input, as the
-    // host takes what was typed ahead: the words after a command's name that no prompt has
-    // taken yet, and the texts that a (command) call has not fed yet. Each text that runs
-    // has a frame for its words; each (command) call one for its texts, beneath them.
-    struct AnswerFrame {
-        bool fed = false;
-        std::deque<std::string> texts;  // of a (command) call's frame
-        Place from;                     // where the text stands, for failures
-
-        // The words of a text's frame, blanks between them as typed, are taken from the
-        // front without copying what stays, so that a line of many words is taken in time
-        // that grows with its length.
-        void setWords(std::string words);
-        void clearWords();
-        bool hasWords() const;
-        // Takes the next word.
-        std::string nextWord();
-        // Takes all the words left, trimmed.
-        std::string restOfWords();
-        // Whether the words left start a LISP expression, or a text that only LISP takes.
-        bool restIsLisp() const;
-
-      private:
-        std::string mWords;
-        std::size_t mAt = 0;  // where the words left start
-    };
-    std::vector<AnswerFrame> mAnswers;
-    std::size_t mWordsFrame = 0;  // the frame of the text that runs now
-    // Puts a frame on mAnswers for as long as it lives; then takes it away, with whatever
-    // stands above it, and makes the frame of the text that ran before current again.
-    class AnswerScope {
-      public:
-        AnswerScope(Session& session, AnswerFrame frame);
-        ~AnswerScope();
-        AnswerScope(const AnswerScope&) = delete;
-        AnswerScope& operator=(const AnswerScope&) = delete;
-        AnswerFrame& frame() { return mSession.mAnswers[mIndex]; }
-        std::size_t index() const { return mIndex; }
-
-      private:
-        Session& mSession;
-        std::size_t mIndex;
-        std::size_t mWordsFrame;
-    };
+    DrawingLisp mLisp;
+    // Where the prompts of commands take their answers before they read the input.
+    TypeAhead mTypeAhead;
     std::vector<std::string> mStartupLisp;    // the files, in the order given
-    std::vector<std::string> mKnownDrawings;  // opened in the session, as named, in order
     std::optional<std::string> mPendingLine;  // a line that the picker read and gave back
     std::vector<Place> mFailures;             // in order
     std::set<std::string> mFailed;

@@ -18,6 +18,17 @@ std::string labelOf(const ::testing::TestParamInfo<Case>& test) {
     return test.param.label;
 }
 
+// A step of a table case's program: its first word, and the text after the space that ends
+// it.
+struct Step {
+    std::string verb;
+    std::string text;
+};
+inline Step stepOf(const std::string& step) {
+    std::string verb = step.substr(0, step.find(' '));
+    return {verb, step.size() > verb.size() ? step.substr(verb.size() + 1) : ""};
+}
+
 // Each form as a LISP prompt prints it.
 inline std::vector<std::string> printedForms(const std::vector<lisp::Value>& forms) {
     std::vector<std::string> printedForms;

@@ -15,6 +15,7 @@ namespace {
 
 using cadhost::testing::labelOf;
 using cadhost::testing::MemoryTerminal;
+using cadhost::testing::stepOf;
 
 // One call of the console: "print TEXT", "message TEXT", "echo PROMPT|LINE", "typed" or
 // "end".
@@ -49,8 +50,7 @@ std::string written(const Steps& steps) {
     MemoryTerminal terminal;
     Console console(terminal.file(), nullptr);
     for (const std::string& step : steps) {
-        std::string kind = step.substr(0, step.find(' '));
-        std::string text = step.size() > kind.size() ? step.substr(kind.size() + 1) : "";
+        auto [kind, text] = stepOf(step);
         if (kind == "print") {
             console.print(text);
         } else if (kind == "message") {
