@@ -226,12 +226,11 @@ std::uint32_t CTextIndex::hashOf(const char* text, std::size_t length) const {
         second = wordAt<std::uint32_t>(text + length - 4);
     } else {
         // Up to three bytes: the first, the middle and the last are all of them.
-        first = length == 0 ? 0
-                            : static_cast<unsigned char>(text[0]) |
-                                  static_cast<unsigned>(static_cast<unsigned char>(text[length / 2]))
-                                      << 8 |
-                                  static_cast<unsigned>(static_cast<unsigned char>(text[length - 1]))
-                                      << 16;
+        first = length == 0
+                    ? 0
+                    : static_cast<unsigned char>(text[0]) |
+                          static_cast<unsigned>(static_cast<unsigned char>(text[length / 2])) << 8 |
+                          static_cast<unsigned>(static_cast<unsigned char>(text[length - 1])) << 16;
         second = 0;
     }
     hash = foldedProduct(first ^ mKey.second, second ^ hash);
@@ -261,10 +260,9 @@ bool CTextIndex::prepare(const CStringList& list) {
         case State::kCurrent:
             return true;
         case State::kPruned:
-            if (list.GetCount() == mCount && (mCount == 0 || (list.GetHeadPosition() ==
-                                                                  mRecords[mHead].position &&
-                                                              list.GetTailPosition() ==
-                                                                  mRecords[mTail].position))) {
+            if (list.GetCount() == mCount &&
+                (mCount == 0 || (list.GetHeadPosition() == mRecords[mHead].position &&
+                                 list.GetTailPosition() == mRecords[mTail].position))) {
                 mState = State::kCurrent;
                 return true;
             }
@@ -464,8 +462,7 @@ void CTextIndex::takeOut(std::uint16_t record) {
 // records. False when the list holds a node that the records do not have in that order.
 bool CTextIndex::prune(const CStringList& list) {
     std::uint16_t record = mHead;
-    for (POSITION position = list.GetHeadPosition(); position != nullptr;
-         list.GetNext(position)) {
+    for (POSITION position = list.GetHeadPosition(); position != nullptr; list.GetNext(position)) {
         while (record != kNone && mRecords[record].position != position) {
             std::uint16_t next = mRecords[record].next;
             takeOut(record);

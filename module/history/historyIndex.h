@@ -82,8 +82,8 @@ class CTextIndex {
     Record* mRecords;             // one per indexed node, linked in the list's order
     std::uint16_t mHead;          // the record of the list's head, or kNone
     std::uint16_t mTail;
-    std::uint16_t mFree;          // records taken out, linked through their next
-    std::uint16_t mUnused;        // records never yet used start here
+    std::uint16_t mFree;    // records taken out, linked through their next
+    std::uint16_t mUnused;  // records never yet used start here
     int mCount;
     State mState;
     // Recordings left before a stale index tries to rebuild again.

@@ -100,4 +100,3 @@ void CHistoryRecorder::addEntry(const char* text) {
         mEntries.RemoveAt(oldest);
     }
 }
-

@@ -260,7 +260,7 @@ TEST_P(ChangedList, RecordingsAfterwardsFollowTheListAsItIsNow) {
     model.texts = texts;
     // Every text there was or is, the oldest first, then once more: each either moves or
     // is recorded anew, and none is held twice.
-    std::vector<std::string> all = {"T0", "T1", "T2", "T3", "T4",     "T5",
+    std::vector<std::string> all = {"T0", "T1", "T2",    "T3",      "T4", "T5",
                                     "T6", "T7", "OTHER", "CHANGED", "T0", "T7"};
     for (const std::string& text : all) {
         recorder.addEntry(text.c_str());
