@@ -304,8 +304,7 @@ constexpr int kRecallEvery[] = {1, 2, 3, 10, 100};
 
 template <typename Peer>
 void registerRealUse(const std::string& set, const Workload& middle, const Workload* full,
-                     std::size_t size, int coldIterations) {
-    (void)coldIterations;
+                     std::size_t size) {
     for (int every : kRecallEvery) {
         std::string prefix = "realuse/recall_every_" + std::to_string(every) + "/" + set + "/";
         benchmark::RegisterBenchmark(
@@ -460,8 +459,8 @@ void registerHistoryBenchmarks(int coldIterations) {
                 workloads().push_back(makeWorkload(set, size, Case::kNew));
                 full = &workloads().back();
             }
-            registerRealUse<TorvelPeer>(textSetName(set), middle, full, size, coldIterations);
-            registerRealUse<ReadlinePeer>(textSetName(set), middle, full, size, coldIterations);
+            registerRealUse<TorvelPeer>(textSetName(set), middle, full, size);
+            registerRealUse<ReadlinePeer>(textSetName(set), middle, full, size);
         }
     }
     for (std::size_t size : kSizes) {
