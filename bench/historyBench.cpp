@@ -266,6 +266,158 @@ void registerPeer(const std::string& prefix, const Workload& workload, int coldI
     cold->UseManualTime()->Iterations(coldIterations);
 }
 
+// Real use: before every `every`th recording a (torvel) round whose picker removes nothing,
+// the texts those of the workload's cycle.
+template <typename Peer>
+void recordWithRecalls(benchmark::State& state, Peer& peer, const Workload& workload, int every) {
+    const auto& cycle = workload.cycle;
+    std::size_t next = 0;
+    int sinceRecall = 0;
+    for (auto _ : state) {
+        if (++sinceRecall == every) {
+            peer.recall();
+            sinceRecall = 0;
+        }
+        peer.record(cycle[next]);
+        if (++next == cycle.size()) {
+            next = 0;
+        }
+    }
+}
+
+// A picker's removal cycle: the list lent, the picker removes the middle text, and that text
+// is recorded again; only the recording is timed.
+template <typename Peer>
+void recordAfterRemoval(benchmark::State& state, Peer& peer, std::size_t size) {
+    const double cost = clockCost();
+    for (auto _ : state) {
+        std::string text = peer.removeLent(static_cast<int>(size / 2));
+        auto start = std::chrono::steady_clock::now();
+        peer.record(text.c_str());
+        auto end = std::chrono::steady_clock::now();
+        double seconds = std::chrono::duration<double>(end - start).count() - cost;
+        state.SetIterationTime(std::max(seconds, 0.0));
+    }
+}
+
+constexpr int kRecallEvery[] = {1, 2, 3, 10, 100};
+
+template <typename Peer>
+void registerRealUse(const std::string& set, const Workload& middle, const Workload* full,
+                     std::size_t size) {
+    for (int every : kRecallEvery) {
+        std::string prefix = "realuse/recall_every_" + std::to_string(every) + "/" + set + "/";
+        benchmark::RegisterBenchmark(
+            (prefix + "middle/" + std::to_string(size) + "/" + Peer::kName).c_str(),
+            [&middle, every](benchmark::State& state) {
+                auto peer = std::make_unique<Peer>();
+                fill(*peer, middle);
+                recordWithRecalls(state, *peer, middle, every);
+            });
+        if (full != nullptr) {
+            benchmark::RegisterBenchmark(
+                (prefix + "new/" + std::to_string(size) + "/" + Peer::kName).c_str(),
+                [full, every](benchmark::State& state) {
+                    auto peer = std::make_unique<Peer>();
+                    fill(*peer, *full);
+                    recordWithRecalls(state, *peer, *full, every);
+                });
+        }
+    }
+    benchmark::RegisterBenchmark(
+        ("realuse/picker_removal/" + set + "/" + std::to_string(size) + "/" + Peer::kName).c_str(),
+        [&middle, size](benchmark::State& state) {
+            auto peer = std::make_unique<Peer>();
+            fill(*peer, middle);
+            recordAfterRemoval(state, *peer, size);
+        })
+        ->UseManualTime();
+}
+
+// Texts crafted against the recorder's own key, which an outside user cannot know: every
+// one of them on one home slot of its index, so that all but the first few find no slot
+// within the probe limit and the recorder walks its list. One recorder per size, whose key
+// the texts were made with, kept for the whole run.
+struct Crafted {
+    std::unique_ptr<TorvelPeer> victim;
+    Workload workload;
+};
+
+Crafted& crafted(std::size_t size) {
+    static std::deque<std::pair<std::size_t, Crafted>> all;
+    for (auto& entry : all) {
+        if (entry.first == size) {
+            return entry.second;
+        }
+    }
+    all.emplace_back(size, Crafted{});
+    Crafted& made = all.back().second;
+    made.victim = std::make_unique<TorvelPeer>();
+    const CTextIndex& index = made.victim->recorder().index();
+    std::uint32_t home = 0;
+    for (long i = 0; made.workload.texts.size() < 2 * size; ++i) {
+        std::string text = "(setq crafted " + std::to_string(i) + ")";
+        std::uint32_t slot = static_cast<std::uint32_t>(
+            CTextIndex::homeSlot(index.hashOf(text.c_str(), text.size())));
+        if (made.workload.texts.empty()) {
+            home = slot;
+        }
+        if (slot == home) {
+            made.workload.texts.push_back(text);
+        }
+    }
+    const auto& texts = made.workload.texts;
+    for (std::size_t i = 0; i < size; ++i) {
+        made.workload.fill.push_back(texts[i].c_str());
+    }
+    // The middle text again and again, as the middle case does.
+    std::size_t place = size / 2;
+    for (std::size_t i = 0; i <= place; ++i) {
+        made.workload.cycle.push_back(texts[size - 1 - (place - i)].c_str());
+    }
+    return made;
+}
+
+// The crafted texts: the recorder made them against fills its list anew (handed out, so its
+// index is rebuilt), and Readline records the same texts.
+void registerCrafted(std::size_t size) {
+    Crafted& made = crafted(size);
+    const Workload& workload = made.workload;
+    for (int every : {0, 1}) {
+        std::string prefix = std::string("crafted/one_slot/") +
+                             (every == 0 ? "steady" : "recall_every_1") + "/middle/" +
+                             std::to_string(size) + "/";
+        benchmark::RegisterBenchmark(
+            (prefix + TorvelPeer::kName).c_str(), [&made, every](benchmark::State& state) {
+                made.victim->entries().RemoveAll();
+                fill(*made.victim, made.workload);
+                recordWithRecalls(state, *made.victim, made.workload, every == 0 ? -1 : every);
+            });
+        benchmark::RegisterBenchmark(
+            (prefix + ReadlinePeer::kName).c_str(), [&workload, every](benchmark::State& state) {
+                auto peer = std::make_unique<ReadlinePeer>();
+                fill(*peer, workload);
+                recordWithRecalls(state, *peer, workload, every == 0 ? -1 : every);
+            });
+    }
+    benchmark::RegisterBenchmark(
+        ("crafted/one_slot/picker_removal/" + std::to_string(size) + "/torvel").c_str(),
+        [&made, size](benchmark::State& state) {
+            made.victim->entries().RemoveAll();
+            fill(*made.victim, made.workload);
+            recordAfterRemoval(state, *made.victim, size);
+        })
+        ->UseManualTime();
+    benchmark::RegisterBenchmark(
+        ("crafted/one_slot/picker_removal/" + std::to_string(size) + "/readline").c_str(),
+        [&workload, size](benchmark::State& state) {
+            auto peer = std::make_unique<ReadlinePeer>();
+            fill(*peer, workload);
+            recordAfterRemoval(state, *peer, size);
+        })
+        ->UseManualTime();
+}
+
 template <typename Peer>
 std::vector<std::string> afterCycles(const Workload& workload, std::size_t steps) {
     Peer peer;
@@ -296,6 +448,23 @@ void registerHistoryBenchmarks(int coldIterations) {
                 registerPeer<HashedListPeer>(prefix, workload, coldIterations);
             }
         }
+    }
+    // Real use first: recalls between the recordings, a picker's removal, crafted texts.
+    for (TextSet set : kSets) {
+        for (std::size_t size : kSizes) {
+            workloads().push_back(makeWorkload(set, size, Case::kMiddle));
+            const Workload& middle = workloads().back();
+            const Workload* full = nullptr;
+            if (size == kCapacity) {
+                workloads().push_back(makeWorkload(set, size, Case::kNew));
+                full = &workloads().back();
+            }
+            registerRealUse<TorvelPeer>(textSetName(set), middle, full, size);
+            registerRealUse<ReadlinePeer>(textSetName(set), middle, full, size);
+        }
+    }
+    for (std::size_t size : kSizes) {
+        registerCrafted(size);
     }
     for (TextSet set : kSets) {
         workloads().push_back(makeWorkload(set, kCapacity, Case::kNew));

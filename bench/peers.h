@@ -40,6 +40,17 @@ class TorvelPeer {
             mRecorder.addEntry(entries.GetHead());
         }
     }
+    // A (torvel) round whose picker removes nothing: the list lent and given back.
+    void recall() { mRecorder.lendEntries(); }
+    // A picker's removal: the list lent, and the text at the place (from the head) removed;
+    // the text removed.
+    std::string removeLent(int place) {
+        CStringList& entries = mRecorder.lendEntries();
+        POSITION position = entries.FindIndex(place);
+        std::string text = static_cast<LPCTSTR>(entries.GetAt(position));
+        entries.RemoveAt(position);
+        return text;
+    }
     CStringList& entries() { return mRecorder.entries(); }
     CHistoryRecorder& recorder() { return mRecorder; }
     std::vector<std::string> texts() {
@@ -89,6 +100,14 @@ class ReadlinePeer {
         add_history(text);
     }
     void forgetNewest() { free_history_entry(remove_history(history_length - 1)); }
+    // Readline's history needs nothing for a recall.
+    void recall() {}
+    std::string removeLent(int place) {
+        HIST_ENTRY* removed = remove_history(history_length - 1 - place);
+        std::string text = removed->line;
+        free_history_entry(removed);
+        return text;
+    }
     std::vector<std::string> texts() {
         std::vector<std::string> result;
         HIST_ENTRY** entries = history_list();

@@ -5,56 +5,9 @@
 #include <aced.h>
 #include <afxcoll.h>
 
-#include <cstddef>
 #include <cstdint>
 
-// Whether the entry holds exactly the given bytes: its length first, then its bytes.
-bool holdsText(const CString& entry, const char* text, std::size_t length);
-// The hash under which the index keeps a text of the given length.
-std::uint32_t textHash(const char* text, std::size_t length);
-// The first node from the head of list whose text holds exactly the given bytes; none when
-// there is no such node. One pass over the list, for when there is no index to ask.
-POSITION findByWalk(const CStringList& list, const char* text, std::size_t length);
-
-// An open table of nodes under their texts' hashes, allocated once when it is made. It
-// holds what it was told; the list's owner tells it of every node it adds and removes, and
-// has it rebuilt from the list whenever other code may have changed the list.
-class CTextIndex {
-  public:
-    // When the table cannot be allocated the index is never current, and the list's owner
-    // walks the list instead.
-    CTextIndex();
-    ~CTextIndex();
-
-    // Whether the index holds every text of the list, each under its first node from the
-    // head.
-    bool current() const { return mCurrent; }
-    // Whether the table was allocated, and so whether the index can be rebuilt.
-    bool allocated() const { return mPositions != nullptr; }
-    // From now on the index is not to be asked until it is rebuilt.
-    void invalidate() { mCurrent = false; }
-    // Indexes the texts of list anew, each under its first node from the head. A list too
-    // long for the table leaves the index not current.
-    void rebuild(const CStringList& list);
-
-    // The node of list whose text holds exactly the given bytes, every hit confirmed by
-    // its length and bytes; none when the index holds no such text. Only while current.
-    POSITION find(const CStringList& list, const char* text, std::size_t length,
-                  std::uint32_t hash) const;
-    // Adds the node under the hash of its text; the index must have room, which a list
-    // within its capacity, one node more while a text is being recorded, always leaves.
-    void insert(POSITION position, std::uint32_t hash);
-    // Takes the node out, if the index holds it under that hash.
-    void remove(POSITION position, std::uint32_t hash);
-
-  private:
-    POSITION* mPositions;    // none in an empty slot
-    std::uint32_t* mHashes;  // the hash of each slot's text, in the same block
-    bool mCurrent;
-
-    CTextIndex(const CTextIndex&) = delete;
-    CTextIndex& operator=(const CTextIndex&) = delete;
-};
+#include "history/historyIndex.h"
 
 // True for the texts that are never recorded: the LISP calls of torvel itself and of the
 // command that runs its choice, "(TORVEL)" and "(C:TO)" in any letter case.
@@ -73,13 +26,22 @@ class CHistoryRecorder : public AcEditorReactor {
     // as it was.
     void addEntry(const char* text);
     // The history itself, not a copy. Whoever is handed it may change it, so the recorder
-    // rebuilds its index before its next recording.
+    // indexes it anew before its next recording.
     CStringList& entries() {
-        mIndex.invalidate();
+        mIndex.listChanged();
+        return mEntries;
+    }
+    // The history itself, lent to code that may remove texts from it and do nothing else,
+    // as the picker may: the recorder keeps its index and, at its next recording, takes
+    // out of it the texts that were removed.
+    CStringList& lendEntries() {
+        mIndex.listPruned();
         return mEntries;
     }
     // The history to read.
     const CStringList& entries() const { return mEntries; }
+    // The index to read: the hash it keeps texts under.
+    const CTextIndex& index() const { return mIndex; }
     int maxEntries() const { return mMaxEntries; }
 
   private:

@@ -15,7 +15,7 @@ int recallHistory() {
         // writing a text, or writes past its end, leaves no stack garbage to be recorded.
         char choice[kChoiceSize];
         choice[0] = 0;
-        int picked = QamDlgAppTorvel(adsw_acadMainWnd(), &gRecorder->entries(), choice);
+        int picked = QamDlgAppTorvel(adsw_acadMainWnd(), &gRecorder->lendEntries(), choice);
         choice[kChoiceSize - 1] = 0;
         if (picked == 1 && choice[0] != 0) {
             gRecorder->commandWillStart(choice);

@@ -170,7 +170,8 @@ TEST_F(HistoryRecorderTest, TwoTextsUnderOneHashAreTwoEntries) {
     std::string second;
     for (int i = 0; first.empty(); ++i) {
         std::string text = "(command \"ZOOM\" " + std::to_string(i) + ")";
-        auto [place, added] = seen.emplace(textHash(text.c_str(), text.size()), text);
+        auto [place, added] =
+            seen.emplace(recorder.index().hashOf(text.c_str(), text.size()), text);
         if (!added) {
             first = place->second;
             second = text;

@@ -1,0 +1,482 @@
+// The recorder's side index: an open hash table from each text of the history to the list
+// node that holds it, so that recording a text finds its earlier place without a walk over
+// the list, and no sequence of texts makes it cost more than that walk.
+//
+// Slots. 2048 slots, twice the history's capacity rounded to a power of two, so the table
+// is never more than half full. A slot holds the 32-bit hash of its text and the number of
+// a record; the record holds the node's position, the hash again and the links to the
+// records of the nodes before and after it in the list. The slots are what a lookup reads;
+// the records keep the list's order, which is how the index knows the tail's hash and which
+// nodes other code removed. Slots, records and all live in one block allocated with the
+// index; nothing is allocated later, so a failed allocation in the list never leaves the
+// index behind it, and without that block the owner walks the list.
+//
+// Probing. Linear, from the slot that the hash's low bits name, at most kProbeLimit slots.
+// A hit is a slot of equal hash whose node holds the same length and bytes; an empty slot,
+// or the limit, ends a miss. Every text sits within the limit of its home slot, so a miss
+// that stops at the limit is a true miss.
+//
+// Removal. Backward shift: the slots after the emptied one move back where their probe
+// would pass the gap, so no probe ever stops at a gap before the text it looks for, no
+// tombstones build up, and no text moves further from its home than it was.
+//
+// The fallback. A text that finds no free slot within the limit of its home is not placed:
+// the index stops answering, the owner walks the list for that recording, and the index is
+// rebuilt, with a new key, at the next one. If a rebuild fails, the texts collide whatever
+// the key, and the index waits 1000 recordings, walking the list each time, before it
+// tries again: a recording never costs more than a walk, and rebuilds are
+// spread so thin that they add less than one text's hash to each.
+//
+// The key. Texts come from users and files, so the hash is keyed per index with a secret
+// that no text can aim at: the addresses of the index itself, of its block on the heap,
+// of the stack and of this code, which address-space randomisation moves at every run, and
+// a count of the keys made in this process, mixed by a 64-bit finaliser. The module may
+// call no clock and no source of randomness of the C library, and these addresses are what
+// it has that no one outside the process sees. The hash mixes the text 16 bytes at a time
+// with the key through a 64 by 64 bit multiply folded to 64 bits, the length first and a
+// keyed finaliser last; every step depends on the key, so texts that share a hash under
+// one key are as good as random under another.
+//
+// When it is rebuilt, when it is kept. The owner tells the index of every node it adds at
+// the head and every node it removes, so while only the owner changes the list the index is
+// current and never rebuilt. When the owner hands the list to code that may change it in
+// any way (listChanged), the next recording indexes the whole list anew: one pass over it,
+// one hash and one probe per text, a text that the list holds twice kept under its first
+// node from the head, as a walk would find it. When the owner lends the list to code that
+// may only remove texts, as the picker may (listPruned), the next recording keeps the
+// index if the list comes back with its count, head and tail as they went, and otherwise
+// walks the list beside the records, which are in the list's order: each record whose
+// node is not the list's next one was removed and is taken out. The walk compares
+// positions alone and reads no text. A node that the records do not hold in that order,
+// or a list longer than it went, means the list was changed some other way, and the index
+// is rebuilt.
+#include "history/historyIndex.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kSlots = 2048;
+constexpr std::size_t kSlotMask = kSlots - 1;
+// The history's capacity and the one node more that a recording holds for a moment.
+constexpr std::uint16_t kRecords = 1024;
+constexpr std::uint16_t kNone = 0xffff;
+constexpr int kRetryWait = 1000;
+
+template <typename Word>
+Word wordAt(const char* bytes) {
+    Word word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// Whether two texts of the given length hold the same bytes. Whole words are compared, the
+// last one overlapping the one before, so that no byte past either text is read; this
+// runs inline where a call of a library comparison would cost more than the comparison.
+bool sameBytes(const char* left, const char* right, std::size_t length) {
+    using Word = std::uint64_t;
+    using HalfWord = std::uint32_t;
+    if (length >= sizeof(Word)) {
+        std::size_t last = length - sizeof(Word);
+        for (std::size_t at = 0; at < last; at += sizeof(Word)) {
+            if (wordAt<Word>(left + at) != wordAt<Word>(right + at)) {
+                return false;
+            }
+        }
+        return wordAt<Word>(left + last) == wordAt<Word>(right + last);
+    }
+    if (length >= sizeof(HalfWord)) {
+        std::size_t last = length - sizeof(HalfWord);
+        return wordAt<HalfWord>(left) == wordAt<HalfWord>(right) &&
+               wordAt<HalfWord>(left + last) == wordAt<HalfWord>(right + last);
+    }
+    for (std::size_t at = 0; at < length; ++at) {
+        if (left[at] != right[at]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The 128-bit product of a and b, its halves folded together.
+std::uint64_t foldedProduct(std::uint64_t a, std::uint64_t b) {
+#ifdef __SIZEOF_INT128__
+    __extension__ typedef unsigned __int128 Wide;
+    Wide product = static_cast<Wide>(a) * b;
+    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+#else
+    // A 32-bit machine: the four partial products of the halves.
+    std::uint64_t aLow = a & 0xffffffffu;
+    std::uint64_t aHigh = a >> 32;
+    std::uint64_t bLow = b & 0xffffffffu;
+    std::uint64_t bHigh = b >> 32;
+    std::uint64_t lowLow = aLow * bLow;
+    std::uint64_t lowHigh = aLow * bHigh;
+    std::uint64_t highLow = aHigh * bLow;
+    std::uint64_t highHigh = aHigh * bHigh;
+    std::uint64_t middle = (lowLow >> 32) + (lowHigh & 0xffffffffu) + (highLow & 0xffffffffu);
+    std::uint64_t low = (lowLow & 0xffffffffu) | middle << 32;
+    std::uint64_t high = highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32);
+    return low ^ high;
+#endif
+}
+
+// SplitMix64's finaliser: every bit of the result depends on every bit of the value.
+std::uint64_t finalise(std::uint64_t value) {
+    value ^= value >> 30;
+    value *= 0xbf58476d1ce4e5b9ULL;
+    value ^= value >> 27;
+    value *= 0x94d049bb133111ebULL;
+    return value ^ (value >> 31);
+}
+
+std::uint64_t addressOf(const void* address) {
+    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(address));
+}
+
+// Keys made in this process, so that two indexes at one address still differ.
+std::uint64_t gKeysMade = 0;
+
+CTextIndex::Key newKey(const void* index, const void* block) {
+    const char onStack = 0;
+    std::uint64_t seed = finalise(addressOf(index) ^ finalise(addressOf(block)));
+    seed = finalise(seed ^ addressOf(&onStack));
+    seed = finalise(seed ^ addressOf(reinterpret_cast<const void*>(&newKey)));
+    seed = finalise(seed ^ ++gKeysMade);
+    return {seed, finalise(seed ^ 0x9e3779b97f4a7c15ULL)};
+}
+
+}  // namespace
+
+struct CTextIndex::Record {
+    POSITION position;
+    std::uint32_t hash;
+    std::uint16_t previous;  // towards the head
+    std::uint16_t next;      // towards the tail
+};
+
+bool holdsText(const CString& entry, const char* text, std::size_t length) {
+    return static_cast<std::size_t>(entry.GetLength()) == length && sameBytes(entry, text, length);
+}
+
+POSITION findByWalk(const CStringList& list, const char* text, std::size_t length) {
+    // The length is kept in the node, so most nodes are passed over without reading their
+    // text.
+    for (POSITION position = list.GetHeadPosition(); position != nullptr;) {
+        POSITION here = position;
+        if (holdsText(list.GetNext(position), text, length)) {
+            return here;
+        }
+    }
+    return nullptr;
+}
+
+CTextIndex::CTextIndex() : CTextIndex(Key{0, 0}) {
+    mKey = newKey(this, mSlotHashes);
+}
+
+CTextIndex::CTextIndex(Key key)
+    : mKey(key),
+      mSlotHashes(nullptr),
+      mSlotRecords(nullptr),
+      mRecords(nullptr),
+      mHead(kNone),
+      mTail(kNone),
+      mFree(kNone),
+      mUnused(0),
+      mCount(0),
+      mState(State::kStale),
+      mWait(0) {
+    // Records first, for their alignment, then the slots' hashes and record numbers.
+    void* block = std::malloc(kRecords * sizeof(Record) +
+                              kSlots * (sizeof(std::uint32_t) + sizeof(std::uint16_t)));
+    if (block == nullptr) {
+        return;
+    }
+    mRecords = static_cast<Record*>(block);
+    mSlotHashes = reinterpret_cast<std::uint32_t*>(mRecords + kRecords);
+    mSlotRecords = reinterpret_cast<std::uint16_t*>(mSlotHashes + kSlots);
+    // A new index is that of an empty list.
+    clear();
+    mState = State::kCurrent;
+}
+
+CTextIndex::~CTextIndex() {
+    std::free(mRecords);
+}
+
+std::uint32_t CTextIndex::hashOf(const char* text, std::size_t length) const {
+    std::uint64_t hash = mKey.first ^ (static_cast<std::uint64_t>(length) * 0x9e3779b97f4a7c15ULL);
+    std::uint64_t first;
+    std::uint64_t second;
+    if (length > 16) {
+        std::size_t last = length - 16;
+        for (std::size_t at = 0; at < last; at += 16) {
+            hash = foldedProduct(wordAt<std::uint64_t>(text + at) ^ mKey.second,
+                                 wordAt<std::uint64_t>(text + at + 8) ^ hash);
+        }
+        first = wordAt<std::uint64_t>(text + last);
+        second = wordAt<std::uint64_t>(text + last + 8);
+    } else if (length >= 8) {
+        first = wordAt<std::uint64_t>(text);
+        second = wordAt<std::uint64_t>(text + length - 8);
+    } else if (length >= 4) {
+        first = wordAt<std::uint32_t>(text);
+        second = wordAt<std::uint32_t>(text + length - 4);
+    } else {
+        // Up to three bytes: the first, the middle and the last are all of them.
+        first = length == 0
+                    ? 0
+                    : static_cast<unsigned char>(text[0]) |
+                          static_cast<unsigned>(static_cast<unsigned char>(text[length / 2])) << 8 |
+                          static_cast<unsigned>(static_cast<unsigned char>(text[length - 1])) << 16;
+        second = 0;
+    }
+    hash = foldedProduct(first ^ mKey.second, second ^ hash);
+    hash = foldedProduct(hash ^ 0xa0761d6478bd642fULL, mKey.first ^ 0xe7037ed1a0b428dbULL);
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+}
+
+std::size_t CTextIndex::homeSlot(std::uint32_t hash) {
+    return hash & kSlotMask;
+}
+
+void CTextIndex::listChanged() {
+    if (mRecords != nullptr) {
+        mState = State::kStale;
+        mWait = 0;
+    }
+}
+
+void CTextIndex::listPruned() {
+    if (mState == State::kCurrent) {
+        mState = State::kPruned;
+    }
+}
+
+bool CTextIndex::prepare(const CStringList& list) {
+    switch (mState) {
+        case State::kCurrent:
+            return true;
+        case State::kPruned:
+            if (list.GetCount() == mCount &&
+                (mCount == 0 || (list.GetHeadPosition() == mRecords[mHead].position &&
+                                 list.GetTailPosition() == mRecords[mTail].position))) {
+                mState = State::kCurrent;
+                return true;
+            }
+            if (list.GetCount() < mCount && prune(list)) {
+                mState = State::kCurrent;
+                return true;
+            }
+            rebuild(list);
+            break;
+        case State::kStale:
+            if (mRecords == nullptr) {
+                return false;
+            }
+            if (mWait > 0) {
+                --mWait;
+                return false;
+            }
+            rebuild(list);
+            if (mState != State::kCurrent) {
+                // The texts collide under this key as well: the next try, under yet another
+                // key, waits.
+                mWait = kRetryWait;
+            }
+            break;
+    }
+    return mState == State::kCurrent;
+}
+
+POSITION CTextIndex::find(const CStringList& list, const char* text, std::size_t length,
+                          std::uint32_t hash) const {
+    std::size_t slot = homeSlot(hash);
+    for (std::size_t probe = 0; probe < kProbeLimit && mSlotRecords[slot] != 0; ++probe) {
+        if (mSlotHashes[slot] == hash) {
+            POSITION position = mRecords[mSlotRecords[slot] - 1].position;
+            if (holdsText(list.GetAt(position), text, length)) {
+                return position;
+            }
+        }
+        slot = (slot + 1) & kSlotMask;
+    }
+    return nullptr;
+}
+
+void CTextIndex::addHead(POSITION position, std::uint32_t hash) {
+    if (mState != State::kCurrent) {
+        return;
+    }
+    std::uint16_t record = mFree;
+    if (record != kNone) {
+        mFree = mRecords[record].next;
+    } else if (mUnused < kRecords) {
+        record = mUnused++;
+    } else {
+        stopAnswering();
+        return;
+    }
+    std::size_t slot = homeSlot(hash);
+    std::size_t probe = 0;
+    while (mSlotRecords[slot] != 0) {
+        if (++probe == kProbeLimit) {
+            mRecords[record].next = mFree;
+            mFree = record;
+            stopAnswering();
+            return;
+        }
+        slot = (slot + 1) & kSlotMask;
+    }
+    mSlotHashes[slot] = hash;
+    mSlotRecords[slot] = static_cast<std::uint16_t>(record + 1);
+    mRecords[record] = Record{position, hash, kNone, mHead};
+    if (mHead != kNone) {
+        mRecords[mHead].previous = record;
+    } else {
+        mTail = record;
+    }
+    mHead = record;
+    ++mCount;
+}
+
+void CTextIndex::remove(POSITION position, std::uint32_t hash) {
+    if (mState != State::kCurrent) {
+        return;
+    }
+    std::size_t slot = homeSlot(hash);
+    for (std::size_t probe = 0; probe < kProbeLimit && mSlotRecords[slot] != 0; ++probe) {
+        std::uint16_t record = static_cast<std::uint16_t>(mSlotRecords[slot] - 1);
+        if (mRecords[record].position == position) {
+            takeOut(record);
+            return;
+        }
+        slot = (slot + 1) & kSlotMask;
+    }
+}
+
+void CTextIndex::removeTail(POSITION position) {
+    if (mState != State::kCurrent) {
+        return;
+    }
+    if (mTail == kNone || mRecords[mTail].position != position) {
+        // A tail that the records do not end with: the list was changed behind the index.
+        stopAnswering();
+        return;
+    }
+    takeOut(mTail);
+}
+
+void CTextIndex::clear() {
+    std::memset(mSlotRecords, 0, kSlots * sizeof(std::uint16_t));
+    mHead = kNone;
+    mTail = kNone;
+    mFree = kNone;
+    mUnused = 0;
+    mCount = 0;
+}
+
+void CTextIndex::stopAnswering() {
+    mState = State::kStale;
+    mWait = 0;
+    mKey = newKey(this, mRecords);
+}
+
+void CTextIndex::rebuild(const CStringList& list) {
+    clear();
+    mState = State::kCurrent;
+    // Placed from the tail, each as the new head of the records, so that they end in the
+    // list's order; a text that the list holds twice is kept under its first node.
+    for (POSITION position = list.GetTailPosition(); position != nullptr;) {
+        POSITION here = position;
+        const CString& entry = list.GetPrev(position);
+        std::uint32_t hash = hashOf(entry, static_cast<std::size_t>(entry.GetLength()));
+        if (!place(list, here, hash)) {
+            return;
+        }
+    }
+}
+
+// Adds a node of the list while rebuilding. A node whose text is held already, by a node
+// nearer the tail, takes that node's place in the records: the one nearer the head is the
+// one a walk finds. False when the index had to stop answering.
+bool CTextIndex::place(const CStringList& list, POSITION position, std::uint32_t hash) {
+    const CString& text = list.GetAt(position);
+    std::size_t length = static_cast<std::size_t>(text.GetLength());
+    std::size_t slot = homeSlot(hash);
+    for (std::size_t probe = 0; probe < kProbeLimit && mSlotRecords[slot] != 0; ++probe) {
+        if (mSlotHashes[slot] == hash) {
+            std::uint16_t record = static_cast<std::uint16_t>(mSlotRecords[slot] - 1);
+            if (holdsText(list.GetAt(mRecords[record].position), text, length)) {
+                takeOut(record);
+                break;
+            }
+        }
+        slot = (slot + 1) & kSlotMask;
+    }
+    addHead(position, hash);
+    return mState == State::kCurrent;
+}
+
+void CTextIndex::unlink(std::uint16_t record) {
+    Record& gone = mRecords[record];
+    if (gone.previous != kNone) {
+        mRecords[gone.previous].next = gone.next;
+    } else {
+        mHead = gone.next;
+    }
+    if (gone.next != kNone) {
+        mRecords[gone.next].previous = gone.previous;
+    } else {
+        mTail = gone.previous;
+    }
+    gone.next = mFree;
+    mFree = record;
+    --mCount;
+}
+
+void CTextIndex::takeOut(std::uint16_t record) {
+    std::size_t gap = homeSlot(mRecords[record].hash);
+    while (mSlotRecords[gap] != record + 1) {
+        gap = (gap + 1) & kSlotMask;
+    }
+    unlink(record);
+    for (std::size_t next = (gap + 1) & kSlotMask; mSlotRecords[next] != 0;
+         next = (next + 1) & kSlotMask) {
+        std::size_t home = homeSlot(mSlotHashes[next]);
+        // Whether home lies cyclically in (gap, next]: then the slot's probe does not
+        // pass the gap, and it stays.
+        bool staysPut = gap <= next ? (gap < home && home <= next) : (gap < home || home <= next);
+        if (!staysPut) {
+            mSlotHashes[gap] = mSlotHashes[next];
+            mSlotRecords[gap] = mSlotRecords[next];
+            gap = next;
+        }
+    }
+    mSlotRecords[gap] = 0;
+}
+
+// Takes out the records whose nodes the list no longer holds, walking the list beside the
+// records. False when the list holds a node that the records do not have in that order.
+bool CTextIndex::prune(const CStringList& list) {
+    std::uint16_t record = mHead;
+    for (POSITION position = list.GetHeadPosition(); position != nullptr; list.GetNext(position)) {
+        while (record != kNone && mRecords[record].position != position) {
+            std::uint16_t next = mRecords[record].next;
+            takeOut(record);
+            record = next;
+        }
+        if (record == kNone) {
+            return false;
+        }
+        record = mRecords[record].next;
+    }
+    while (record != kNone) {
+        std::uint16_t next = mRecords[record].next;
+        takeOut(record);
+        record = next;
+    }
+    return true;
+}
