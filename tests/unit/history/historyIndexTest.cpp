@@ -282,10 +282,10 @@ TEST_F(PlatformTest, AFailedRecordingAfterThePickersRemovalLeavesTheHistoryAsThe
     }
     CStringList& list = recorder.lendEntries();
     list.RemoveAt(list.FindIndex(1));
-    sim::crt::reset_allocation_stats();
-    sim::crt::fail_allocations_from(1);
+    simtest::crt::reset_allocation_stats();
+    simtest::crt::fail_allocations_from(1);
     recorder.addEntry("NEW");
-    sim::crt::fail_allocations_from(0);
+    simtest::crt::fail_allocations_from(0);
     EXPECT_THAT(listOf(recorder), ElementsAre("D", "B", "A"));
     recorder.addEntry("A");
     recorder.addEntry("C");
