@@ -43,8 +43,6 @@ std::string quote(const std::string& text);
 
 namespace sim::host::detail {
 
-class Registry;
-
 // An open drawing and the LISP definitions made in it.
 struct Drawing {
     std::string name;
@@ -59,9 +57,10 @@ struct Service {
 };
 
 struct HostState {
-    std::unique_ptr<Registry> registry;
-    std::unique_ptr<Registry> classDictionary;
-    std::unique_ptr<Registry> serviceDictionary;
+    // The host's dictionaries, whose lookups through at() made by others are logged.
+    std::unique_ptr<AcRxDictionary> registry;
+    std::unique_ptr<AcRxDictionary> classDictionary;
+    std::unique_ptr<AcRxDictionary> serviceDictionary;
 
     std::vector<std::unique_ptr<Application>> applications;
     Application* currentApplication = nullptr;  // the one handling a message now
@@ -133,21 +132,7 @@ bool needed(const Application* application);
 // of the services that nothing depends on any more hear kNoDependencyMsg.
 void dropDependencies(const Application* application);
 
-// A dictionary kept by the host; lookups through at() made by others are logged.
-class Registry : public AcRxDictionary {
-  public:
-    explicit Registry(std::string logName) : mLogName(std::move(logName)) {}
-    AcRxObject* at(const char* key) const override;
-    AcRxObject* atPut(const char* key, AcRxObject* object) override;
-    AcRxObject* remove(const char* key) override;
-    bool has(const char* key) const override;
-    unsigned int numEntries() const override;
-    // The host's own lookup, which is not logged.
-    AcRxObject* get(const std::string& key) const;
-
-  private:
-    std::string mLogName;
-    std::map<std::string, AcRxObject*> mEntries;
-};
+// The host's own lookup in one of its dictionaries, which is not logged.
+AcRxObject* lookup(const AcRxDictionary& dictionary, const std::string& key);
 
 }  // namespace sim::host::detail

@@ -79,6 +79,25 @@ AcRxDictionary* acrxSysRegistry() {
 }
 
 namespace sim::host::detail {
+namespace {
+
+// A dictionary kept by the host; lookups through at() made by others are logged. Its class
+// is this file's alone, so that nothing of it is seen outside the host run time.
+class Registry : public AcRxDictionary {
+  public:
+    explicit Registry(std::string logName) : mLogName(std::move(logName)) {}
+    AcRxObject* at(const char* key) const override;
+    AcRxObject* atPut(const char* key, AcRxObject* object) override;
+    AcRxObject* remove(const char* key) override;
+    bool has(const char* key) const override;
+    unsigned int numEntries() const override;
+    // The host's own lookup, which is not logged.
+    AcRxObject* get(const std::string& key) const;
+
+  private:
+    std::string mLogName;
+    std::map<std::string, AcRxObject*> mEntries;
+};
 
 AcRxObject* Registry::at(const char* key) const {
     SIM_LOG_CALL(mLogName + ".at(\"" + key + "\")");
@@ -112,6 +131,12 @@ bool Registry::has(const char* key) const {
 }
 unsigned int Registry::numEntries() const {
     return static_cast<unsigned int>(mEntries.size());
+}
+
+}  // namespace
+
+AcRxObject* lookup(const AcRxDictionary& dictionary, const std::string& key) {
+    return static_cast<const Registry&>(dictionary).get(key);
 }
 
 // The host's classes live for the whole process, so that a descriptor a module remembers

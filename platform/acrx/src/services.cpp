@@ -36,7 +36,7 @@ void dropServices(Application* owner) {
         if (service.owner != owner) {
             continue;
         }
-        if (state().serviceDictionary->get(service.name) == service.object) {
+        if (sim::host::detail::lookup(*state().serviceDictionary, service.name) == service.object) {
             state().serviceDictionary->remove(service.name.c_str());
         }
         if (service.object->dependencyCount() > 0) {
@@ -93,7 +93,7 @@ AcRxService::~AcRxService() {
     auto& services = state().services;
     for (const auto& service : services) {
         if (service.object == this && state().serviceDictionary &&
-            state().serviceDictionary->get(service.name) == this) {
+            sim::host::detail::lookup(*state().serviceDictionary, service.name) == this) {
             state().serviceDictionary->remove(service.name.c_str());
         }
     }
@@ -147,7 +147,8 @@ AcRxObject* acrxRegisterService(const char* serviceName) {
     SIM_LOG_CALL("acrxRegisterService(" + sim::host::quote(serviceName) + ")");
     acrxSysRegistry();
     auto& s = state();
-    if (AcRxObject* registered = s.serviceDictionary->get(serviceName); registered != nullptr) {
+    if (AcRxObject* registered = sim::host::detail::lookup(*s.serviceDictionary, serviceName);
+        registered != nullptr) {
         return registered;
     }
     sim::host::detail::Service service;
@@ -161,7 +162,7 @@ AcRxObject* acrxRegisterService(const char* serviceName) {
 
 bool acrxServiceIsRegistered(const char* serviceName) {
     acrxSysRegistry();
-    return state().serviceDictionary->get(serviceName) != nullptr;
+    return sim::host::detail::lookup(*state().serviceDictionary, serviceName) != nullptr;
 }
 
 }  // extern "C"
@@ -174,7 +175,7 @@ int live_services() {
 
 int service_dependencies(const std::string& name) {
     acrxSysRegistry();
-    AcRxObject* object = state().serviceDictionary->get(name);
+    AcRxObject* object = sim::host::detail::lookup(*state().serviceDictionary, name);
     return object != nullptr ? static_cast<AcRxService*>(object)->dependencyCount() : -1;
 }
 
