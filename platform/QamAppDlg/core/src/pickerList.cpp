@@ -1,6 +1,7 @@
 #include "pickerList.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace qam::picker {
 
@@ -9,12 +10,12 @@ std::string tooLongToChoose(std::size_t bytes) {
            std::to_string(choice_capacity);
 }
 
-PickerList::PickerList(const std::vector<std::string>& texts, int codePage)
-    : mTexts(texts),
+PickerList::PickerList(std::vector<std::string> texts, int codePage)
+    : mTexts(std::move(texts)),
       mCodePage(codePage),
       mFilter({}, codePage),
-      mScores(texts.size(), 0),
-      mRemoved(texts.size(), false) {
+      mScores(mTexts.size(), 0),
+      mRemoved(mTexts.size(), false) {
     setFilter({});
 }
 
