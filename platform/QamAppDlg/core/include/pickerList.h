@@ -63,6 +63,7 @@ class PickerList {
 
   private:
     std::vector<std::string> mTexts;
+    std::vector<FilterText> mPrepared;  // each text as the filter reads it, made once
     int mCodePage;
     Filter mFilter;
     std::vector<std::size_t> mShown;

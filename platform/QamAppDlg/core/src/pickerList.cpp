@@ -16,6 +16,10 @@ PickerList::PickerList(std::vector<std::string> texts, int codePage)
       mFilter({}, codePage),
       mScores(mTexts.size(), 0),
       mRemoved(mTexts.size(), false) {
+    mPrepared.reserve(mTexts.size());
+    for (const std::string& text : mTexts) {
+        mPrepared.emplace_back(text, codePage);
+    }
     setFilter({});
 }
 
@@ -32,7 +36,7 @@ void PickerList::showMatches() {
         if (mRemoved[index]) {
             continue;
         }
-        if (std::optional<int> score = mFilter.score(mTexts[index])) {
+        if (std::optional<int> score = mFilter.score(mPrepared[index])) {
             mScores[index] = *score;
             mShown.push_back(index);
         }
@@ -69,7 +73,7 @@ void PickerList::setHistoryOrder(bool on) {
 std::vector<std::size_t> PickerList::matchedCharacters(std::size_t row) const {
     std::vector<std::size_t> matched;
     if (row < mShown.size() && !mFilter.empty()) {
-        mFilter.matches(mTexts[mShown[row]], &matched);
+        mFilter.score(mPrepared[mShown[row]], &matched);
     }
     return matched;
 }
