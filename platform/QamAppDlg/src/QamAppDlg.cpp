@@ -75,13 +75,11 @@ extern "C" int QamDlgAppTorvel(HWND parent, CStringList* list, char* choice) {
     if (list != nullptr) {
         removeFrom(*list, std::move(answer.removed));
     }
-    if (!answer.chosen) {
-        return 0;
-    }
-    if (choice != nullptr) {
-        std::size_t length = std::min(answer.chosen->size(), choice_capacity);
-        std::memcpy(choice, answer.chosen->data(), length);
+    const std::optional<std::string>& text = answer.written ? answer.written : answer.chosen;
+    if (text && choice != nullptr) {
+        std::size_t length = std::min(text->size(), choice_capacity);
+        std::memcpy(choice, text->data(), length);
         choice[length] = 0;
     }
-    return 1;
+    return answer.result.value_or(answer.chosen ? 1 : 0);
 }

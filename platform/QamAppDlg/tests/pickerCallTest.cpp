@@ -74,9 +74,9 @@ TEST_F(PickerCallTest, TextsTheUserRemovedLeaveTheList) {
     EXPECT_EQ(left, (std::vector<std::string>{"ZOOM", "ARC"}));
 }
 
-TEST_F(PickerCallTest, AnAnswerWithoutTextGivesZeroAndLeavesTheBufferAsItWas) {
+TEST_F(PickerCallTest, AnAnswerWithoutTextGivesItsCodeAndLeavesTheBufferAsItWas) {
     sim::picker::script_answer_without_text(1);
-    EXPECT_EQ(pick(), 0);
+    EXPECT_EQ(pick(), 1);
     EXPECT_EQ(buffer[0], '#');
 }
 

@@ -76,6 +76,12 @@ struct Request {
 struct Answer {
     std::optional<std::string> chosen;
     std::vector<std::size_t> removed;
+    // What the library hands the caller: unless these say otherwise, 1 with the chosen text
+    // in the choice buffer, or 0 with the buffer as it was. A front end that sets them
+    // speaks for a picker that bends its contract (another code, a text left in the buffer
+    // of a pick that chose nothing, a 1 with nothing written), as tests of its callers need.
+    std::optional<int> result;
+    std::optional<std::string> written;
 };
 
 using FrontEnd = std::function<Answer(const Request& request)>;

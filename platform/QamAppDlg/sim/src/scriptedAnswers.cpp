@@ -107,10 +107,15 @@ void script_cancel() {
     push(Scripted::kCancel, 0, Answer{}, std::string());
 }
 void script_answer(int result, const std::string& text) {
-    push(Scripted::kRaw, 0, result == 1 ? chosen(text) : Answer{}, std::string());
+    Answer answer = result == 1 ? chosen(text) : Answer{};
+    answer.result = result;
+    answer.written = text;
+    push(Scripted::kRaw, 0, std::move(answer), std::string());
 }
-void script_answer_without_text(int) {
-    push(Scripted::kRaw, 0, Answer{}, std::string());
+void script_answer_without_text(int result) {
+    Answer answer;
+    answer.result = result;
+    push(Scripted::kRaw, 0, std::move(answer), std::string());
 }
 void script_throw(const std::string& what) {
     push(Scripted::kThrow, 0, Answer{}, what);
