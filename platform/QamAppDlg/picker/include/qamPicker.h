@@ -80,8 +80,8 @@ struct Answer {
     // in the choice buffer, or 0 with the buffer as it was. A front end that sets them
     // speaks for a picker that bends its contract (another code, a text left in the buffer
     // of a pick that chose nothing, a 1 with nothing written), as tests of its callers need.
-    std::optional<int> result;
-    std::optional<std::string> written;
+    std::optional<int> result = std::nullopt;
+    std::optional<std::string> written = std::nullopt;
 };
 
 using FrontEnd = std::function<Answer(const Request& request)>;
