@@ -86,8 +86,8 @@ def run(name, before, endless):
 
 
 def waiting_for_input(pid):
-    """Whether the process catches SIGINT and sleeps, as it does waiting for a line, at each
-    of five looks a tenth of a second apart."""
+    """Whether the process catches SIGINT, has none pending, and sleeps, as it does waiting
+    for a line, at each of five looks a tenth of a second apart."""
     asleep = 0
     deadline = time.monotonic() + 30
     while time.monotonic() < deadline and asleep < 5:
@@ -96,8 +96,10 @@ def waiting_for_input(pid):
                 fields = dict(line.split(":", 1) for line in file if ":" in line)
         except OSError:
             return False
-        caught = int(fields["SigCgt"].split()[0], 16) & (1 << (signal.SIGINT - 1))
-        asleep = asleep + 1 if caught and fields["State"].split()[0] == "S" else 0
+        bit = 1 << (signal.SIGINT - 1)
+        caught = int(fields["SigCgt"].split()[0], 16) & bit
+        pending = (int(fields["SigPnd"].split()[0], 16) | int(fields["ShdPnd"].split()[0], 16)) & bit
+        asleep = asleep + 1 if caught and not pending and fields["State"].split()[0] == "S" else 0
         time.sleep(0.1)
     return asleep >= 5
 
@@ -112,6 +114,9 @@ def interrupt_a_waiting_read():
         process.communicate()
         return "cadhost never waited for its next line"
     process.send_signal(signal.SIGINT)
+    # The rest is written once the signal has been taken and cadhost waits again (or has
+    # gone), so that the signal cannot come with the data.
+    waiting_for_input(process.pid)
     try:
         process.stdin.write(b'(princ "cancelled")\n(princ "after")\nLINE\n')
         process.stdin.close()
