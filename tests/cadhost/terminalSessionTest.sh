@@ -67,6 +67,11 @@ start() {  # start WIDTH HEIGHT [ARGS...]
     expect '^ZUV portions created on ' "the module's announcement"
     expect '^Command:$' "the prompt"
 }
+# enter LINE: types the line once cadhost's prompt waits for it with nothing typed.
+enter() {
+    await last_line_is "Command:" || fail "expected the prompt to wait for a line before: $1"
+    type_line "$1"
+}
 resize() { tmuxc resize-window -t "$session" -x "$1" -y "$2" || fail "tmux could not resize"; }
 
 ended() { [ -s "$work/$session.status" ]; }
@@ -81,7 +86,7 @@ expect_end() {
 }
 quit() {
     send C-u
-    type_line QUIT
+    enter QUIT
     expect_end 0
 }
 
@@ -98,9 +103,9 @@ stopped() { [ "$(sed 's/^.*) \(.\).*$/\1/' "/proc/$1/stat" 2>/dev/null)" = T ]; 
 # The picker draws at the terminal's size when it opens, after a resize at the prompt.
 resize_before_the_picker() {
     start 100 30
-    type_line LINE
+    enter LINE
     resize 70 20
-    type_line TO
+    enter TO
     expect_line 1 "History (1 of 1)                  Enter choose  Esc cancel  Del remove"
     expect_line 2 "Filter:"
     expect_line 3 "> LINE"
@@ -114,15 +119,15 @@ resize_before_the_picker() {
 resize_in_the_picker() {
     local picks=$1 i
     start 100 30
-    type_line LINE
-    type_line CIRCLE
+    enter LINE
+    enter CIRCLE
     for ((i = 0; i < picks; i++)); do
-        type_line "(torvel)"
+        enter "(torvel)"
         expect '^> CIRCLE$' "the picker"
         send Escape
         expect '^nil$' "the cancelled picker"
     done
-    type_line TO
+    enter TO
     expect_line 1 "History (2 of 2)               ^N/^P move  Enter choose  Esc cancel  Del remove  ^_ undo  ^R history"
     resize 60 15
     expect_line 1 "History (2 of 2)        Enter choose  Esc cancel  Del remove"
@@ -148,7 +153,7 @@ resize_at_the_prompt() {
     type_text X
     expect "^Command: X\\(strcat \"a{64}\" \"b\"\\)$" "X at the start of the wrapped line"
     send C-a C-k
-    type_line TO
+    enter TO
     expect '^Filter:$' "the picker"
     resize 50 20
     send Escape
@@ -165,7 +170,7 @@ resize_at_the_prompt() {
 # prompt in it does not run.
 cancel_at_getstring() {
     start 80 24
-    type_line '(progn (getstring "Edit: ") (princ "ran on"))'
+    enter '(progn (getstring "Edit: ") (princ "ran on"))'
     expect '^Edit:$' "getstring's prompt"
     send C-c
     expect '^; error: Function cancelled$' "the cancelled expression"
@@ -177,11 +182,11 @@ cancel_at_getstring() {
 # takes the next line.
 cancel_an_endless_loop() {
     start 80 24
-    type_line '(while T)'
+    enter '(while T)'
     expect '^Command: \(while T\)$' "the endless line"
     send C-c
     expect '^; error: Function cancelled$' "the cancelled expression"
-    type_line '(princ "still here")'
+    enter '(princ "still here")'
     expect '^still here"still here"$' "the next line's value"
     quit
 }
@@ -190,8 +195,8 @@ cancel_an_endless_loop() {
 # to edit before it runs.
 edit_the_recalled_text() {
     start 80 24 --load-lisp commands.lsp
-    type_line "(setq radius 25)"
-    type_line RE
+    enter "(setq radius 25)"
+    enter RE
     expect '^Filter:$' "the picker"
     type_text "radius"
     send Enter
@@ -243,7 +248,7 @@ stop_and_fg() {
 stop_and_continue() {
     local shell pid
     launch_under_a_shell xterm-256color
-    type_line LINE
+    enter LINE
     type_text "(setq a"
     stop_and_fg
     await last_line_is "Command: (setq a" || fail "expected the prompt again with the line typed so far"
@@ -259,8 +264,8 @@ stop_and_continue() {
 stop_and_continue_in_the_numbered_list() {
     local shell pid
     launch_under_a_shell dumb
-    type_line LINE
-    type_line "(torvel)"
+    enter LINE
+    enter "(torvel)"
     expect '^   1  LINE$' "the numbered list"
     stop_and_fg
     await last_line_is "Number or text to choose, text to narrow, Enter alone to cancel:" ||
@@ -275,9 +280,9 @@ stop_and_continue_in_the_numbered_list() {
 numbered_list_on_a_dumb_terminal() {
     launch 80 24 dumb
     expect '^Command:' "the prompt"
-    type_line LINE
-    type_line "(setq r 5)"
-    type_line "(torvel)"
+    enter LINE
+    enter "(setq r 5)"
+    enter "(torvel)"
     expect '^The picker shows a numbered list, since the terminal type "dumb" has no cursor control\.$' \
         "the reason for the numbered list"
     expect '^   2  LINE$' "the numbered list"
@@ -292,12 +297,12 @@ numbered_list_on_a_dumb_terminal() {
 # by QUIT or by Ctrl-D, and lists no failed lines.
 failed_lines_end_well() {
     start 80 24
-    type_line NOSUCH
+    enter NOSUCH
     expect '^Unknown command' "the unknown command's message"
-    type_line "(car)"
+    enter "(car)"
     expect '; error: ' "the LISP error"
     if [ "$1" = QUIT ]; then
-        type_line QUIT
+        enter QUIT
     else
         send C-d
     fi
@@ -310,9 +315,9 @@ failed_lines_end_well() {
 signal_ends() {
     local name=$1 place=$2
     start 80 24
-    type_line LINE
+    enter LINE
     if [ "$place" = picker ]; then
-        type_line TO
+        enter TO
         expect '^History \(1 of 1\)' "the picker"
     else
         type_text "(setq"
@@ -330,7 +335,7 @@ tab_completes_whole_calls() {
     start 100 30
     expect 'goes on at the \(_> prompt until its parentheses close; Ctrl-C leaves it\.' \
         "the start-up line about the continuation prompt"
-    type_line "(defun twice (x) (strcat x x))"
+    enter "(defun twice (x) (strcat x x))"
     type_text "(tor"
     send Tab
     await last_line_is "Command: (torvel)" || fail "expected (torvel) completed whole"
@@ -355,16 +360,16 @@ tab_completes_whole_calls() {
 # Delete in the picker takes the text out of TORVEL.ARX's history for good.
 delete_leaves_the_history() {
     start 80 24
-    type_line LINE
-    type_line CIRCLE
-    type_line ZOOM
-    type_line "(torvel)"
+    enter LINE
+    enter CIRCLE
+    enter ZOOM
+    enter "(torvel)"
     expect '^History \(3 of 3\)' "the picker on the whole history"
     send Down DC
     expect '^History \(2 of 2\)' "the picker without the removed text"
     send Escape
     expect '^nil$' "the cancelled picker"
-    type_line "(torvel)"
+    enter "(torvel)"
     await line_is 3 "> ZOOM" || fail "expected ZOOM first"
     await line_is 4 "  LINE" || fail "expected LINE after it, CIRCLE gone"
     send Escape
@@ -383,7 +388,7 @@ history_across_sessions() {
         empty) prelude="$state; export CADHOST_HISTFILE=" ;;
     esac
     start 100 30 "${args[@]}"
-    type_line "(setq kept 7)"
+    enter "(setq kept 7)"
     expect '^7$' "the line's value"
     quit
     session="$first-again"
@@ -396,8 +401,10 @@ history_across_sessions() {
         await last_line_is "Command: (setq kept 7)" || fail "expected the last session's line"
         [ -s "$work/$first.state/cadhost/history" ] || fail "no history file in the state folder"
     else
-        sleep 0.5
-        last_line_is "Command:" || fail "expected no line of the last session"
+        # What follows Up on the line shows that Up brought nothing back.
+        type_text "#"
+        await last_line_is "Command: #" || fail "expected no line of the last session"
+        send BSpace
         [ ! -e "$work/$first.state/cadhost/history" ] || fail "a history file was written"
     fi
     quit
@@ -407,19 +414,19 @@ history_across_sessions() {
 # session, a closed one among them), blanks and all.
 tab_completes_drawing_names() {
     start 100 30
-    type_line "OPEN site plan"
+    enter "OPEN site plan"
     expect '^site plan is the current drawing\.$' "the drawing opened"
     type_text "SWITCH dr"
     send Tab
     await last_line_is "Command: SWITCH Drawing1" || fail "expected SWITCH Drawing1 completed"
     send Enter
     expect '^Drawing1 is the current drawing\.$' "the switch"
-    type_line "SWITCH site plan"
-    type_line "CLOSE"
+    enter "SWITCH site plan"
+    enter "CLOSE"
     type_text "SWITCH si"
     send Tab
-    sleep 0.3
-    await last_line_is "Command: SWITCH si" || fail "expected no closed drawing after SWITCH"
+    type_text "#"
+    await last_line_is "Command: SWITCH si#" || fail "expected no closed drawing after SWITCH"
     send C-u
     type_text "OPEN site p"
     send Tab
