@@ -435,6 +435,85 @@ tab_completes_drawing_names() {
     quit
 }
 
+# A block pasted at the prompt (a bracketed paste) runs line by line after Enter, each line
+# shown at the prompt as it starts, and each in TORVEL.ARX's history and in the input
+# history as if typed; a LISP expression over several lines of it runs as one.
+paste_runs_each_line() {
+    start 100 30
+    tmuxc set-buffer -b block -- "$(printf 'PLINE\nARC\n(setq pasted 3)\n(setq two\n (+ 1 1))')"
+    tmuxc paste-buffer -p -d -b block -t "$session"
+    expect '^ \(\+ 1 1\)\)$' "the whole block on the line"
+    send Enter
+    expect '^Command: ARC$' "ARC run as a line of its own"
+    expect '^Command: \(setq pasted 3\)$' "the third line run"
+    expect '^3$' "its value"
+    expect '^\(_>  \(\+ 1 1\)\)$' "the expression's second line at the continuation prompt"
+    expect '^2$' "the expression over two lines run as one"
+    enter "(torvel)"
+    expect '^History \(4 of 4\)' "the picker on every line of the block"
+    expect_line 3 "> (setq two"
+    expect_line 4 "  (setq pasted 3)"
+    expect_line 5 "  ARC"
+    expect_line 6 "  PLINE"
+    send Escape
+    expect '^nil$' "the cancelled picker"
+    local recalled
+    for recalled in "(torvel)" " (+ 1 1))" "(setq two" "(setq pasted 3)" ARC PLINE; do
+        send Up
+        await last_line_is "Command: $recalled" || fail "expected Up to bring back: $recalled"
+    done
+    quit
+}
+
+# history_file_refused KIND: an input history file that is a FIFO, a device or in a folder
+# that is not there is named with the reason before the banner; the session takes lines,
+# and Up brings them back for the session.
+history_file_refused() {
+    local path why
+    case "$1" in
+        fifo)
+            path="$work/$session.fifo"
+            mkfifo "$path"
+            why="it is a FIFO, not a regular file"
+            ;;
+        device)
+            path=/dev/null
+            why="it is a device, not a regular file"
+            ;;
+        folder)
+            path="$work/$session.nowhere/history"
+            why="its folder $work/$session.nowhere does not exist"
+            ;;
+    esac
+    prelude="export CADHOST_HISTFILE='$path'"
+    start 100 30
+    expect "^cadhost: the input history file $path is not used: $why; the input history is kept for this session only\$" \
+        "the file refused with its reason"
+    enter "(setq typed 1)"
+    expect '^1$' "the line run"
+    send Up
+    await last_line_is "Command: (setq typed 1)" || fail "expected Up to bring the line back"
+    quit
+    [ "$1" != fifo ] || [ -p "$path" ] || fail "the FIFO was replaced"
+    [ "$1" != folder ] || [ ! -e "$work/$session.nowhere" ] || fail "the folder was made"
+}
+
+# A line typed again just after itself is kept once in the history file.
+history_keeps_no_run() {
+    local file="$work/$session.history"
+    prelude="export CADHOST_HISTFILE='$file'"
+    start 100 30
+    local i
+    for i in 1 2; do
+        enter TO
+        expect '^Filter:$' "the picker"
+        send Escape
+        expect '^Command: TO$' "TO once more"
+    done
+    quit
+    [ "$(cat "$file")" = "$(printf 'TO\nQUIT')" ] || fail "expected TO and QUIT once each, got: $(cat "$file")"
+}
+
 # --- the table ------------------------------------------------------------------------
 
 run "the picker opens at the size of a terminal resized at the prompt" resize_before_the_picker
@@ -455,6 +534,12 @@ run "Tab completes drawing names after SWITCH and OPEN" tab_completes_drawing_na
 run "Up at a new session's prompt brings back the last session's lines" history_across_sessions file
 run "--no-history-file keeps a session's lines its own" history_across_sessions option
 run "CADHOST_HISTFILE empty keeps a session's lines its own" history_across_sessions empty
+run "A pasted block runs line by line, each line in both histories" paste_runs_each_line
+for kind in fifo device folder; do
+    run "An input history file that cannot be used ($kind) is said, and the session goes on" \
+        history_file_refused "$kind"
+done
+run "A line typed again after itself is kept once in the history file" history_keeps_no_run
 run "Delete in the picker removes the text from the history" delete_leaves_the_history
 run "Ctrl-C at getstring's prompt cancels the expression" cancel_at_getstring
 run "Ctrl-C cancels an endless LISP loop, and the session goes on" cancel_an_endless_loop
