@@ -498,20 +498,27 @@ history_file_refused() {
     [ "$1" != folder ] || [ ! -e "$work/$session.nowhere" ] || fail "the folder was made"
 }
 
-# A line typed again just after itself is kept once in the history file.
+# A line typed again just after itself is kept once, in the input history (Up passes it
+# once) and in its file.
 history_keeps_no_run() {
     local file="$work/$session.history"
     prelude="export CADHOST_HISTFILE='$file'"
     start 100 30
+    enter LINE
     local i
     for i in 1 2; do
         enter TO
         expect '^Filter:$' "the picker"
         send Escape
-        expect '^Command: TO$' "TO once more"
+        await last_line_is "Command:" || fail "expected the prompt after the picker"
     done
+    send Up
+    await last_line_is "Command: TO" || fail "expected TO on the first Up"
+    send Up
+    await last_line_is "Command: LINE" || fail "expected LINE on the second Up, TO only once"
     quit
-    [ "$(cat "$file")" = "$(printf 'TO\nQUIT')" ] || fail "expected TO and QUIT once each, got: $(cat "$file")"
+    [ "$(cat "$file")" = "$(printf 'LINE\nTO\nQUIT')" ] ||
+        fail "expected LINE, TO and QUIT once each, got: $(cat "$file")"
 }
 
 # --- the table ------------------------------------------------------------------------
@@ -539,7 +546,7 @@ for kind in fifo device folder; do
     run "An input history file that cannot be used ($kind) is said, and the session goes on" \
         history_file_refused "$kind"
 done
-run "A line typed again after itself is kept once in the history file" history_keeps_no_run
+run "A line typed again after itself is kept once, at Up and in the history file" history_keeps_no_run
 run "Delete in the picker removes the text from the history" delete_leaves_the_history
 run "Ctrl-C at getstring's prompt cancels the expression" cancel_at_getstring
 run "Ctrl-C cancels an endless LISP loop, and the session goes on" cancel_an_endless_loop
