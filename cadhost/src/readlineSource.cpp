@@ -304,9 +304,20 @@ void ReadlineSource::remember(const std::string& line) {
     addToHistory(line);
 }
 
-// Adds the line to the input history, and to Readline's when it is kept.
+// Adds the line to the input history, and to Readline's when it is kept. An ending signal
+// waits until the file is written, so that none leaves a temporary beside it.
 void ReadlineSource::addToHistory(const std::string& line) {
-    if (mHistory.add(line)) {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int signal : kReadSignals) {
+        sigaddset(&ending, signal);
+    }
+    sigaddset(&ending, SIGINT);
+    sigset_t saved;
+    sigprocmask(SIG_BLOCK, &ending, &saved);
+    bool kept = mHistory.add(line);
+    sigprocmask(SIG_SETMASK, &saved, nullptr);
+    if (kept) {
         add_history(line.c_str());
     }
 }
