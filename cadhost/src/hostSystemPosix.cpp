@@ -30,15 +30,11 @@ std::string defaultTerminalEncoding() {
     return codeset;
 }
 
-std::unique_ptr<LineSource> terminalSource(NameProvider names, const std::string&,
-                                           const std::string& historyFile) {
-    return std::make_unique<ReadlineSource>(std::move(names), historyFile);
-}
+namespace {
 
-std::string defaultHistoryFile() {
-    if (const char* asked = std::getenv("CADHOST_HISTFILE"); asked != nullptr) {
-        return asked;
-    }
+// The history file in the user's state folder, whose folder cadhost makes; empty without a
+// state folder or a home.
+std::string stateHistoryFile() {
     // The state folder is given as an absolute path, or it is not given.
     const char* state = std::getenv("XDG_STATE_HOME");
     if (state != nullptr && state[0] == '/') {
@@ -49,6 +45,22 @@ std::string defaultHistoryFile() {
         return {};
     }
     return std::string(home) + "/.local/state/cadhost/history";
+}
+
+}  // namespace
+
+std::unique_ptr<LineSource> terminalSource(NameProvider names, const std::string&,
+                                           const std::string& historyFile) {
+    // A file that the user named elsewhere is used only in a folder that is there.
+    bool makeFolder = !historyFile.empty() && historyFile == stateHistoryFile();
+    return std::make_unique<ReadlineSource>(std::move(names), historyFile, makeFolder);
+}
+
+std::string defaultHistoryFile() {
+    if (const char* asked = std::getenv("CADHOST_HISTFILE"); asked != nullptr) {
+        return asked;
+    }
+    return stateHistoryFile();
 }
 
 TerminalEncodingScope::TerminalEncodingScope(const std::string&) {}

@@ -217,8 +217,8 @@ Commands of the host: NEW and OPEN NAME (open another drawing and make it curren
 has LISP of its own, which starts with the start-up files), DRAWINGS (list the open
 drawings), SWITCH NAME (make another current), CLOSE (close the current drawing; with
 none open only LISP-free host commands run, until NEW or OPEN), SAVE and QSAVE, CONFIG,
-QUIT and EXIT, END, HELP (list the commands and functions), REGEN, REDRAW, LINE, CIRCLE,
-ERASE, MOVE, ZOOM (drawing commands that end at once here). OPEN and SWITCH ask for the
+QUIT and EXIT, END, HELP (list the commands and functions), REGEN, REDRAW, LINE, PLINE,
+ARC, CIRCLE, ERASE, MOVE, ZOOM (drawing commands that end at once here). OPEN and SWITCH ask for the
 name when the line gives none; ^C on a line of a script there cancels the command, as
 Ctrl-C does at the terminal.
 
