@@ -23,8 +23,8 @@ std::size_t characterLength(int codePage, std::string_view text, std::size_t at)
 // text without it. Terms joined by "|" ("a | b") match when either does; a "|" that starts or
 // ends a longer word is one of its characters. An operator alone is no term. Letters
 // compare without regard to case unless the term holds a capital (smart case, decided
-// term by term); only single-byte ASCII letters have a case, so a trail byte is never a letter. Texts
-// and filter are in the code page, and a match starts and ends on its character boundaries.
+// term by term); only single-byte ASCII letters have a case, so a trail byte is never a letter.
+// Texts and filter are in the code page, and a match starts and ends on its character boundaries.
 //
 // A match scores as fzf's does: each character matched counts, more at the start of the text
 // or of a word (after a blank, a delimiter or a punctuation mark, a capital after a small
@@ -69,7 +69,7 @@ class Filter {
         enum Kind { kFuzzy, kExact, kPrefix, kSuffix, kWhole };
         Kind kind = kFuzzy;
         bool negated = false;
-        bool caseSensitive = false;  // it holds a capital
+        bool caseSensitive = false;        // it holds a capital
         std::vector<std::uint16_t> codes;  // its characters, as FilterText codes them
     };
     using Group = std::vector<Term>;  // terms of which any one must match

@@ -1,12 +1,12 @@
 #include "pickerView.h"
 
-#include "pickerKeys.h"
-
 #include <wchar.h>
 
 #include <algorithm>
 #include <string_view>
 #include <utility>
+
+#include "pickerKeys.h"
 
 // Last, because curses defines names of its own.
 #define NCURSES_WIDECHAR 1

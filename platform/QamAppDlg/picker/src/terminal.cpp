@@ -294,7 +294,15 @@ Key Terminal::afterEscape() {
         }
         return Key{Key::kOther, {}};
     }
-    return character(next, true);
+    Key key = character(next, true);
+    KeyPress plain = key.press;
+    plain.alt = false;
+    if (key.kind == Key::kPress && commandFor(key.press) == commandFor(plain)) {
+        // No Alt key of the picker's: the Esc that it is, which closes the picker; what
+        // followed it is not the picker's to read.
+        return Key{Key::kPress, KeyPress{KeyPress::kCharacter, false, 27}};
+    }
+    return key;
 }
 
 // The key of a code of curses, reading the rest of a character that takes several bytes.

@@ -28,7 +28,7 @@ struct Key {
     };
     enum Mouse { kClick, kDoubleClick, kWheelUp, kWheelDown };
     Kind kind = kOther;
-    KeyPress press;  // for kPress
+    KeyPress press;        // for kPress
     Mouse mouse = kClick;  // for kMouse
     int line = 0;          // for kMouse: the screen's line
 };
@@ -81,8 +81,8 @@ class Terminal {
 
     // Waits for the next key. Bytes that make no character of the locale are refused with
     // the bell, and the key after them is read as itself; an Esc with a key right after it
-    // is that key with Alt, and a sequence of the terminal that names no key the picker
-    // knows is skipped whole.
+    // is that key with Alt when the picker has an Alt key of it, else the Esc alone; and a sequence
+    // of the terminal that names no key the picker knows is skipped whole.
     Key readKey();
     // Whether more input has come that readKey() would read at once, as in a paste.
     bool inputPending();
