@@ -314,12 +314,12 @@ TEST_F(PickerDialogTest, TheTerminalPickersControlKeysMoveAndEditTheFilter) {
         std::string typed(c.filter.begin(), c.filter.end());
         EXPECT_THAT(rows, ElementsAreArray(shownFor(typed))) << "the list follows the filter";
     }
-    for (const wchar_t* ending : {L"\x07", L"\x04\x07"}) {
+    // Ctrl+G cancels; Ctrl+D on an empty filter too, as in fzf, and removes nothing.
+    for (const wchar_t* ending : {L"\x07", L"\x04", L"zx\x01\x04\x15\x04"}) {
         std::size_t before = static_cast<std::size_t>(mList.GetCount());
         int result = pick([&](const DialogDriver& dialog) { dialog.type(ending); });
-        EXPECT_EQ(result, 0) << "Ctrl+G cancels";
-        EXPECT_EQ(static_cast<std::size_t>(mList.GetCount()), before - (ending[0] == 4 ? 1 : 0))
-            << "Ctrl+D removes as Delete does";
+        EXPECT_EQ(result, 0) << ::testing::PrintToString(std::string(ending, ending + 1));
+        EXPECT_EQ(static_cast<std::size_t>(mList.GetCount()), before);
     }
 }
 
