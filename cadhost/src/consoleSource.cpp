@@ -174,8 +174,7 @@ ConsoleSource::ConsoleSource(unsigned codePage, NameProvider names,
                                       [this](const std::string& name) { return widened(name); });
               }),
       mOutput(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                          nullptr)) {
+                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr)) {
     catchInterruptions();
     setInterruptionWaker(wakeReader);
 }
@@ -239,8 +238,7 @@ bool ConsoleSource::read(const std::string& prompt, std::string& line) {
         }
         LineEditor::Key key;
         wchar_t character = 0;
-        if (record.EventType != KEY_EVENT || !event.bKeyDown ||
-            !editorKey(event, key, character)) {
+        if (record.EventType != KEY_EVENT || !event.bKeyDown || !editorKey(event, key, character)) {
             continue;
         }
         bool ended = false;

@@ -42,9 +42,9 @@ class MemoryHistory : public EditHistory {
 
 // What Tab may put in place of the word before the cursor.
 struct Completion {
-    std::size_t start = 0;             // where the word being completed starts
+    std::size_t start = 0;              // where the word being completed starts
     std::vector<std::wstring> matches;  // each the whole word as it would stand
-    bool spaceAfter = true;            // whether a single match is followed by a blank
+    bool spaceAfter = true;             // whether a single match is followed by a blank
 };
 
 // The completion of the word before the cursor, as Tab gives it on POSIX too: a command's

@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
         argumentPointers.push_back(argument.data());
     }
     argumentPointers.push_back(nullptr);
-    if (!cadhost::parseOptions(static_cast<int>(arguments.size()), argumentPointers.data(),
-                               options, why)) {
+    if (!cadhost::parseOptions(static_cast<int>(arguments.size()), argumentPointers.data(), options,
+                               why)) {
         return usageError(why);
     }
     if (options.help) {

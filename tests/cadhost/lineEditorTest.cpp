@@ -49,9 +49,9 @@ class LineEditorTest : public ::testing::TestWithParam<EditCase> {};
 void press(LineEditor& editor, const std::wstring& keys) {
     using Key = LineEditor::Key;
     static const std::pair<const wchar_t*, Key> named[] = {
-        {L"Tab", Key::kTab},     {L"Up", Key::kUp},       {L"Down", Key::kDown},
-        {L"Left", Key::kLeft},   {L"Right", Key::kRight}, {L"Home", Key::kHome},
-        {L"End", Key::kEnd},     {L"Esc", Key::kEscape},  {L"Backspace", Key::kBackspace},
+        {L"Tab", Key::kTab},       {L"Up", Key::kUp},       {L"Down", Key::kDown},
+        {L"Left", Key::kLeft},     {L"Right", Key::kRight}, {L"Home", Key::kHome},
+        {L"End", Key::kEnd},       {L"Esc", Key::kEscape},  {L"Backspace", Key::kBackspace},
         {L"Delete", Key::kDelete},
     };
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -101,24 +101,24 @@ INSTANTIATE_TEST_SUITE_P(
         // Editing.
         EditCase{"Typing", {}, L"LINE", L"LINE|"},
         EditCase{"HomeInsertsAtTheStart", {}, L"abc<Home>x", L"x|abc"},
-        EditCase{"DeleteTakesTheCharacterUnderTheCursor", {}, L"abc<Left><Left><Delete>",
-                 L"a|c"},
+        EditCase{"DeleteTakesTheCharacterUnderTheCursor", {}, L"abc<Left><Left><Delete>", L"a|c"},
         EditCase{"BackspaceTakesTheOneBefore", {}, L"abc<Left><Backspace>", L"a|c"},
-        EditCase{"NothingBeforeTheStartOrAfterTheEnd", {}, L"<Backspace><Left>ab<Right><Delete>",
+        EditCase{"NothingBeforeTheStartOrAfterTheEnd",
+                 {},
+                 L"<Backspace><Left>ab<Right><Delete>",
                  L"ab|"},
         EditCase{"EndAfterHome", {}, L"ab<Home><End>c", L"abc|"},
         EditCase{"EscClearsTheLine", {}, L"abc<Left><Esc>", L"|"},
-        EditCase{"APairOfUnitsIsOneCharacter", {}, L"x" + kPair + L"<Left><Right><Backspace>",
-                 L"x|"},
-        EditCase{"DeleteTakesAPairWhole", {}, L"x" + kPair + L"y<Home><Right><Delete>",
-                 L"x|y"},
+        EditCase{
+            "APairOfUnitsIsOneCharacter", {}, L"x" + kPair + L"<Left><Right><Backspace>", L"x|"},
+        EditCase{"DeleteTakesAPairWhole", {}, L"x" + kPair + L"y<Home><Right><Delete>", L"x|y"},
         // The history.
         EditCase{"UpRecallsTheNewestLine", {L"LINE", L"(setq a 1)"}, L"<Up>", L"(setq a 1)|"},
         EditCase{"UpStopsAtTheOldest", {L"LINE", L"(setq a 1)"}, L"<Up><Up><Up>", L"LINE|"},
         EditCase{"DownPastTheNewestGivesBackTheTypedLine", {L"LINE"}, L"ab<Up><Down>", L"ab|"},
         EditCase{"DownAtTheTypedLineDoesNothing", {L"LINE"}, L"ab<Down>", L"ab|"},
-        EditCase{"ARecalledLineIsEdited", {L"(setq a 1)"}, L"<Up><Left><Backspace>2",
-                 L"(setq a 2|)"},
+        EditCase{
+            "ARecalledLineIsEdited", {L"(setq a 1)"}, L"<Up><Left><Backspace>2", L"(setq a 2|)"},
         EditCase{"UpWithNoHistory", {}, L"ab<Up>", L"ab|"},
         // Tab's completion.
         EditCase{"TabCompletesACommand", {}, L"ci<Tab>", L"CIRCLE |"},
@@ -130,8 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"TabLeavesACommandsAnswers", {}, L"LINE ci<Tab>", L"LINE ci|"},
         EditCase{"TabWithNoMatch", {}, L"xyz<Tab>", L"xyz|"},
         EditCase{"TabCompletesAnOpenDrawing", {}, L"SWITCH si<Tab>", L"SWITCH site plan|"},
-        EditCase{"TabCompletesADrawingNameWithABlank", {}, L"switch site p<Tab>",
-                 L"switch site plan|"},
+        EditCase{
+            "TabCompletesADrawingNameWithABlank", {}, L"switch site p<Tab>", L"switch site plan|"},
         EditCase{"TabCompletesAKnownDrawingAfterOpen", {}, L"OPEN o<Tab>", L"OPEN old|"},
         EditCase{"ListedNamesGoAtTheNextKey", {}, L"li<Tab>n", L"lin|"}),
     labelOf<EditCase>);
