@@ -85,17 +85,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     why.clear();
     qam::picker::Answer chosen = cadhost::applyPickerAnswer(answer, texts, why);
-    if (chosen.result == 1) {
-        require(chosen.hasText && why.empty(), "a choice comes with its text", line);
+    if (chosen.chosen) {
+        require(why.empty(), "a choice says no reason", line);
         bool listed = false;
         for (const std::string& text : texts) {
-            listed = listed || text == chosen.text;
+            listed = listed || text == *chosen.chosen;
         }
         require(listed, "the chosen text is one of the list", line);
         if (answer.kind == PickerAnswer::Kind::kPosition) {
-            require(chosen.text == texts[answer.position - 1], "the text at the position", line);
+            require(*chosen.chosen == texts[answer.position - 1], "the text at the position", line);
         } else {
-            require(answer.kind == PickerAnswer::Kind::kText && chosen.text == answer.text,
+            require(answer.kind == PickerAnswer::Kind::kText && *chosen.chosen == answer.text,
                     "the text named", line);
         }
     } else {

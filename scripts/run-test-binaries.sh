@@ -13,17 +13,33 @@ trap 'rm -rf "$logs"' EXIT
 status=0
 binaries=()
 pids=()
-# The programs run side by side, each in its own process; their results come in order.
-for binary in "$build"/bin/*_tests "$build"/bin/*_tests.exe; do
-  [ -f "$binary" ] || continue
+# Runs one program, shuffled and repeated, its output in the logs.
+run_one() {
+  local binary=$1 runner=()
   # A Windows build's programs run under Wine, with the caller's WINEPREFIX.
-  runner=()
   case "$binary" in
     *.exe) runner=(wine) ;;
   esac
   # The tests open files relative to where CTest would start them: the binary's folder.
   (cd "$(dirname "$binary")" && "${runner[@]}" "./$(basename "$binary")" --gtest_shuffle \
-    --gtest_repeat="$repeats" --gtest_brief=1 </dev/null >"$logs/$(basename "$binary").log" 2>&1) &
+    --gtest_repeat="$repeats" --gtest_brief=1 </dev/null >"$logs/$(basename "$binary").log" 2>&1)
+}
+# The programs run side by side, each in its own process; their results come in order. The
+# dialog programs show windows on one display, which take the focus from each other: they
+# run one after the other, each waiting for the one before it.
+previous_dialog=""
+for binary in "$build"/bin/*_tests "$build"/bin/*_tests.exe; do
+  [ -f "$binary" ] || continue
+  case "$(basename "$binary")" in
+    *dialog*)
+      (if [ -n "$previous_dialog" ]; then
+        while kill -0 "$previous_dialog" 2>/dev/null; do sleep 0.2; done
+      fi
+      run_one "$binary") &
+      previous_dialog=$!
+      ;;
+    *) run_one "$binary" & ;;
+  esac
   binaries+=("$binary")
   pids+=($!)
 done

@@ -35,7 +35,7 @@ qam::picker::Answer chooseWhole(const std::string& text, std::size_t position, s
               std::to_string(qam::picker::choice_capacity);
         return {};
     }
-    return {1, true, text};
+    return {text, {}};
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ std::size_t PickerTexts::size() const {
     if (mTexts != nullptr) {
         return mTexts->size();
     }
-    return mList != nullptr ? static_cast<std::size_t>(mList->GetCount()) : 0;
+    return mList != nullptr ? mList->size() : 0;
 }
 
 void PickerTexts::visit(
@@ -96,14 +96,9 @@ void PickerTexts::visit(
     if (mList == nullptr) {
         return;
     }
-    std::size_t place = 0;
-    for (POSITION position = mList->GetHeadPosition(); position != nullptr;) {
-        const CString& text = mList->GetNext(position);
-        if (!visitor(++place, std::string(static_cast<LPCTSTR>(text),
-                                          static_cast<std::size_t>(text.GetLength())))) {
-            return;
-        }
-    }
+    mList->visit([&visitor](std::size_t place, std::string_view text) {
+        return visitor(place + 1, std::string(text));
+    });
 }
 
 qam::picker::Answer applyPickerAnswer(const PickerAnswer& answer, const PickerTexts& texts,

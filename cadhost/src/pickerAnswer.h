@@ -22,11 +22,11 @@ struct PickerAnswer {
 
 enum class AnswerLine { kNoAnswer, kAnswer, kMalformed };
 
-// The texts that a picker lists, read where they stand: the caller's list itself, which a
-// script's answer needs no copy of, or texts of one's own.
+// The texts that a picker lists, read where they stand: the picker's view of the caller's
+// list, which a script's answer needs no copy of, or texts of one's own.
 class PickerTexts {
   public:
-    PickerTexts(const CStringList* list) : mList(list) {}
+    PickerTexts(const qam::picker::Texts& texts) : mList(&texts) {}
     PickerTexts(const std::vector<std::string>& texts) : mTexts(&texts) {}
     std::size_t size() const;
     // Hands the visitor the texts from the first, each with its place counted from 1, until
@@ -35,7 +35,7 @@ class PickerTexts {
         const std::function<bool(std::size_t place, const std::string& text)>& visitor) const;
 
   private:
-    const CStringList* mList = nullptr;
+    const qam::picker::Texts* mList = nullptr;
     const std::vector<std::string>* mTexts = nullptr;
 };
 

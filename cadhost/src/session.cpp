@@ -66,8 +66,8 @@ Session::Session(Console& console, LineSource& source, std::unique_ptr<TextConve
             [this, picker = std::move(terminalPicker)](const qam::picker::Request& request) {
                 mConsole.flush();
                 qam::picker::Answer answer = picker(request);
-                if (answer.result == 1 && answer.hasText) {
-                    mSource.remember(mConsole.forTerminal(answer.text));
+                if (answer.chosen) {
+                    mSource.remember(mConsole.forTerminal(*answer.chosen));
                 }
                 return answer;
             });
@@ -75,7 +75,7 @@ Session::Session(Console& console, LineSource& source, std::unique_ptr<TextConve
         // The picker opens in the middle of a LISP evaluation (a module's function such as
         // torvel calls it), and answerPicker reads its answer from the input right there.
         qam::picker::use_front_end(
-            [this](const qam::picker::Request& request) { return answerPicker(request.list); });
+            [this](const qam::picker::Request& request) { return answerPicker(request.texts); });
     }
 }
 

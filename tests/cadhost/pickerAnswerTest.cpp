@@ -31,7 +31,7 @@ struct AnswerCase {
 const qam::picker::Answer kCancelled{};
 
 qam::picker::Answer chose(const std::string& text) {
-    return {1, true, text};
+    return {text, {}};
 }
 
 const AnswerCase kAnswerCases[] = {
@@ -76,9 +76,7 @@ TEST_P(PickerAnswerTest, ReadsTheLineAndChoosesFromTheList) {
     }
     EXPECT_EQ(why, "");
     qam::picker::Answer chosen = applyPickerAnswer(answer, kTexts, why);
-    EXPECT_EQ(chosen.result, c.chosen.result);
-    EXPECT_EQ(chosen.hasText, c.chosen.hasText);
-    EXPECT_EQ(chosen.text, c.chosen.text);
+    EXPECT_EQ(chosen.chosen, c.chosen.chosen);
     EXPECT_EQ(why, c.why);
 }
 
@@ -91,8 +89,7 @@ TEST(PickerAnswerOnAnEmptyListTest, OnlyCancelChoosesNothingWithoutAReason) {
         std::string why;
         ASSERT_EQ(readPickerAnswer(line, answer, why), AnswerLine::kAnswer) << line;
         qam::picker::Answer chosen = applyPickerAnswer(answer, std::vector<std::string>(), why);
-        EXPECT_EQ(chosen.result, 0) << line;
-        EXPECT_FALSE(chosen.hasText) << line;
+        EXPECT_FALSE(chosen.chosen) << line;
         EXPECT_EQ(why.empty(), std::string(line) == "#cancel") << line << ": " << why;
     }
 }
@@ -118,9 +115,7 @@ TEST(PickerAnswerOnOverLongTextsTest, ATextLongerThanTheChoiceIsNotChosen) {
         std::string why;
         ASSERT_EQ(readPickerAnswer(c.line, answer, why), AnswerLine::kAnswer) << why;
         qam::picker::Answer chosen = applyPickerAnswer(answer, texts, why);
-        EXPECT_EQ(chosen.result, c.chosen.result) << c.line.substr(0, 10);
-        EXPECT_EQ(chosen.hasText, c.chosen.hasText) << c.line.substr(0, 10);
-        EXPECT_EQ(chosen.text, c.chosen.text) << c.line.substr(0, 10);
+        EXPECT_EQ(chosen.chosen, c.chosen.chosen) << c.line.substr(0, 10);
         EXPECT_EQ(why, c.why) << c.line.substr(0, 10);
     }
 }

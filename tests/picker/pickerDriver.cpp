@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "QamAppDlg.h"
 #include "qamPicker.h"
 #include "textConverter.h"
 

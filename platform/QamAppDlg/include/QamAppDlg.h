@@ -4,15 +4,7 @@
 #include <afxcoll.h>
 #include <windows.h>
 
-#if defined(_WIN32)
-#if defined(QamAppDlg_EXPORTS)
-#define QAM_API __declspec(dllexport)
-#else
-#define QAM_API __declspec(dllimport)
-#endif
-#else
-#define QAM_API __attribute__((visibility("default")))
-#endif
+#include "qamApi.h"
 
 // Shows the texts of the list in a picker owned by the parent window. Returns 1 when the
 // user chose a text, which is then in the buffer, zero-terminated, at most 1023 bytes;

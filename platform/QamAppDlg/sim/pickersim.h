@@ -31,7 +31,8 @@ using qam::picker::Request;
 // scripted one. Each call of this library plugs it into QamAppDlg's slot.
 PICKERSIM_API void set_front_end(FrontEnd frontEnd);
 
-// The scripted front end answers from a queue; with the queue empty it cancels.
+// The scripted front end answers from a queue; with the queue empty it cancels. An answer
+// chooses its text only with result 1: the picker gives back a text or none.
 PICKERSIM_API void script_choose_index(int index);  // zero-based, from the head of the list
 PICKERSIM_API void script_choose_text(const std::string& text);
 PICKERSIM_API void script_cancel();
@@ -42,7 +43,7 @@ PICKERSIM_API void script_throw(const std::string& what);
 // One call of the picker as the library saw it.
 struct Call {
     HWND parent = nullptr;
-    const CStringList* list = nullptr;
+    qam::picker::Texts texts;  // which list it was; read only while the list lives
     std::vector<std::string> items;
     HINSTANCE resourceHandle = nullptr;  // MFC's current resource handle during the call
 };

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "QamAppDlg.h"
 #include "pickersim.h"
 
 namespace {
@@ -62,7 +64,7 @@ TEST_F(PickerCallTest, TextsTheUserRemovedLeaveTheList) {
     list.AddTail("CIRCLE");
     list.AddTail("ARC");
     sim::picker::set_front_end([](const sim::picker::Request&) {
-        return sim::picker::Answer(0, false, {}, {2, 0, 7});
+        return sim::picker::Answer{std::nullopt, {2, 0, 7, 2}};
     });
     EXPECT_EQ(pick(), 0);
     std::vector<std::string> left;
@@ -72,7 +74,7 @@ TEST_F(PickerCallTest, TextsTheUserRemovedLeaveTheList) {
     EXPECT_EQ(left, (std::vector<std::string>{"ZOOM", "ARC"}));
 }
 
-TEST_F(PickerCallTest, AnAnswerWithoutTextLeavesTheBufferAsItWas) {
+TEST_F(PickerCallTest, AnAnswerWithoutTextGivesItsCodeAndLeavesTheBufferAsItWas) {
     sim::picker::script_answer_without_text(1);
     EXPECT_EQ(pick(), 1);
     EXPECT_EQ(buffer[0], '#');
@@ -87,7 +89,7 @@ TEST_F(PickerCallTest, CallsAreRecordedOnlyWhileRecordingIsOn) {
     sim::picker::script_choose_index(1);
     pick();
     ASSERT_EQ(sim::picker::calls().size(), 1u);
-    EXPECT_EQ(sim::picker::calls()[0].list, &list);
+    EXPECT_TRUE(sim::picker::calls()[0].texts.of(&list));
     EXPECT_EQ(sim::picker::calls()[0].items, (std::vector<std::string>{"LINE", "ZOOM"}));
     EXPECT_EQ(choice(), "ZOOM");
 

@@ -99,6 +99,32 @@ TEST(PickerFilter, MatchesWordsFuzzilyOrExactlyWithSmartCase) {
     }
 }
 
+// A keystroke ranks the texts by their scores alone, and the rows shown find their matched
+// characters apart: both must come to the same score, on short texts and on long ones with
+// many ways to match, whatever the term's kind.
+TEST(PickerFilter, ScoresTheSameWithAndWithoutTheMatchedCharacters) {
+    std::string longText;
+    for (int i = 0; i < 40; ++i) {
+        longText += "(command \"_.LINE\" '(0 0) (list x" + std::to_string(i) + " 25)) ";
+    }
+    const std::string texts[] = {"(setq radius 25)", "a_a_b",
+                                 "CIRCLE",           "lililine",
+                                 longText,           "(princ \"\xb0\xa1\xb3\xaa\") \xb0\xa1"};
+    const char* const filters[] = {"l",         "li",           "lin",   "line", "cmd",
+                                   "(co 25",    "'lin",         "^(",    "e)$",  "!zoom",
+                                   "lin | arc", "\xb0\xa1\xb3", "rad 2", "x3 )"};
+    for (const std::string& text : texts) {
+        FilterText prepared(text, 949);
+        for (const char* written : filters) {
+            Filter filter(written, 949);
+            std::vector<std::size_t> matched;
+            EXPECT_EQ(filter.score(prepared), filter.score(prepared, &matched))
+                << written << " in " << text.substr(0, 20);
+            EXPECT_EQ(filter.score(prepared), filter.score(text)) << written;
+        }
+    }
+}
+
 struct LengthCase {
     int codePage;
     std::string bytes;

@@ -62,7 +62,7 @@ TEST_F(RecallHistoryTest, EmptyHistoryStillPrintsTheBannerAndShowsThePicker) {
     EXPECT_EQ(callsStartingWith({"acutPrintf"}).size(), 2u);
     ASSERT_EQ(sim::picker::calls().size(), 1u);
     EXPECT_TRUE(sim::picker::calls()[0].items.empty());
-    EXPECT_EQ(sim::picker::calls()[0].list, &recorder.entries()) << "the history itself";
+    EXPECT_TRUE(sim::picker::calls()[0].texts.of(&recorder.entries())) << "the history itself";
     EXPECT_EQ(sim::picker::calls()[0].parent, simtest::host::main_window());
     EXPECT_EQ(simtest::host::lisp_result().kind, Kind::kNil);
 }
@@ -158,7 +158,8 @@ TEST_P(PickerRemovesTexts, LaterRecordingsDuplicateNothingAndLoseNothing) {
     }
     std::string chosen = c.chooseARemovedText ? removedTexts.front() : std::string();
     sim::picker::set_front_end([&](const sim::picker::Request&) {
-        return sim::picker::Answer{chosen.empty() ? 0 : 1, !chosen.empty(), chosen, c.removed};
+        return sim::picker::Answer{
+            chosen.empty() ? std::nullopt : std::optional<std::string>(chosen), c.removed};
     });
     recallHistory();
     for (const std::string& text : removedTexts) {

@@ -5,64 +5,91 @@
 // configured, every pick is cancelled.
 #pragma once
 
+#include <afxcoll.h>
+#include <windows.h>
+
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "QamAppDlg.h"
+#include "choiceBuffer.h"
+#include "qamApi.h"
 
 namespace qam::picker {
 
-// One call of the picker: who asked and the texts to choose from, in the caller's order.
-struct Request {
-    HWND parent = nullptr;
-    const CStringList* list = nullptr;  // the caller's list, which the answer may shorten
+// The texts of one call, read where they stand in the caller's list, in its order: a front
+// end reads them here, and one that keeps them makes its own copy.
+class Texts {
+  public:
+    Texts() = default;
+    explicit Texts(const CStringList* list) : mList(list) {}
 
-    // A copy of the list's texts, for a front end that keeps its own; one that only reads
-    // them reads the list.
-    std::vector<std::string> texts() const {
-        std::vector<std::string> copy;
-        if (list != nullptr) {
-            copy.reserve(static_cast<std::size_t>(list->GetCount()));
-            for (POSITION position = list->GetHeadPosition(); position != nullptr;) {
-                copy.emplace_back(static_cast<LPCTSTR>(list->GetNext(position)));
+    std::size_t size() const {
+        return mList != nullptr ? static_cast<std::size_t>(mList->GetCount()) : 0;
+    }
+    bool empty() const { return size() == 0; }
+    // Hands the visitor the texts from the first, each with its place counted from 0, until
+    // it gives false or the texts end.
+    template <typename Visitor>
+    void visit(Visitor&& visitor) const {
+        if (mList == nullptr) {
+            return;
+        }
+        std::size_t place = 0;
+        for (POSITION position = mList->GetHeadPosition(); position != nullptr; ++place) {
+            const CString& text = mList->GetNext(position);
+            if (!visitor(place, std::string_view(static_cast<LPCTSTR>(text),
+                                                 static_cast<std::size_t>(text.GetLength())))) {
+                return;
             }
         }
-        return copy;
     }
+    std::vector<std::string> copy() const {
+        std::vector<std::string> texts;
+        texts.reserve(size());
+        visit([&texts](std::size_t, std::string_view text) {
+            texts.emplace_back(text);
+            return true;
+        });
+        return texts;
+    }
+    // Whether these are the texts of that list, for a record of calls.
+    bool of(const CStringList* list) const { return mList == list; }
+
+  private:
+    const CStringList* mList = nullptr;
 };
 
-// What the user did with one picker: its result code and, when there is one, the text the
-// picker leaves in the choice buffer.
+// One call of the picker: who asked and the texts to choose from.
+struct Request {
+    HWND parent = nullptr;
+    Texts texts;
+};
+
+// What the user did with one picker: the text chosen, if any, and the texts removed from
+// the list (which the picker may only shorten), by their places counted from 0 in the list
+// as it was given, in the order removed.
 struct Answer {
-    Answer() = default;
-    Answer(int resultCode, bool withText, std::string chosen,
-           std::vector<std::size_t> removedTexts = {})
-        : result(resultCode),
-          hasText(withText),
-          text(std::move(chosen)),
-          removed(std::move(removedTexts)) {}
-
-    int result = 0;
-    bool hasText = false;
-    std::string text;
-    // The positions in the list of the texts that the user removed from it, counted from
-    // 0 in the list as it was given, in the order removed.
+    std::optional<std::string> chosen;
     std::vector<std::size_t> removed;
+    // What the library hands the caller: unless these say otherwise, 1 with the chosen text
+    // in the choice buffer, or 0 with the buffer as it was. A front end that sets them
+    // speaks for a picker that bends its contract (another code, a text left in the buffer
+    // of a pick that chose nothing, a 1 with nothing written), as tests of its callers need.
+    std::optional<int> result = std::nullopt;
+    std::optional<std::string> written = std::nullopt;
 };
-
-// The most bytes of text that the choice buffer takes, before its terminating zero. A front
-// end never chooses a longer text, since the caller would get only a piece of it.
-inline constexpr std::size_t choice_capacity = 1023;
 
 using FrontEnd = std::function<Answer(const Request& request)>;
 
 // The front end that answers the picker calls from now on; none gives back the library's
-// own choice (the dialog on Windows, nothing on POSIX).
-QAM_API void use_front_end(FrontEnd frontEnd);
+// own choice (the dialog on Windows, nothing on POSIX). Gives the one it replaces, none
+// when it was the library's own, for the caller to put back when it is done.
+QAM_API FrontEnd use_front_end(FrontEnd frontEnd);
 
 // How the terminal front end carries texts between the host and the terminal, which draws
 // in the locale's encoding. An empty conversion passes the bytes as they are.

@@ -1,18 +1,21 @@
 // The picker's Windows front end: a modal dialog with a filter over the list of texts. Its
 // template is a resource script (dialogFrontEnd.rc, compiled with windres), so the layout
 // of a first opening is read in one place; the code here only moves the controls when the
-// dialog is resized. The filter, its matching and the selection are the picker's list, the
-// same as the terminal front end's.
+// dialog is resized (dialogLayout.cpp). The filter, its matching, the selection and the
+// keys are the picker's core, the same as the terminal front end's.
 #include <windows.h>
 
 #include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "dialogLayout.h"
 #include "dialogResources.h"
 #include "dialogText.h"
+#include "pickerKeys.h"
 #include "pickerList.h"
 #include "qamPicker.h"
 
@@ -46,15 +49,12 @@ std::vector<std::wstring> longestNotes(int codePage) {
             L"The filter has a character that code page " + std::to_wstring(codePage) + L" lacks."};
 }
 
-// Lines of text the note has room for, above the buttons.
-constexpr int kNoteLines = 2;
-
 class PickerDialog {
   public:
-    PickerDialog(const std::vector<std::string>& texts, int codePage, Placement& placement)
-        : mTexts(texts), mCodePage(codePage), mPlacement(placement), mList(texts, codePage) {
-        mShownTexts.reserve(texts.size());
-        for (const std::string& text : texts) {
+    PickerDialog(std::vector<std::string> texts, int codePage, Placement& placement)
+        : mCodePage(codePage), mPlacement(placement), mList(std::move(texts), codePage) {
+        mShownTexts.reserve(mList.texts().size());
+        for (const std::string& text : mList.texts()) {
             mShownTexts.push_back(toWide(text, codePage));
         }
     }
@@ -74,9 +74,9 @@ class PickerDialog {
         INT_PTR result = DialogBoxParamW(thisLibrary(), MAKEINTRESOURCEW(IDD_PICKER), owner,
                                          &PickerDialog::dialogProc, reinterpret_cast<LPARAM>(this));
         if (result != 1 || !mChosen) {
-            return Answer{0, false, {}, mList.removed()};
+            return Answer{std::nullopt, mList.removed()};
         }
-        return Answer{1, true, mTexts[*mChosen], mList.removed()};
+        return Answer{mList.text(*mChosen), mList.removed()};
     }
 
   private:
@@ -99,99 +99,128 @@ class PickerDialog {
         return self != nullptr ? self->handle(message, wParam, lParam) : FALSE;
     }
 
-    // The filter keeps the focus while the arrow and page keys move the selection in the list.
+    // The filter keeps the focus while the keys of the picker's table work the list; the
+    // filter's own editing (the caret, Backspace, Ctrl+C, Ctrl+Z) stays with the edit box.
     static LRESULT CALLBACK filterProc(HWND filter, UINT message, WPARAM wParam, LPARAM lParam) {
         auto* self = reinterpret_cast<PickerDialog*>(GetWindowLongPtrW(filter, GWLP_USERDATA));
+        std::optional<KeyPress> key;
         if (message == WM_KEYDOWN) {
-            long page = static_cast<long>(self->visibleRows());
-            bool control = GetKeyState(VK_CONTROL) < 0;
-            switch (wParam) {
-                case VK_UP:
-                    self->move(-1);
-                    return 0;
-                case VK_DOWN:
-                    self->move(1);
-                    return 0;
-                case VK_PRIOR:
-                    self->move(-page);
-                    return 0;
-                case VK_NEXT:
-                    self->move(page);
-                    return 0;
-                case VK_DELETE:
-                    // As in the terminal picker, Delete edits the filter while there is a
-                    // character after the caret, and else takes the selected text out of the
-                    // history.
-                    if (!self->caretAtEndOfFilter()) {
-                        break;
-                    }
-                    self->removeSelected();
-                    return 0;
-                case VK_HOME:
-                case VK_END:
-                    // Home and End belong to the filter's own line; with Ctrl they go to the
-                    // first or last text.
-                    if (control) {
-                        wParam == VK_HOME ? self->mList.moveToFirst() : self->mList.moveToLast();
-                        self->showSelection();
-                        return 0;
-                    }
-                    break;
-                default:
-                    break;
-            }
+            key = namedKey(wParam, GetKeyState(VK_CONTROL) < 0);
+        } else if (message == WM_CHAR) {
+            key = typedKey(static_cast<wchar_t>(wParam));
         }
-        if (message == WM_CHAR && self->controlCharacter(static_cast<wchar_t>(wParam))) {
+        if (key && self->carryOut(commandFor(*key))) {
             return 0;
         }
         return CallWindowProcW(self->mFilterDefault, filter, message, wParam, lParam);
     }
 
-    // The terminal picker's control keys, which an edit box would only beep at or type as a
-    // box: false for a character the filter takes as typed.
-    bool controlCharacter(wchar_t character) {
-        switch (character) {
-            case 0x0E:  // Ctrl+N
-            case 0x0A:  // Ctrl+J, or Ctrl+Enter
-                move(1);
-                return true;
-            case 0x10:  // Ctrl+P
-            case 0x0B:  // Ctrl+K
+    // The keys the dialog reads as the picker's: the edit box and the dialog keep the others
+    // (Enter and Esc are the dialog's buttons). Ctrl counts with Home and End alone.
+    static std::optional<KeyPress> namedKey(WPARAM key, bool control) {
+        switch (key) {
+            case VK_UP:
+                return KeyPress{KeyPress::kUp};
+            case VK_DOWN:
+                return KeyPress{KeyPress::kDown};
+            case VK_PRIOR:
+                return KeyPress{KeyPress::kPageUp};
+            case VK_NEXT:
+                return KeyPress{KeyPress::kPageDown};
+            case VK_DELETE:
+                return KeyPress{KeyPress::kDelete};
+            case VK_HOME:
+                return KeyPress{KeyPress::kHome, control};
+            case VK_END:
+                return KeyPress{KeyPress::kEnd, control};
+            default:
+                return std::nullopt;
+        }
+    }
+    static std::optional<KeyPress> typedKey(wchar_t character) {
+        if (character == L'\r' || character == 27) {
+            return std::nullopt;  // the dialog's Enter and Esc
+        }
+        if (character == 0x7F) {
+            return KeyPress{KeyPress::kBackspace, true};  // Ctrl+Backspace
+        }
+        return KeyPress{KeyPress::kCharacter, false, character};
+    }
+
+    // Carries out the command of a key; false for one the edit box keeps.
+    bool carryOut(Command command) {
+        long page = static_cast<long>(visibleRows());
+        switch (command) {
+            case Command::kMoveUp:
                 move(-1);
                 return true;
-            case 0x17:  // Ctrl+W
-            case 0x7F:  // Ctrl+Backspace
+            case Command::kMoveDown:
+                move(1);
+                return true;
+            case Command::kPageUp:
+                move(-page);
+                return true;
+            case Command::kPageDown:
+                move(page);
+                return true;
+            case Command::kMoveToFirst:
+                mList.moveToFirst();
+                showSelection();
+                return true;
+            case Command::kMoveToLast:
+                mList.moveToLast();
+                showSelection();
+                return true;
+            case Command::kEraseWordBefore:
                 eraseWordBeforeCaret();
                 return true;
-            case 0x15:  // Ctrl+U
+            case Command::kEraseFilter:
                 SendMessageW(mFilter, EM_SETSEL, 0, -1);
                 SendMessageW(mFilter, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
                 return true;
-            case 0x04:  // Ctrl+D, as Delete
+            case Command::kDeleteForward:
                 if (caretAtEndOfFilter()) {
                     removeSelected();
                 } else {
-                    DWORD start = 0;
-                    SendMessageW(mFilter, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
-                    SendMessageW(mFilter, EM_SETSEL, start, start + 1);
-                    SendMessageW(mFilter, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
+                    eraseAfterCaret();
                 }
                 return true;
-            case 0x1F:  // Ctrl+_, Readline's undo: the last removal is undone
+            case Command::kUndoRemoval:
                 undoRemoval();
                 return true;
-            case 0x12:  // Ctrl+R: the history's order, or the best matches first
+            case Command::kSwitchOrder:
                 mList.setHistoryOrder(!mList.historyOrder());
                 mFilterNote = hint(mList.historyOrder());
                 fillList();
                 showFilterNote();
                 return true;
-            case 0x07:  // Ctrl+G, as Esc
+            case Command::kChoose:
+                choose();
+                return true;
+            case Command::kCancel:
                 EndDialog(mDialog, 0);
                 return true;
-            default:
+            case Command::kNone:
+            case Command::kCursorLeft:
+            case Command::kCursorRight:
+            case Command::kCursorToStart:
+            case Command::kCursorToEnd:
+            case Command::kEraseBefore:
+            case Command::kInterrupt:
+            case Command::kSuspend:
                 return false;
         }
+        return false;
+    }
+
+    // Erases the selection of the filter, or else the character after the caret.
+    void eraseAfterCaret() {
+        DWORD start = 0;
+        DWORD end = 0;
+        SendMessageW(mFilter, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        SendMessageW(mFilter, EM_SETSEL, start, start == end ? end + 1 : end);
+        SendMessageW(mFilter, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
     }
 
     // Whether nothing of the filter is selected and nothing follows the caret.
@@ -239,7 +268,9 @@ class PickerDialog {
             case WM_COMMAND:
                 return command(LOWORD(wParam), HIWORD(wParam));
             case WM_SIZE:
-                layOut();
+                if (mListBox != nullptr) {
+                    layOut(mDialog, mFilter, mListBox, mNote);
+                }
                 return TRUE;
             case WM_DRAWITEM:
                 drawRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
@@ -304,13 +335,14 @@ class PickerDialog {
         RECT first{};
         GetWindowRect(dialog, &first);
         mMinimum = SIZE{(first.right - first.left) * 2 / 3, (first.bottom - first.top) * 2 / 3};
-        widenForTheNotes(first);
+        // Wide enough that no note the dialog may show is ever cut.
+        mMinimum.cx = widthForTheNotes(dialog, mNote, first, mMinimum.cx, longestNotes(mCodePage));
         if (mPlacement.known) {
             const RECT& rect = mPlacement.rect;
             SetWindowPos(dialog, nullptr, rect.left, rect.top, rect.right - rect.left,
                          rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
         } else {
-            centreOnOwner(first);
+            centreOnOwner(dialog, first);
         }
 
         SetWindowLongPtrW(mFilter, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -321,133 +353,8 @@ class PickerDialog {
             mListBox, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PickerDialog::listProc)));
         SetWindowTextW(mNote, mFilterNote.c_str());
         fillList();
-        layOut();
+        layOut(mDialog, mFilter, mListBox, mNote);
         SetFocus(mFilter);
-    }
-
-    static int lineHeightOf(HWND window, HFONT font) {
-        HDC dc = GetDC(window);
-        HGDIOBJ previous = font != nullptr ? SelectObject(dc, font) : nullptr;
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(dc, &metrics);
-        if (previous != nullptr) {
-            SelectObject(dc, previous);
-        }
-        ReleaseDC(window, dc);
-        return std::max<int>(metrics.tmHeight + metrics.tmExternalLeading, 1);
-    }
-
-    // The note's room: its lines of the note's font.
-    int noteLinesHeight() const {
-        auto font = reinterpret_cast<HFONT>(SendMessageW(mNote, WM_GETFONT, 0, 0));
-        return kNoteLines * lineHeightOf(mNote, font);
-    }
-
-    // The lines the text takes in the note's font when the note is `width` pixels wide.
-    int noteLinesAt(const std::wstring& text, int width) const {
-        auto font = reinterpret_cast<HFONT>(SendMessageW(mNote, WM_GETFONT, 0, 0));
-        HDC dc = GetDC(mNote);
-        HGDIOBJ previous = font != nullptr ? SelectObject(dc, font) : nullptr;
-        RECT rect{0, 0, width, 0};
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect,
-                  DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-        if (previous != nullptr) {
-            SelectObject(dc, previous);
-        }
-        ReleaseDC(mNote, dc);
-        int line = lineHeightOf(mNote, font);
-        return (rect.bottom + line - 1) / line;
-    }
-
-    // Makes the minimum width one at which every note the dialog may show fits its lines,
-    // so that none is ever cut.
-    void widenForTheNotes(const RECT& window) {
-        RECT units{7, 0, 0, 0};
-        MapDialogRect(mDialog, &units);
-        RECT client{};
-        GetClientRect(mDialog, &client);
-        const int frame = (window.right - window.left) - client.right;
-        const std::vector<std::wstring> notes = longestNotes(mCodePage);
-        auto fits = [&](long windowWidth) {
-            int noteWidth = static_cast<int>(windowWidth) - frame - 2 * units.left;
-            for (const std::wstring& note : notes) {
-                if (noteLinesAt(note, noteWidth) > kNoteLines) {
-                    return false;
-                }
-            }
-            return true;
-        };
-        while (!fits(mMinimum.cx) && mMinimum.cx < 4 * (window.right - window.left)) {
-            mMinimum.cx += 8;
-        }
-    }
-
-    void centreOnOwner(const RECT& dialog) {
-        RECT around{};
-        HWND owner = GetWindow(mDialog, GW_OWNER);
-        if (owner == nullptr || !GetWindowRect(owner, &around)) {
-            SystemParametersInfoW(SPI_GETWORKAREA, 0, &around, 0);
-        }
-        MONITORINFO monitor{};
-        monitor.cbSize = sizeof monitor;
-        GetMonitorInfoW(MonitorFromRect(&around, MONITOR_DEFAULTTONEAREST), &monitor);
-        const RECT& work = monitor.rcWork;
-        long width = dialog.right - dialog.left;
-        long height = dialog.bottom - dialog.top;
-        long left = (around.left + around.right - width) / 2;
-        long top = (around.top + around.bottom - height) / 2;
-        left = std::max(work.left, std::min(left, work.right - width));
-        top = std::max(work.top, std::min(top, work.bottom - height));
-        SetWindowPos(mDialog, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-
-    // Moves the controls to the dialog's size: the filter across the top, the list filling
-    // the middle, the note and the buttons along the bottom.
-    void layOut() {
-        if (mListBox == nullptr) {
-            return;
-        }
-        RECT units{7, 4, 50, 14};  // margin, gap, button width, line height, in dialog units
-        MapDialogRect(mDialog, &units);
-        const int margin = units.left, gap = units.top, buttonWidth = units.right,
-                  lineHeight = units.bottom;
-        RECT client{};
-        GetClientRect(mDialog, &client);
-        const int width = client.right, height = client.bottom;
-
-        HWND label = GetDlgItem(mDialog, IDC_PICKER_FILTER_LABEL);
-        HWND choose = GetDlgItem(mDialog, IDOK);
-        HWND cancel = GetDlgItem(mDialog, IDCANCEL);
-        RECT labelRect{};
-        GetWindowRect(label, &labelRect);
-        MapWindowPoints(nullptr, mDialog, reinterpret_cast<POINT*>(&labelRect), 2);
-
-        const int filterLeft = labelRect.right + gap / 2;
-        const int buttonTop = height - margin - lineHeight;
-        const int noteHeight = noteLinesHeight();
-        const int noteTop = buttonTop - gap - noteHeight;
-        const int listTop = margin + lineHeight + gap;
-        const int cancelLeft = width - margin - buttonWidth;
-        const int chooseLeft = cancelLeft - gap - buttonWidth;
-
-        HDWP moves = BeginDeferWindowPos(5);
-        auto place = [&moves](HWND control, int left, int top, int w, int h) {
-            if (moves != nullptr) {
-                moves = DeferWindowPos(moves, control, nullptr, left, top, std::max(w, 0),
-                                       std::max(h, 0), SWP_NOZORDER | SWP_NOACTIVATE);
-            }
-        };
-        place(label, labelRect.left, margin + (lineHeight - (labelRect.bottom - labelRect.top)) / 2,
-              labelRect.right - labelRect.left, labelRect.bottom - labelRect.top);
-        place(mFilter, filterLeft, margin, width - margin - filterLeft, lineHeight);
-        place(mListBox, margin, listTop, width - 2 * margin, noteTop - gap - listTop);
-        place(mNote, margin, noteTop, width - 2 * margin, noteHeight);
-        place(choose, chooseLeft, buttonTop, buttonWidth, lineHeight);
-        place(cancel, cancelLeft, buttonTop, buttonWidth, lineHeight);
-        if (moves != nullptr) {
-            EndDeferWindowPos(moves);
-        }
-        InvalidateRect(mDialog, nullptr, TRUE);
     }
 
     void applyFilter() {
@@ -581,7 +488,6 @@ class PickerDialog {
         SetFocus(mFilter);
     }
 
-    const std::vector<std::string>& mTexts;
     int mCodePage;
     Placement& mPlacement;
     PickerList mList;
@@ -604,8 +510,7 @@ FrontEnd dialog_front_end(int codePage) {
     auto placement = std::make_shared<Placement>();
     return [codePage, placement](const Request& request) {
         // The dialog keeps its own copy of the texts, for as long as it is open.
-        const std::vector<std::string> texts = request.texts();
-        PickerDialog dialog(texts, codePage, *placement);
+        PickerDialog dialog(request.texts.copy(), codePage, *placement);
         return dialog.run(request.parent);
     };
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "pickerList.h"
 #include "terminalText.h"
@@ -128,10 +129,11 @@ std::optional<std::string> whyNotChosen(const std::string& text) {
 
 }  // namespace
 
-Answer pickFromNumberedList(std::FILE* in, std::FILE* out, const std::vector<std::string>& texts,
+Answer pickFromNumberedList(std::FILE* in, std::FILE* out, std::vector<std::string> ownTexts,
                             const TerminalEncoding& encoding, const std::string& why) {
     std::fprintf(out, "The picker shows a numbered list, since %s.\n", why.c_str());
-    PickerList list(texts, encoding.codePage);
+    PickerList list(std::move(ownTexts), encoding.codePage);
+    const std::vector<std::string>& texts = list.texts();
     listNumbered(out, texts, list.shown(), encoding);
     for (;;) {
         std::string typed;
@@ -170,7 +172,7 @@ Answer pickFromNumberedList(std::FILE* in, std::FILE* out, const std::vector<std
             std::fprintf(out, "Text %zu cannot be chosen: %s.\n", *chosen + 1, refused->c_str());
             continue;
         }
-        return Answer{1, true, texts[*chosen]};
+        return Answer{texts[*chosen], {}};
     }
 }
 

@@ -113,8 +113,8 @@ void addCells(int y, int x, const std::vector<Cell>& cells, attr_t base) {
 
 }  // namespace
 
-PickerView::PickerView(const std::vector<std::string>& texts, Shown shown, int codePage)
-    : mShown(std::move(shown)), mList(texts, codePage) {
+PickerView::PickerView(std::vector<std::string> texts, Shown shown, int codePage)
+    : mShown(std::move(shown)), mList(std::move(texts), codePage) {
     mMarker = ::wcwidth(L'\u2026') == 1 ? L'\u2026' : L'~';
 }
 

@@ -26,8 +26,8 @@ class PickerView {
     // How a text in the code page shows on the terminal.
     using Shown = std::function<std::wstring(const std::string&)>;
 
-    // The texts are in the code page and must outlive the view.
-    PickerView(const std::vector<std::string>& texts, Shown shown, int codePage);
+    // The texts are in the code page.
+    PickerView(std::vector<std::string> texts, Shown shown, int codePage);
 
     PickerList& list() { return mList; }
     // The rows that the list has on the screen, at least one.

@@ -120,36 +120,37 @@ void setUpInput() {
 
 // What a named key of curses is to the picker; some keypads send Find and Select, or
 // the corners of the keypad, for Home and End.
-Key::Kind namedKey(wint_t code) {
+Key namedKey(wint_t code) {
+    auto press = [](KeyPress::Named named) { return Key{Key::kPress, KeyPress{named}}; };
     switch (code) {
         case KEY_UP:
-            return Key::kUp;
+            return press(KeyPress::kUp);
         case KEY_DOWN:
-            return Key::kDown;
+            return press(KeyPress::kDown);
         case KEY_PPAGE:
-            return Key::kPageUp;
+            return press(KeyPress::kPageUp);
         case KEY_NPAGE:
-            return Key::kPageDown;
+            return press(KeyPress::kPageDown);
         case KEY_HOME:
         case KEY_FIND:
         case KEY_A1:
-            return Key::kHome;
+            return press(KeyPress::kHome);
         case KEY_END:
         case KEY_SELECT:
         case KEY_C1:
-            return Key::kEnd;
+            return press(KeyPress::kEnd);
         case KEY_LEFT:
-            return Key::kLeft;
+            return press(KeyPress::kLeft);
         case KEY_RIGHT:
-            return Key::kRight;
+            return press(KeyPress::kRight);
         case KEY_DC:
-            return Key::kDelete;
+            return press(KeyPress::kDelete);
         case KEY_BACKSPACE:
-            return Key::kBackspace;
+            return press(KeyPress::kBackspace);
         case KEY_ENTER:
-            return Key::kEnter;
+            return press(KeyPress::kEnter);
         default:
-            return Key::kOther;
+            return Key{Key::kOther, {}};
     }
 }
 
@@ -232,15 +233,18 @@ Key Terminal::readKey() {
     errno = 0;
     int kind = wget_wch(stdscr, &code);
     if (kind == ERR) {
-        return Key{errno == EINTR ? Key::kInterrupt : Key::kClosed, 0};
+        return Key{errno == EINTR ? Key::kInterrupt : Key::kClosed, {}};
     }
     if (kind == KEY_CODE_YES && code == KEY_RESIZE) {
-        return Key{Key::kResized, 0};
+        return Key{Key::kResized, {}};
     }
     if (kind == KEY_CODE_YES) {
-        return Key{namedKey(code), 0};
+        return namedKey(code);
     }
-    return Key{Key::kCharacter, static_cast<wchar_t>(code)};
+    if (code == 127) {
+        return Key{Key::kPress, KeyPress{KeyPress::kBackspace}};  // DEL, as Backspace sends it
+    }
+    return Key{Key::kPress, KeyPress{KeyPress::kCharacter, false, static_cast<wchar_t>(code)}};
 }
 
 int Terminal::endingSignal() const {

@@ -9,32 +9,24 @@
 #include <cstdio>
 #include <string>
 
+#include "pickerKeys.h"
+
 struct screen;  // curses' SCREEN
 
 namespace qam::picker {
 
-// A key as the picker tells keys apart: the terminal's named keys, or a character.
+// What reading a key gave: a key, as the picker's table names keys (the terminal's
+// Backspace, whether it sends DEL or Ctrl-H, is the Backspace key), or why there is none.
 struct Key {
     enum Kind {
-        kCharacter,
-        kUp,
-        kDown,
-        kPageUp,
-        kPageDown,
-        kHome,
-        kEnd,
-        kLeft,
-        kRight,
-        kDelete,
-        kBackspace,
-        kEnter,
+        kPress,
         kOther,      // a named key the picker has no use for
         kInterrupt,  // no key: a signal arrived while waiting
         kResized,    // no key: the terminal has a new size, which the screen now has too
         kClosed,     // no key: the terminal is gone or gives no more input
     };
     Kind kind = kOther;
-    wchar_t character = 0;  // for kCharacter
+    KeyPress press;  // for kPress
 };
 
 // Puts the environment's locale in force for character types while the picker runs, as

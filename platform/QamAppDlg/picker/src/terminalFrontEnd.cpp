@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "numberedList.h"
+#include "pickerKeys.h"
 #include "pickerView.h"
 #include "qamPicker.h"
 #include "terminal.h"
@@ -22,176 +23,173 @@ std::wstring wide(const std::string& ascii) {
     return std::wstring(ascii.begin(), ascii.end());
 }
 
-constexpr wchar_t control(char letter) {
-    return static_cast<wchar_t>(letter - '@');
-}
+// The picker on the open screen: the view, and the commands of the keys carried out on it.
+class ScreenPicker {
+  public:
+    ScreenPicker(Terminal& terminal, std::vector<std::string> texts,
+                 const TerminalEncoding& encoding)
+        : mTerminal(terminal),
+          mEncoding(encoding),
+          mView(
+              std::move(texts),
+              [&encoding](const std::string& text) { return shownOnTerminal(text, encoding); },
+              encoding.codePage),
+          mList(mView.list()) {}
 
-// Runs the picker on the open screen until the user chooses or cancels; the answer to a
-// cancel has no text.
-Answer pickOnScreen(Terminal& terminal, const std::vector<std::string>& texts,
-                    const TerminalEncoding& encoding) {
-    PickerView view(
-        texts, [&encoding](const std::string& text) { return shownOnTerminal(text, encoding); },
-        encoding.codePage);
-    PickerList& list = view.list();
-    // Enter on a text that cannot be chosen says why, and the picker stays open.
-    auto chooseSelected = [&]() -> std::optional<Answer> {
-        const std::string* text = list.selectedText();
-        if (text == nullptr) {
-            return Answer{0, false, {}, list.removed()};
-        }
-        if (!choosable(*text)) {
-            view.setNotice(wide(tooLongToChoose(text->size())));
-            terminal.beep();
-            return std::nullopt;
-        }
-        return Answer{1, true, *text, list.removed()};
-    };
-    auto cancelled = [&] { return Answer{0, false, {}, list.removed()}; };
-    // Delete and Ctrl-D delete the filter's character under the cursor, as in Readline;
-    // with none after the cursor they remove the selected text.
-    auto deleteForward = [&] {
-        if (!view.eraseAt() && !list.removeSelected()) {
-            terminal.beep();
-        }
-    };
-    for (;;) {
-        view.draw();
-        Key key = terminal.readKey();
-        view.setNotice(std::wstring());
-        long page = static_cast<long>(view.listRows());
-        switch (key.kind) {
-            case Key::kInterrupt:
-                if (terminal.endingSignal() != 0) {
-                    return cancelled();
-                }
-                continue;
-            case Key::kClosed:
-                return cancelled();
-            case Key::kResized:
-                continue;  // drawn anew at the new size
-            case Key::kUp:
-                list.moveBy(-1);
-                continue;
-            case Key::kDown:
-                list.moveBy(1);
-                continue;
-            case Key::kPageUp:
-                list.moveBy(-page);
-                continue;
-            case Key::kPageDown:
-                list.moveBy(page);
-                continue;
-            case Key::kLeft:
-                view.moveCursor(-1);
-                continue;
-            case Key::kRight:
-                view.moveCursor(1);
-                continue;
-            case Key::kHome:
-                view.cursorToStart();
-                continue;
-            case Key::kEnd:
-                view.cursorToEnd();
-                continue;
-            case Key::kDelete:
-                deleteForward();
-                continue;
-            case Key::kBackspace:
-                view.eraseBefore();
-                continue;
-            case Key::kEnter:
-                if (std::optional<Answer> answer = chooseSelected()) {
-                    return *answer;
-                }
-                continue;
-            case Key::kOther:
-                continue;
-            case Key::kCharacter:
-                break;
-        }
-        switch (key.character) {
-            case L'\r':
-                if (std::optional<Answer> answer = chooseSelected()) {
-                    return *answer;
-                }
-                break;
-            case 27:  // Esc
-            case control('C'):
-            case control('G'):
-                return cancelled();
-            case control('H'):
-            case 127:
-                view.eraseBefore();
-                break;
-            case control('W'):
-                view.eraseWordBefore();
-                break;
-            case control('U'):
-                view.eraseFilter();
-                break;
-            case control('A'):
-                view.cursorToStart();
-                break;
-            case control('E'):
-                view.cursorToEnd();
-                break;
-            case control('B'):
-                view.moveCursor(-1);
-                break;
-            case control('F'):
-                view.moveCursor(1);
-                break;
-            case control('D'):
-                deleteForward();
-                break;
-            case 0x1F:  // Ctrl-_, Readline's undo: the last removal is undone
-                if (!list.undoRemoval()) {
-                    terminal.beep();
-                }
-                break;
-            case control('R'):
-                list.setHistoryOrder(!list.historyOrder());
-                break;
-            case control('Z'):
-                // As at the host's prompt: the process stops, and fg brings the picker back
-                // as it was.
-                terminal.suspend();
-                break;
-            case control('P'):
-            case control('K'):
-                list.moveBy(-1);
-                break;
-            case control('N'):
-            case control('J'):  // the line feed, apart from Enter's carriage return
-                list.moveBy(1);
-                break;
-            default:
-                if (key.character >= 0x20 && iswprint(static_cast<wint_t>(key.character))) {
-                    if (std::optional<std::string> bytes = codePageBytes(key.character, encoding)) {
-                        view.type(FilterCharacter{key.character, std::move(*bytes)});
-                    } else {
-                        terminal.beep();
+    // Runs until the user chooses or cancels; the answer to a cancel has no text.
+    Answer run() {
+        for (;;) {
+            mView.draw();
+            Key key = mTerminal.readKey();
+            mView.setNotice(std::wstring());
+            switch (key.kind) {
+                case Key::kInterrupt:
+                    if (mTerminal.endingSignal() != 0) {
+                        return cancelled();
                     }
+                    continue;
+                case Key::kClosed:
+                    return cancelled();
+                case Key::kResized:
+                case Key::kOther:
+                    continue;  // drawn anew, at the new size
+                case Key::kPress:
+                    break;
+            }
+            const KeyPress& press = key.press;
+            Command command = commandFor(press);
+            if (command == Command::kNone) {
+                if (press.key == KeyPress::kCharacter) {
+                    type(press.character);
                 }
-                break;
+                continue;
+            }
+            if (std::optional<Answer> answer = carryOut(command)) {
+                return *answer;
+            }
         }
     }
-}
+
+  private:
+    Answer cancelled() const { return Answer{std::nullopt, mList.removed()}; }
+
+    // Carries out the command; gives the answer when it ends the picker.
+    std::optional<Answer> carryOut(Command command) {
+        long page = static_cast<long>(mView.listRows());
+        switch (command) {
+            case Command::kNone:
+                break;
+            case Command::kMoveUp:
+                mList.moveBy(-1);
+                break;
+            case Command::kMoveDown:
+                mList.moveBy(1);
+                break;
+            case Command::kPageUp:
+                mList.moveBy(-page);
+                break;
+            case Command::kPageDown:
+                mList.moveBy(page);
+                break;
+            case Command::kMoveToFirst:
+                mList.moveToFirst();
+                break;
+            case Command::kMoveToLast:
+                mList.moveToLast();
+                break;
+            case Command::kCursorLeft:
+                mView.moveCursor(-1);
+                break;
+            case Command::kCursorRight:
+                mView.moveCursor(1);
+                break;
+            case Command::kCursorToStart:
+                mView.cursorToStart();
+                break;
+            case Command::kCursorToEnd:
+                mView.cursorToEnd();
+                break;
+            case Command::kEraseBefore:
+                mView.eraseBefore();
+                break;
+            case Command::kEraseWordBefore:
+                mView.eraseWordBefore();
+                break;
+            case Command::kEraseFilter:
+                mView.eraseFilter();
+                break;
+            case Command::kDeleteForward:
+                // As in Readline, with nothing after the cursor it removes the selected text.
+                if (!mView.eraseAt() && !mList.removeSelected()) {
+                    mTerminal.beep();
+                }
+                break;
+            case Command::kUndoRemoval:
+                if (!mList.undoRemoval()) {
+                    mTerminal.beep();
+                }
+                break;
+            case Command::kSwitchOrder:
+                mList.setHistoryOrder(!mList.historyOrder());
+                break;
+            case Command::kChoose:
+                return chooseSelected();
+            case Command::kCancel:
+            case Command::kInterrupt:
+                return cancelled();
+            case Command::kSuspend:
+                // As at the host's prompt: the process stops, and fg brings the picker back
+                // as it was.
+                mTerminal.suspend();
+                break;
+        }
+        return std::nullopt;
+    }
+
+    // Enter on a text that cannot be chosen says why, and the picker stays open.
+    std::optional<Answer> chooseSelected() {
+        const std::string* text = mList.selectedText();
+        if (text == nullptr) {
+            return cancelled();
+        }
+        if (!choosable(*text)) {
+            mView.setNotice(wide(tooLongToChoose(text->size())));
+            mTerminal.beep();
+            return std::nullopt;
+        }
+        return Answer{*text, mList.removed()};
+    }
+
+    void type(wchar_t character) {
+        if (character < 0x20 || !iswprint(static_cast<wint_t>(character))) {
+            return;
+        }
+        if (std::optional<std::string> bytes = codePageBytes(character, mEncoding)) {
+            mView.type(FilterCharacter{character, std::move(*bytes)});
+        } else {
+            mTerminal.beep();
+        }
+    }
+
+    Terminal& mTerminal;
+    const TerminalEncoding& mEncoding;
+    PickerView mView;
+    PickerList& mList;
+};
 
 // Shows the picker on the terminal as well as the terminal allows. A signal that ended it
 // is raised again once the terminal is back as it was, for the caller's handler to take.
-Answer pickInTerminal(const std::vector<std::string>& texts, const TerminalEncoding& encoding) {
+Answer pickInTerminal(std::vector<std::string> texts, const TerminalEncoding& encoding) {
     Answer answer;
     int signal = 0;
     {
         Terminal terminal;
         if (terminal.isOpen()) {
-            answer = pickOnScreen(terminal, texts, encoding);
+            answer = ScreenPicker(terminal, std::move(texts), encoding).run();
             signal = terminal.endingSignal();
         } else if (terminal.lineInput() != nullptr) {
-            answer = pickFromNumberedList(terminal.lineInput(), terminal.lineOutput(), texts,
-                                          encoding, terminal.whyNot());
+            answer = pickFromNumberedList(terminal.lineInput(), terminal.lineOutput(),
+                                          std::move(texts), encoding, terminal.whyNot());
         } else {
             std::fprintf(stderr, "The picker cannot be shown, since %s; nothing is chosen.\n",
                          terminal.whyNot().c_str());
@@ -207,8 +205,8 @@ Answer pickInTerminal(const std::vector<std::string>& texts, const TerminalEncod
 
 FrontEnd terminal_front_end(TerminalEncoding encoding) {
     return [encoding = std::move(encoding)](const Request& request) {
-        const std::vector<std::string> texts = request.texts();
-        return pickInTerminal(texts, encoding);
+        // The picker keeps its own copy of the texts, for as long as it is open.
+        return pickInTerminal(request.texts.copy(), encoding);
     };
 }
 

@@ -29,7 +29,7 @@ PickerState& state() {
 }
 
 Answer chosen(const std::string& text) {
-    return Answer{1, true, text};
+    return Answer{text, {}};
 }
 
 Answer answerFromScript(const std::vector<std::string>& items) {
@@ -68,10 +68,10 @@ Answer answer(const Request& request) {
     PickerState& current = state();
     if (current.recording) {
         current.calls.push_back(
-            Call{request.parent, request.list, request.texts(), AfxGetResourceHandle()});
+            Call{request.parent, request.texts, request.texts.copy(), AfxGetResourceHandle()});
     }
     FrontEnd frontEnd = current.frontEnd;
-    return frontEnd ? frontEnd(request) : answerFromScript(request.texts());
+    return frontEnd ? frontEnd(request) : answerFromScript(request.texts.copy());
 }
 
 // Plugged in again at every call, since a host program's code in the same process may
@@ -107,10 +107,15 @@ void script_cancel() {
     push(Scripted::kCancel, 0, Answer{}, std::string());
 }
 void script_answer(int result, const std::string& text) {
-    push(Scripted::kRaw, 0, Answer{result, true, text}, std::string());
+    Answer answer = result == 1 ? chosen(text) : Answer{};
+    answer.result = result;
+    answer.written = text;
+    push(Scripted::kRaw, 0, std::move(answer), std::string());
 }
 void script_answer_without_text(int result) {
-    push(Scripted::kRaw, 0, Answer{result, false, std::string()}, std::string());
+    Answer answer;
+    answer.result = result;
+    push(Scripted::kRaw, 0, std::move(answer), std::string());
 }
 void script_throw(const std::string& what) {
     push(Scripted::kThrow, 0, Answer{}, what);

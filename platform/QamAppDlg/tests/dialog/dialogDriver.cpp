@@ -1,5 +1,9 @@
 #include "dialogDriver.h"
 
+#include <gtest/gtest.h>
+
+#include <thread>
+
 #include "dialogResources.h"
 
 namespace {
@@ -171,4 +175,65 @@ HWND DialogDriver::focus() const {
 
 bool DialogDriver::waitUntilClosed() const {
     return waitUntil([this] { return !IsWindow(mDialog); });
+}
+
+void whileDriven(const std::function<void()>& show,
+                 const std::function<void(const DialogDriver&)>& drive) {
+    MessageSync sync;
+    const DWORD thread = GetCurrentThreadId();
+    bool opened = false;
+    bool closed = false;
+    std::thread driver([&] {
+        DialogDriver dialog(thread, sync);
+        opened = dialog.window() != nullptr;
+        if (!opened) {
+            return;
+        }
+        drive(dialog);
+        closed = dialog.waitUntilClosed();
+        if (!closed) {
+            PostMessageW(dialog.window(), WM_COMMAND, IDCANCEL, 0);
+        }
+    });
+    show();
+    driver.join();
+    // What the driver posted after the dialog ended (the key's release) is drained, so that
+    // the next picker starts with an empty queue.
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        DispatchMessageW(&message);
+    }
+    EXPECT_TRUE(opened) << "no dialog opened within " << kDialogWaitMs << " ms";
+    EXPECT_TRUE(!opened || closed) << "the dialog stayed open";
+}
+
+namespace {
+
+std::wstring decoded(UINT codePage, const std::string& bytes) {
+    int length = static_cast<int>(bytes.size());
+    int count = MultiByteToWideChar(codePage, 0, bytes.data(), length, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(count), L'\0');
+    MultiByteToWideChar(codePage, 0, bytes.data(), length, wide.data(), count);
+    return wide;
+}
+
+}  // namespace
+
+std::string codePageText(const std::string& utf8) {
+    std::wstring wide = decoded(CP_UTF8, utf8);
+    int count = static_cast<int>(wide.size());
+    BOOL lossy = FALSE;
+    int length = WideCharToMultiByte(kCodePage, 0, wide.data(), count, nullptr, 0, nullptr, &lossy);
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(kCodePage, 0, wide.data(), count, bytes.data(), length, nullptr, &lossy);
+    EXPECT_FALSE(lossy) << "code page 949 lacks a character of the text";
+    return bytes;
+}
+
+std::wstring shown(const std::string& codePageText) {
+    return decoded(kCodePage, codePageText);
+}
+
+std::wstring fromUtf8(const std::string& utf8) {
+    return shown(codePageText(utf8));
 }

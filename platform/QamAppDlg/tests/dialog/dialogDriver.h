@@ -70,3 +70,18 @@ class DialogDriver {
 bool waitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kDialogWaitMs);
 
 std::wstring windowText(HWND window);
+
+// Runs `show` on this thread while `drive` works the dialog it opens from another thread.
+// A dialog that never opens, or that the drive leaves open, fails the test; one left open is
+// cancelled so that the test ends.
+void whileDriven(const std::function<void()>& show,
+                 const std::function<void(const DialogDriver&)>& drive);
+
+// Texts of the dialog tests, which are in code page 949.
+inline constexpr int kCodePage = 949;
+// The UTF-8 text in code page 949; fails the test when the code page lacks a character.
+std::string codePageText(const std::string& utf8);
+// A code page 949 text as the dialog shows it.
+std::wstring shown(const std::string& codePageText);
+// A UTF-8 text as the dialog shows it.
+std::wstring fromUtf8(const std::string& utf8);

@@ -13,7 +13,6 @@
 
 #include "QamAppDlg.h"
 #include "dialogDriver.h"
-#include "portability.h"
 
 namespace {
 
@@ -37,9 +36,9 @@ int main(int argc, char** argv) {
     // The most recent first, in code page 949 as the module keeps them.
     const std::vector<std::string> history = {
         "ZOOM",
-        toCodePage949("(command \"_.LAYER\" \"_S\" \"\xEB\xB2\xBD\xEC\xB2\xB4\" \"\")"),
-        toCodePage949("(princ \"\\n\xEB\x8F\x84\xEB\xA9\xB4 \xEC\xA0\x95\xEB\xA6\xAC "
-                      "\xEC\x99\x84\xEB\xA3\x8C\")"),
+        codePageText("(command \"_.LAYER\" \"_S\" \"\xEB\xB2\xBD\xEC\xB2\xB4\" \"\")"),
+        codePageText("(princ \"\\n\xEB\x8F\x84\xEB\xA9\xB4 \xEC\xA0\x95\xEB\xA6\xAC "
+                     "\xEC\x99\x84\xEB\xA3\x8C\")"),
         "OFFSET",
         "(setq radius 25.0)",
         "CIRCLE",
@@ -50,7 +49,7 @@ int main(int argc, char** argv) {
         "(load \"zuv_tools.lsp\")",
         "LINE",
         "DIMLINEAR",
-        toCodePage949("(setq \xEB\xA0\x88\xEC\x9D\xB4\xEC\x96\xB4 \"\xEC\xB9\x98\xEC\x88\x98\")"),
+        codePageText("(setq \xEB\xA0\x88\xEC\x9D\xB4\xEC\x96\xB4 \"\xEC\xB9\x98\xEC\x88\x98\")"),
         "(strcat \"Torvel\" \" \" \"demo\")",
     };
     CStringList list;

@@ -1,7 +1,7 @@
 // The picker's Windows dialog, driven from a second thread with the messages that keys and
 // clicks make, while this thread runs the picker call: what it shows, how the filter and
-// the keys move through the list, what choosing and cancelling leave in the choice buffer,
-// and the module's (torvel) through it.
+// the keys move through the list, and what choosing and cancelling leave in the choice
+// buffer.
 #include <afxcoll.h>
 #include <gmock/gmock.h>
 
@@ -11,12 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "QamAppDlg.h"
 #include "dialogDriver.h"
 #include "dialogResources.h"
-#include "moduleHarness.h"
 #include "pickerList.h"
 #include "pickersim.h"
-#include "portability.h"
 
 namespace {
 
@@ -24,20 +23,6 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-constexpr int kCodePage = 949;
-
-std::wstring shown(const std::string& codePageText) {
-    int length = static_cast<int>(codePageText.size());
-    int count = MultiByteToWideChar(kCodePage, 0, codePageText.data(), length, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(count), L'\0');
-    MultiByteToWideChar(kCodePage, 0, codePageText.data(), length, wide.data(), count);
-    return wide;
-}
-
-std::wstring fromUtf8(const std::string& utf8) {
-    return shown(toCodePage949(utf8));
-}
 
 // A top-level window of this thread, the host's main window as the picker sees it.
 class HostWindow {
@@ -60,43 +45,6 @@ class HostWindow {
   private:
     HWND mWindow = nullptr;
 };
-
-// Drains what the driver posted after the dialog ended (the key's release), so that the
-// next picker starts with an empty queue.
-void discardPostedMessages() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        DispatchMessageW(&message);
-    }
-}
-
-// Runs `show` on this thread while `drive` works the dialog it opens from another thread.
-// A dialog that never opens, or that the drive leaves open, fails the test; one left open is
-// cancelled so that the test ends.
-void whileDriven(const std::function<void()>& show,
-                 const std::function<void(const DialogDriver&)>& drive) {
-    MessageSync sync;
-    const DWORD thread = GetCurrentThreadId();
-    bool opened = false;
-    bool closed = false;
-    std::thread driver([&] {
-        DialogDriver dialog(thread, sync);
-        opened = dialog.window() != nullptr;
-        if (!opened) {
-            return;
-        }
-        drive(dialog);
-        closed = dialog.waitUntilClosed();
-        if (!closed) {
-            PostMessageW(dialog.window(), WM_COMMAND, IDCANCEL, 0);
-        }
-    });
-    show();
-    driver.join();
-    discardPostedMessages();
-    EXPECT_TRUE(opened) << "no dialog opened within " << kDialogWaitMs << " ms";
-    EXPECT_TRUE(!opened || closed) << "the dialog stayed open";
-}
 
 class PickerDialogTest : public ::testing::Test {
   protected:
@@ -136,7 +84,7 @@ class PickerDialogTest : public ::testing::Test {
     // picker's list is the one rule for what a filter shows.
     std::vector<std::wstring> shownFor(const std::string& typed) const {
         qam::picker::PickerList list(mTexts, kCodePage);
-        list.setFilter(toCodePage949(typed));
+        list.setFilter(codePageText(typed));
         std::vector<std::wstring> rows;
         for (std::size_t index : list.shown()) {
             rows.push_back(shown(mTexts[index]));
@@ -155,10 +103,10 @@ class PickerDialogTest : public ::testing::Test {
 std::vector<std::string> realisticHistory() {
     return {
         "CIRCLE",
-        toCodePage949("(princ \"\xEC\x95\x88\xEB\x85\x95\xED\x95\x98\xEC\x84\xB8\xEC\x9A\x94\")"),
+        codePageText("(princ \"\xEC\x95\x88\xEB\x85\x95\xED\x95\x98\xEC\x84\xB8\xEC\x9A\x94\")"),
         "(setq radius 25)",
         "LINE",
-        toCodePage949("(setq \xEB\xA0\x88\xEC\x9D\xB4\xEC\x96\xB4 \"\xEB\xB2\xBD\")"),
+        codePageText("(setq \xEB\xA0\x88\xEC\x9D\xB4\xEC\x96\xB4 \"\xEB\xB2\xBD\")"),
         "ZOOM",
         "(command \"_.CIRCLE\" '(0 0) radius)",
         "OFFSET"};
@@ -741,52 +689,6 @@ TEST_F(PickerDialogTest, SizeAndPlaceAreKeptFromOnePickToTheNext) {
         dialog.pressToEnd(VK_ESCAPE);
     });
     EXPECT_TRUE(sameRect(fresh, first)) << "another front end starts afresh";
-}
-
-// The module's (torvel) through the dialog: the history the host's notifications built,
-// shown and chosen from with the keyboard, the choice handed back to LISP.
-class DialogRecallTest : public ModuleTest {
-  protected:
-    void SetUp() override {
-        ModuleTest::SetUp();
-        load();
-        sim::picker::set_front_end(qam::picker::dialog_front_end(kCodePage));
-    }
-
-    sim::host::LispResult torvelWhileDriven(const std::function<void(const DialogDriver&)>& drive) {
-        sim::host::LispResult result;
-        whileDriven([&] { result = callTorvel(); }, drive);
-        return result;
-    }
-};
-
-TEST_F(DialogRecallTest, TheChosenTextGoesBackToLispAndToTheHeadOfTheHistory) {
-    const std::string korean = toCodePage949("(princ \"\xEC\x95\x88\xEB\x85\x95\")");
-    sim::host::run_host_command("LINE");
-    sim::host::run_lisp_line(korean);
-    sim::host::run_host_command("CIRCLE");
-    sim::host::run_host_command("ZOOM");
-
-    std::vector<std::wstring> firstRows;
-    sim::host::LispResult chosen = torvelWhileDriven([&](const DialogDriver& dialog) {
-        firstRows = dialog.rows();
-        dialog.type(fromUtf8("\xEB\x85\x95"));
-        dialog.pressToEnd(VK_RETURN);
-    });
-    EXPECT_THAT(firstRows, ElementsAreArray(std::vector<std::wstring>{L"ZOOM", L"CIRCLE",
-                                                                      shown(korean), L"LINE"}));
-    EXPECT_EQ(chosen.kind, sim::host::LispResult::Kind::kString);
-    EXPECT_EQ(chosen.text, korean);
-
-    std::vector<std::wstring> secondRows;
-    sim::host::LispResult cancelled = torvelWhileDriven([&](const DialogDriver& dialog) {
-        secondRows = dialog.rows();
-        dialog.pressToEnd(VK_ESCAPE);
-    });
-    EXPECT_THAT(secondRows, ElementsAreArray(std::vector<std::wstring>{shown(korean), L"ZOOM",
-                                                                       L"CIRCLE", L"LINE"}));
-    EXPECT_EQ(cancelled.kind, sim::host::LispResult::Kind::kNil);
-    EXPECT_EQ(sim::picker::calls().size(), 2u);
 }
 
 }  // namespace

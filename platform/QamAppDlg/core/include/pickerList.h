@@ -9,22 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "choiceBuffer.h"
 #include "filter.h"
-#include "qamPicker.h"
 
 namespace qam::picker {
 
-// Whether the text fits the caller's choice buffer, which a chosen text must.
-inline bool choosable(const std::string& text) {
-    return text.size() <= choice_capacity;
-}
-// What the picker says when the text asked for does not fit the choice buffer.
-std::string tooLongToChoose(std::size_t bytes);
-
 class PickerList {
   public:
-    // The texts are in the code page, and must outlive the list.
-    PickerList(const std::vector<std::string>& texts, int codePage);
+    // The texts are in the code page; the list keeps them for as long as it lives.
+    PickerList(std::vector<std::string> texts, int codePage);
 
     // Shows only the texts that the filter matches, the best matches first and, among
     // equal ones, the most recent (the list's order), and selects the first. In history
@@ -41,6 +34,7 @@ class PickerList {
     // Indices into the texts of those shown, in the order shown.
     const std::vector<std::size_t>& shown() const { return mShown; }
     const std::string& text(std::size_t index) const { return mTexts[index]; }
+    const std::vector<std::string>& texts() const { return mTexts; }
     // The texts not removed.
     std::size_t total() const { return mTexts.size() - mRemovedOrder.size(); }
     int codePage() const { return mCodePage; }
@@ -68,7 +62,8 @@ class PickerList {
     std::size_t firstVisibleRow(std::size_t rows);
 
   private:
-    const std::vector<std::string>& mTexts;
+    std::vector<std::string> mTexts;
+    std::vector<FilterText> mPrepared;  // each text as the filter reads it, made once
     int mCodePage;
     Filter mFilter;
     std::vector<std::size_t> mShown;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 
 namespace qam::picker {
 namespace {
@@ -35,10 +34,6 @@ bool isDoubleByte(int codePage, unsigned char lead, unsigned char trail) {
     }
 }
 
-char foldAscii(char byte) {
-    return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : byte;
-}
-
 bool isCapital(const std::string& character) {
     return character.size() == 1 && character[0] >= 'A' && character[0] <= 'Z';
 }
@@ -67,7 +62,7 @@ Kind kindOf(std::string_view text, std::size_t at, std::size_t length) {
     if (byte == ' ' || (byte >= '\t' && byte <= '\r')) {
         return Kind::kWhite;
     }
-    if (byte != 0 && std::strchr("/,:;|", byte) != nullptr) {
+    if (byte == '/' || byte == ',' || byte == ':' || byte == ';' || byte == '|') {
         return Kind::kDelimiter;
     }
     if (byte >= 'a' && byte <= 'z') {
@@ -121,31 +116,48 @@ int gapPenalty(std::size_t gap) {
 
 }  // namespace
 
-// A text as the filter scores it: where each character starts, and what a match there earns.
-struct Filter::Text {
-    Text(std::string_view text, int codePage) : bytes(text) {
-        Kind previous = Kind::kWhite;  // the start of a text is a word's start
-        for (std::size_t at = 0; at < text.size();) {
-            std::size_t length = characterLength(codePage, text, at);
-            Kind kind = kindOf(text, at, length);
-            starts.push_back(at);
-            lengths.push_back(length);
-            bonus.push_back(bonusOf(previous, kind));
-            previous = kind;
-            at += length;
-        }
-    }
-
-    std::string_view bytes;
-    std::vector<std::size_t> starts;
-    std::vector<std::size_t> lengths;
-    std::vector<int> bonus;
-};
-
 namespace {
 
+// The code of the character of `length` bytes at `at`: a single byte as it is, a double-byte
+// character as its lead and trail bytes, which never equals a single byte's code.
+std::uint16_t codeOf(std::string_view text, std::size_t at, std::size_t length) {
+    auto lead = static_cast<unsigned char>(text[at]);
+    if (length == 1) {
+        return lead;
+    }
+    return static_cast<std::uint16_t>(lead << 8 | static_cast<unsigned char>(text[at + 1]));
+}
+
+std::uint16_t folded(std::uint16_t code) {
+    return code >= 'A' && code <= 'Z' ? static_cast<std::uint16_t>(code + 32) : code;
+}
+
+// The score of a run of matches at `count` consecutive characters from `start`.
+inline int runOf(const std::int8_t* bonus, std::size_t start, std::size_t count) {
+    int first = bonus[start];
+    int score = kScoreMatch + first * kFirstCharacterMultiplier;
+    int run = first;
+    for (std::size_t k = 1; k < count; ++k) {
+        int here = bonus[start + k];
+        score += kScoreMatch + std::max({here, run, kBonusConsecutive});
+        run = runBonusAfter(run, here);
+    }
+    return score;
+}
+
+// Whether the term's codes stand at `start` in the text's.
+inline bool runAt(const std::uint16_t* codes, std::size_t start, const std::uint16_t* term,
+                  std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) {
+        if (codes[start + k] != term[k]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The score of a match at these character indices, in order.
-int scoreOf(const std::vector<int>& bonus, const std::vector<std::size_t>& indices) {
+int scoreOf(const std::vector<std::int8_t>& bonus, const std::vector<std::size_t>& indices) {
     int score = 0;
     int run = 0;
     for (std::size_t k = 0; k < indices.size(); ++k) {
@@ -165,6 +177,25 @@ int scoreOf(const std::vector<int>& bonus, const std::vector<std::size_t>& indic
 }
 
 }  // namespace
+
+FilterText::FilterText(std::string_view text, int codePage) {
+    mCodes.reserve(text.size());
+    mFolded.reserve(text.size());
+    mBonus.reserve(text.size());
+    mStarts.reserve(text.size());
+    Kind previous = Kind::kWhite;  // the start of a text is a word's start
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t length = characterLength(codePage, text, at);
+        Kind kind = kindOf(text, at, length);
+        std::uint16_t code = codeOf(text, at, length);
+        mCodes.push_back(code);
+        mFolded.push_back(folded(code));
+        mBonus.push_back(static_cast<std::int8_t>(bonusOf(previous, kind)));
+        mStarts.push_back(static_cast<std::uint32_t>(at));
+        previous = kind;
+        at += length;
+    }
+}
 
 std::size_t characterLength(int codePage, std::string_view text, std::size_t at) {
     if (at + 1 < text.size() && isDoubleByte(codePage, static_cast<unsigned char>(text[at]),
@@ -229,9 +260,9 @@ Filter::Filter(std::string_view filter, int codePage) : mCodePage(codePage) {
         if (term.negated && term.kind == Term::kFuzzy) {
             term.kind = Term::kExact;  // "!word" leaves the texts without the word itself
         }
-        term.characters.assign(characters.begin() + static_cast<long>(first),
-                               characters.begin() + static_cast<long>(end));
-        for (const std::string& character : term.characters) {
+        for (std::size_t k = first; k < end; ++k) {
+            const std::string& character = characters[k];
+            term.codes.push_back(codeOf(character, 0, character.size()));
             mCaseSensitive = mCaseSensitive || isCapital(character);
         }
         if (joinsPrevious) {
@@ -243,75 +274,175 @@ Filter::Filter(std::string_view filter, int codePage) : mCodePage(codePage) {
     }
 }
 
-bool Filter::same(const Text& text, std::size_t index, const std::string& character) const {
-    std::size_t at = text.starts[index];
-    std::size_t length = text.lengths[index];
-    if (length != character.size()) {
-        return false;
-    }
-    if (length == 1 && !mCaseSensitive) {
-        return foldAscii(text.bytes[at]) == foldAscii(character[0]);
-    }
-    return text.bytes.compare(at, length, character) == 0;
-}
-
 // The best run of the term's characters where its kind allows one: anywhere, at the start, at
-// the end, or as the whole text.
-std::optional<int> Filter::runScore(const Text& text, const Term& term,
+// the end, or as the whole text. A negated term only asks whether there is one.
+std::optional<int> Filter::runScore(const FilterText& text, const Term& term,
                                     std::vector<std::size_t>* positions) const {
-    std::size_t count = term.characters.size();
-    std::size_t total = text.starts.size();
+    const std::size_t count = term.codes.size();
+    const std::size_t total = text.mCodes.size();
     if (count > total || (term.kind == Term::kWhole && count != total)) {
         return std::nullopt;
     }
-    std::size_t firstStart = term.kind == Term::kSuffix ? total - count : 0;
-    std::size_t lastStart = term.kind == Term::kExact ? total - count : firstStart;
-    std::optional<int> best;
-    std::vector<std::size_t> indices(count);
-    std::vector<std::size_t> bestIndices;
-    for (std::size_t start = firstStart; start <= lastStart; ++start) {
-        std::size_t k = 0;
-        while (k < count && same(text, start + k, term.characters[k])) {
-            indices[k] = start + k;
-            ++k;
+    const std::uint16_t* codes = codesOf(text).data();
+    const std::uint16_t* wanted = term.codes.data();
+    const std::int8_t* bonus = text.mBonus.data();
+    if (term.kind != Term::kExact) {
+        // One place only: the start, or the end.
+        std::size_t start = term.kind == Term::kSuffix ? total - count : 0;
+        if (!runAt(codes, start, wanted, count)) {
+            return std::nullopt;
         }
-        if (k < count) {
+        if (positions != nullptr) {
+            positions->resize(count);
+            for (std::size_t k = 0; k < count; ++k) {
+                (*positions)[k] = start + k;
+            }
+        }
+        return term.negated ? 0 : runOf(bonus, start, count);
+    }
+    const std::uint16_t head = wanted[0];
+    const std::size_t lastStart = total - count;
+    std::optional<int> best;
+    std::size_t bestStart = 0;
+    for (std::size_t start = 0; start <= lastStart; ++start) {
+        if (codes[start] != head || !runAt(codes, start + 1, wanted + 1, count - 1)) {
             continue;
         }
-        int score = scoreOf(text.bonus, indices);
+        if (term.negated) {
+            return 0;  // found, which is all a negated term asks
+        }
+        int score = runOf(bonus, start, count);
         if (!best || score > *best) {
             best = score;
-            bestIndices = indices;
+            bestStart = start;
         }
     }
     if (best && positions != nullptr) {
-        *positions = std::move(bestIndices);
+        positions->resize(count);
+        for (std::size_t k = 0; k < count; ++k) {
+            (*positions)[k] = bestStart + k;
+        }
     }
     return best;
 }
 
 // The best-scoring way the term's characters appear in order in the text, found as fzf's
 // matcher finds it: for each character of the term and each place in the text, the best
-// score of a match of the term so far that ends there, after a run or after a gap.
-std::optional<int> Filter::fuzzyScore(const Text& text, const Term& term,
+// score of a match of the term so far that ends there, after a run or after a gap. Only the
+// places from the first character's first appearance to the last character's last one can
+// hold a match; without positions wanted, two rows of them serve.
+std::optional<int> Filter::fuzzyScore(const FilterText& text, const Term& term,
                                       std::vector<std::size_t>* positions) const {
-    const std::size_t m = term.characters.size();
-    const std::size_t n = text.starts.size();
-    std::vector<std::size_t> first;  // the first place each character appears, in order
-    for (std::size_t index = 0; index < n && first.size() < m; ++index) {
-        if (same(text, index, term.characters[first.size()])) {
-            first.push_back(index);
+    const std::size_t m = term.codes.size();
+    const std::size_t n = text.mCodes.size();
+    const std::uint16_t* codes = codesOf(text).data();
+    const std::uint16_t* wanted = term.codes.data();
+    const std::int8_t* bonus = text.mBonus.data();
+    std::size_t firstOf[64];
+    std::vector<std::size_t> firstStore;
+    std::size_t* first = firstOf;  // the first place each character appears, in order
+    if (m > 64) {
+        firstStore.resize(m);
+        first = firstStore.data();
+    }
+    std::size_t found = 0;
+    for (std::size_t index = 0; index < n && found < m; ++index) {
+        if (codes[index] == wanted[found]) {
+            first[found++] = index;
         }
     }
-    if (first.size() < m) {
+    if (found < m) {
         return std::nullopt;
     }
     if (m * n > kMostCells) {
+        std::vector<std::size_t> indices(first, first + m);
+        int score = scoreOf(text.mBonus, indices);
         if (positions != nullptr) {
-            *positions = first;
+            *positions = std::move(indices);
         }
-        return scoreOf(text.bonus, first);
+        return score;
     }
+    if (m == 1) {
+        // A single character: its best place, the first among equals.
+        std::size_t bestAt = first[0];
+        int bestBonus = bonus[bestAt];
+        for (std::size_t j = bestAt + 1; j < n; ++j) {
+            if (codes[j] == wanted[0] && bonus[j] > bestBonus) {
+                bestBonus = bonus[j];
+                bestAt = j;
+            }
+        }
+        if (positions != nullptr) {
+            positions->assign(1, bestAt);
+        }
+        return kScoreMatch + bestBonus * kFirstCharacterMultiplier;
+    }
+    if (positions != nullptr) {
+        return fuzzyPositions(text, term, first, positions);
+    }
+    std::size_t last = n - 1;
+    while (codes[last] != wanted[m - 1]) {
+        --last;
+    }
+    const std::size_t lo = first[0];
+    const std::size_t width = last + 1 - lo;
+    constexpr int kNone = INT_MIN / 2;
+    mRows.assign(4 * width, kNone);
+    int* prevScore = mRows.data();
+    int* prevRun = prevScore + width;
+    int* score = prevRun + width;
+    int* run = score + width;
+    for (std::size_t i = 0; i < width; ++i) {
+        if (codes[lo + i] == wanted[0]) {
+            prevScore[i] = kScoreMatch + bonus[lo + i] * kFirstCharacterMultiplier;
+            prevRun[i] = bonus[lo + i];
+        }
+    }
+    for (std::size_t k = 1; k < m; ++k) {
+        int bestBeforeGap = kNone;  // of score + place, over the places two or more back
+        const std::uint16_t character = wanted[k];
+        const std::size_t from = first[k] - lo;
+        for (std::size_t i = 0; i < width; ++i) {
+            if (i >= 2 && prevScore[i - 2] > kNone &&
+                prevScore[i - 2] + static_cast<int>(lo + i - 2) > bestBeforeGap) {
+                bestBeforeGap = prevScore[i - 2] + static_cast<int>(lo + i - 2);
+            }
+            score[i] = kNone;
+            run[i] = 0;
+            if (i < from || codes[lo + i] != character) {
+                continue;
+            }
+            const int here = bonus[lo + i];
+            if (i >= 1 && prevScore[i - 1] > kNone) {
+                score[i] = prevScore[i - 1] + kScoreMatch +
+                           std::max({here, prevRun[i - 1], kBonusConsecutive});
+                run[i] = runBonusAfter(prevRun[i - 1], here);
+            }
+            if (bestBeforeGap > kNone) {
+                int afterGap = bestBeforeGap - static_cast<int>(lo + i) - 1 + kScoreMatch + here;
+                if (afterGap > score[i]) {
+                    score[i] = afterGap;
+                    run[i] = here;
+                }
+            }
+        }
+        std::swap(prevScore, score);
+        std::swap(prevRun, run);
+    }
+    int best = kNone;
+    for (std::size_t i = 0; i < width; ++i) {
+        best = std::max(best, prevScore[i]);
+    }
+    return best;
+}
+
+// The fuzzy match with its characters' places, over every place of the text, for the rows
+// the picker highlights.
+int Filter::fuzzyPositions(const FilterText& text, const Term& term, const std::size_t* first,
+                           std::vector<std::size_t>* positions) const {
+    const std::size_t m = term.codes.size();
+    const std::size_t n = text.mCodes.size();
+    const std::uint16_t* codes = codesOf(text).data();
     constexpr int kNone = INT_MIN / 2;
     std::vector<int> score(m * n, kNone);
     std::vector<int> run(m * n, 0);
@@ -327,10 +458,10 @@ std::optional<int> Filter::fuzzyScore(const Text& text, const Term& term,
                 bestBeforeGap = score[above + j - 2] + static_cast<int>(j - 2);
                 bestBeforeGapAt = j - 2;
             }
-            if (j < first[k] || !same(text, j, term.characters[k])) {
+            if (j < first[k] || codes[j] != term.codes[k]) {
                 continue;
             }
-            const int here = text.bonus[j];
+            const int here = text.mBonus[j];
             if (k == 0) {
                 score[j] = kScoreMatch + here * kFirstCharacterMultiplier;
                 run[j] = here;
@@ -361,18 +492,16 @@ std::optional<int> Filter::fuzzyScore(const Text& text, const Term& term,
             end = j;
         }
     }
-    if (positions != nullptr) {
-        positions->assign(m, 0);
-        std::size_t j = end;
-        for (std::size_t k = m; k > 0; --k) {
-            (*positions)[k - 1] = j;
-            j = from[(k - 1) * n + j];
-        }
+    positions->assign(m, 0);
+    std::size_t j = end;
+    for (std::size_t k = m; k > 0; --k) {
+        (*positions)[k - 1] = j;
+        j = from[(k - 1) * n + j];
     }
     return score[last + end];
 }
 
-std::optional<int> Filter::termScore(const Text& text, const Term& term,
+std::optional<int> Filter::termScore(const FilterText& text, const Term& term,
                                      std::vector<std::size_t>* positions) const {
     std::optional<int> found = term.kind == Term::kFuzzy ? fuzzyScore(text, term, positions)
                                                          : runScore(text, term, positions);
@@ -392,7 +521,16 @@ std::optional<int> Filter::score(std::string_view bytes, std::vector<std::size_t
         }
         return 0;
     }
-    Text text(bytes, mCodePage);
+    return score(FilterText(bytes, mCodePage), matched);
+}
+
+std::optional<int> Filter::score(const FilterText& text, std::vector<std::size_t>* matched) const {
+    if (mGroups.empty()) {
+        if (matched != nullptr) {
+            matched->clear();
+        }
+        return 0;
+    }
     int total = 0;
     std::vector<std::size_t> all;
     std::vector<std::size_t> indices;
@@ -412,7 +550,7 @@ std::optional<int> Filter::score(std::string_view bytes, std::vector<std::size_t
         }
         total += *best;
         for (std::size_t index : bestIndices) {
-            all.push_back(text.starts[index]);
+            all.push_back(text.mStarts[index]);
         }
         bestIndices.clear();
     }

@@ -1,6 +1,7 @@
 #include "pickerList.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace qam::picker {
 
@@ -9,12 +10,16 @@ std::string tooLongToChoose(std::size_t bytes) {
            std::to_string(choice_capacity);
 }
 
-PickerList::PickerList(const std::vector<std::string>& texts, int codePage)
-    : mTexts(texts),
+PickerList::PickerList(std::vector<std::string> texts, int codePage)
+    : mTexts(std::move(texts)),
       mCodePage(codePage),
       mFilter({}, codePage),
-      mScores(texts.size(), 0),
-      mRemoved(texts.size(), false) {
+      mScores(mTexts.size(), 0),
+      mRemoved(mTexts.size(), false) {
+    mPrepared.reserve(mTexts.size());
+    for (const std::string& text : mTexts) {
+        mPrepared.emplace_back(text, codePage);
+    }
     setFilter({});
 }
 
@@ -31,7 +36,7 @@ void PickerList::showMatches() {
         if (mRemoved[index]) {
             continue;
         }
-        if (std::optional<int> score = mFilter.score(mTexts[index])) {
+        if (std::optional<int> score = mFilter.score(mPrepared[index])) {
             mScores[index] = *score;
             mShown.push_back(index);
         }
@@ -68,7 +73,7 @@ void PickerList::setHistoryOrder(bool on) {
 std::vector<std::size_t> PickerList::matchedCharacters(std::size_t row) const {
     std::vector<std::size_t> matched;
     if (row < mShown.size() && !mFilter.empty()) {
-        mFilter.matches(mTexts[mShown[row]], &matched);
+        mFilter.score(mPrepared[mShown[row]], &matched);
     }
     return matched;
 }

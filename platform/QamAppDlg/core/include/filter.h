@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,24 @@ std::size_t characterLength(int codePage, std::string_view text, std::size_t at)
 // letter), with the first character's bonus doubled; a run of consecutive characters keeps
 // the bonus of its first one; a gap costs, more at its start. Of all the ways a fuzzy term
 // matches, the best-scoring one counts, and its characters are the ones shown as matched.
+class Filter;
+
+// A text prepared for the filter once, when the picker opens, rather than at every keystroke:
+// its characters as codes (the byte of a single-byte one, lead and trail together for a
+// double-byte one), with ASCII letters folded, where each starts, and what a match there
+// earns.
+class FilterText {
+  public:
+    FilterText(std::string_view text, int codePage);
+
+  private:
+    friend class Filter;
+    std::vector<std::uint16_t> mCodes;
+    std::vector<std::uint16_t> mFolded;
+    std::vector<std::int8_t> mBonus;
+    std::vector<std::uint32_t> mStarts;
+};
+
 class Filter {
   public:
     Filter(std::string_view filter, int codePage);
@@ -39,6 +58,9 @@ class Filter {
     // The text's score when it matches (higher is better), with *matched as for matches().
     std::optional<int> score(std::string_view text,
                              std::vector<std::size_t>* matched = nullptr) const;
+    // The same, of a text prepared in the filter's code page.
+    std::optional<int> score(const FilterText& text,
+                             std::vector<std::size_t>* matched = nullptr) const;
     bool empty() const { return mGroups.empty(); }
 
   private:
@@ -46,22 +68,29 @@ class Filter {
         enum Kind { kFuzzy, kExact, kPrefix, kSuffix, kWhole };
         Kind kind = kFuzzy;
         bool negated = false;
-        std::vector<std::string> characters;
+        std::vector<std::uint16_t> codes;  // its characters, as FilterText codes them
     };
     using Group = std::vector<Term>;  // terms of which any one must match
-    struct Text;
 
-    std::optional<int> termScore(const Text& text, const Term& term,
+    std::optional<int> termScore(const FilterText& text, const Term& term,
                                  std::vector<std::size_t>* positions) const;
-    std::optional<int> fuzzyScore(const Text& text, const Term& term,
+    std::optional<int> fuzzyScore(const FilterText& text, const Term& term,
                                   std::vector<std::size_t>* positions) const;
-    std::optional<int> runScore(const Text& text, const Term& term,
+    std::optional<int> runScore(const FilterText& text, const Term& term,
                                 std::vector<std::size_t>* positions) const;
-    bool same(const Text& text, std::size_t index, const std::string& character) const;
+    int fuzzyPositions(const FilterText& text, const Term& term, const std::size_t* first,
+                       std::vector<std::size_t>* positions) const;
+    // The codes the filter compares its terms with: folded unless the filter is case
+    // sensitive.
+    const std::vector<std::uint16_t>& codesOf(const FilterText& text) const {
+        return mCaseSensitive ? text.mCodes : text.mFolded;
+    }
 
     std::vector<Group> mGroups;
     bool mCaseSensitive = false;
     int mCodePage;
+    // The fuzzy match's rows, kept from one text to the next.
+    mutable std::vector<int> mRows;
 };
 
 }  // namespace qam::picker
