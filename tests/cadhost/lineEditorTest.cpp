@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,11 @@ struct EditCase {
     std::wstring line;
     std::vector<std::wstring> listed = {};
 };
+
+// A failing case is named by its label, not by its bytes.
+void PrintTo(const EditCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class LineEditorTest : public ::testing::TestWithParam<EditCase> {};
 
