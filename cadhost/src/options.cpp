@@ -139,8 +139,8 @@ constexpr char kEncodingHelp[] =
                          converted to the code page
 )";
 constexpr char kHistoryHelp[] =
-    R"(      --no-history-file  accepted for scripts written for POSIX; the input history
-                         lasts for the session here anyway
+    R"(      --no-history-file  keep the console's input history for this session only, as
+                         it always is on Windows: the option changes nothing here
 )";
 constexpr char kPickerHelp[] =
     R"(The picker: at a console, the dialog of QamAppDlg.dll, owned by the console's window, with
