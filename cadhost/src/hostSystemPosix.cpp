@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <langinfo.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,31 @@
 #include "readlineSource.h"
 
 namespace cadhost {
+
+std::vector<std::string> programArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+std::filesystem::path pathOf(const std::string& name) {
+    return std::filesystem::path(name);
+}
+
+std::string nameOf(const std::filesystem::path& path) {
+    return path.string();
+}
+
+std::FILE* openToRead(const std::string& name) {
+    return std::fopen(name.c_str(), "rb");
+}
+
+bool fileMode(const std::string& name, unsigned& mode) {
+    struct stat status = {};
+    if (stat(name.c_str(), &status) != 0) {
+        return false;
+    }
+    mode = status.st_mode;
+    return true;
+}
 
 bool standardOutputClosed() {
     return fcntl(STDOUT_FILENO, F_GETFD) == -1;
