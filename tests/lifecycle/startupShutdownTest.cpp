@@ -93,7 +93,7 @@ TEST_F(StartupShutdownTest, AfterShutdownTorvelPrintsItsBannerAndSetsNoResult) {
     sim::host::LispResult result = callTorvel();
     EXPECT_EQ(result.kind, sim::host::LispResult::kNone);
     EXPECT_EQ(callsStartingWith({"acutPrintf"}).size(), 2u);
-    EXPECT_THAT(sim::picker::calls(), IsEmpty());
+    EXPECT_THAT(simtest::picker::calls(), IsEmpty());
     // A second shut-down finds no recorder: only the group is removed.
     simtest::clear_call_log();
     simtest::host::send_message(torvel, AcRx::kUnloadAppMsg);
