@@ -163,6 +163,17 @@ bool editorKey(const KEY_EVENT_RECORD& event, LineEditor::Key& key, wchar_t& cha
 
 }  // namespace
 
+FileEditHistory::FileEditHistory(std::string path, bool makeFolder, InputHistory::Report report)
+    : mHistory(std::move(path), makeFolder, std::move(report)) {}
+
+std::wstring FileEditHistory::line(std::size_t index) const {
+    return wideOf(CP_UTF8, mHistory.lines()[index]);
+}
+
+void FileEditHistory::add(const std::wstring& line) {
+    mHistory.add(bytesOf(CP_UTF8, line));
+}
+
 ConsoleSource::ConsoleSource(unsigned codePage, NameProvider names,
                              std::unique_ptr<EditHistory> history)
     : mCodePage(codePage),

@@ -5,10 +5,27 @@
 #include <memory>
 #include <string>
 
+#include "inputHistory.h"
 #include "lineEditor.h"
 #include "lineSource.h"
 
 namespace cadhost {
+
+// The console's input history kept in the history file, whose lines are UTF-8, whatever the
+// console's code page: the console's characters converted each way.
+class FileEditHistory : public EditHistory {
+  public:
+    // As InputHistory takes them: the file (empty: none), whether to make its folder, and
+    // what to do with what the history has to tell.
+    FileEditHistory(std::string path, bool makeFolder, InputHistory::Report report);
+
+    std::size_t count() const override { return mHistory.lines().size(); }
+    std::wstring line(std::size_t index) const override;
+    void add(const std::wstring& line) override;
+
+  private:
+    InputHistory mHistory;
+};
 
 class ConsoleSource : public LineSource {
   public:

@@ -39,16 +39,16 @@ bool inputIsTerminal();
 // console, which cadhost sets to it.
 std::string defaultTerminalEncoding();
 
-// The source of the lines typed at the terminal, with Tab completing the names: GNU Readline
-// on POSIX, with the input history kept in the history file (none: not kept); cadhost's own
-// line editor on the console's keys on Windows, with an input history for the session. It
-// gives lines in the terminal's encoding.
+// The source of the lines typed at the terminal, with Tab completing the names and the input
+// history kept in the history file (none: for the session only): GNU Readline on POSIX,
+// cadhost's own line editor on the console's keys on Windows. It gives lines in the
+// terminal's encoding.
 std::unique_ptr<LineSource> terminalSource(NameProvider names, const std::string& encoding,
                                            const std::string& historyFile);
 // Where cadhost keeps the input history of the terminal from one session to the next, as
 // shells do: CADHOST_HISTFILE when it is set (empty: nowhere), else the file
-// cadhost/history in the user's state folder ($XDG_STATE_HOME, else ~/.local/state). Empty
-// on Windows, where the history lasts for the session.
+// cadhost/history in the user's state folder ($XDG_STATE_HOME, else ~/.local/state) on
+// POSIX, in the user's local application data folder (%LOCALAPPDATA%) on Windows.
 std::string defaultHistoryFile();
 
 // While it lives, the terminal shows and reads texts in the encoding: a Windows console's

@@ -2,6 +2,7 @@
 #include <hostApi.h>
 #include <io.h>
 #include <shellapi.h>
+#include <shlobj.h>
 #include <sys/stat.h>
 #include <windows.h>
 
@@ -20,6 +21,51 @@ UINT gConsoleCodePage = 0;
 
 std::wstring widened(const std::string& utf8) {
     return wideOf(CP_UTF8, utf8);
+}
+
+// The environment variable's value in UTF-8; false when it is not set.
+bool environmentValue(const wchar_t* name, std::string& value) {
+    DWORD length = GetEnvironmentVariableW(name, nullptr, 0);
+    if (length == 0) {
+        // Set empty, or not set at all.
+        value.clear();
+        return GetLastError() != ERROR_ENVVAR_NOT_FOUND;
+    }
+    std::wstring wide(length, L'\0');
+    length = GetEnvironmentVariableW(name, wide.data(), length);
+    wide.resize(length);
+    value = bytesOf(CP_UTF8, wide);
+    return true;
+}
+
+// The history file in the user's local application data folder, whose folder cadhost makes;
+// empty when the system names no such folder.
+std::string localHistoryFile() {
+    std::string folder;
+    PWSTR known = nullptr;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &known))) {
+        folder = bytesOf(CP_UTF8, known);
+    }
+    CoTaskMemFree(known);
+    if (folder.empty() && !environmentValue(L"LOCALAPPDATA", folder)) {
+        return {};
+    }
+    return folder.empty() ? std::string() : folder + "\\cadhost\\history";
+}
+
+// Says a line on standard error: as the console's own characters at a console, whatever its
+// code page, else in UTF-8.
+void sayOnStandardError(const std::string& line) {
+    HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    if (GetConsoleMode(handle, &mode)) {
+        std::wstring wide = widened(line + "\n");
+        DWORD written = 0;
+        WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
 }
 
 }  // namespace
@@ -88,12 +134,20 @@ std::string defaultTerminalEncoding() {
 }
 
 std::unique_ptr<LineSource> terminalSource(NameProvider names, const std::string& encoding,
-                                           const std::string&) {
-    return std::make_unique<ConsoleSource>(windowsSystemCodePageOf(encoding), std::move(names));
+                                           const std::string& historyFile) {
+    // A file that the user named elsewhere is used only in a folder that is there.
+    bool makeFolder = !historyFile.empty() && historyFile == localHistoryFile();
+    return std::make_unique<ConsoleSource>(
+        windowsSystemCodePageOf(encoding), std::move(names),
+        std::make_unique<FileEditHistory>(historyFile, makeFolder, sayOnStandardError));
 }
 
 std::string defaultHistoryFile() {
-    return {};
+    std::string asked;
+    if (environmentValue(L"CADHOST_HISTFILE", asked)) {
+        return asked;
+    }
+    return localHistoryFile();
 }
 
 TerminalEncodingScope::TerminalEncodingScope(const std::string& encoding) {

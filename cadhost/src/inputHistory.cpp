@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "hostSystem.h"
+
 namespace cadhost {
 namespace {
 
@@ -61,9 +63,10 @@ std::string reason(int error) {
 }
 
 // The prefix of a temporary file that a session writes beside the history file, before its
-// process id and ".tmp".
+// process id and ".tmp" (".old" for the file that a system which renames nothing over an
+// open file moves aside while it puts the temporary in its place).
 std::string temporaryPrefix(const fs::path& file) {
-    return file.filename().string() + "-";
+    return nameOf(file.filename()) + "-";
 }
 
 }  // namespace
@@ -84,7 +87,7 @@ std::vector<std::string> splitLines(const std::string& text) {
 }
 
 InputHistory::InputHistory(std::string path, bool makeFolder, Report report)
-    : mPath(std::move(path)), mReport(std::move(report)) {
+    : mPath(std::move(path)), mFile(pathOf(mPath)), mReport(std::move(report)) {
     if (!mPath.empty()) {
         load(makeFolder);
     }
@@ -101,23 +104,24 @@ void InputHistory::giveUp(const std::string& why) {
     say("cadhost: the input history file " + mPath + " is not used: " + why +
         "; the input history is kept for this session only");
     mPath.clear();
+    mFile.clear();
 }
 
 void InputHistory::load(bool makeFolder) {
     std::error_code error;
-    fs::file_status status = fs::status(mPath, error);
+    fs::file_status status = fs::status(mFile, error);
     if (status.type() == fs::file_type::not_found) {
-        fs::path folder = fs::path(mPath).parent_path();
+        fs::path folder = mFile.parent_path();
         if (folder.empty() || fs::is_directory(folder, error)) {
             return;  // made at the first line
         }
         if (!makeFolder) {
-            giveUp("its folder " + folder.string() + " does not exist");
+            giveUp("its folder " + nameOf(folder) + " does not exist");
             return;
         }
         fs::create_directories(folder, error);
         if (error) {
-            giveUp("its folder " + folder.string() + " cannot be made: " + error.message());
+            giveUp("its folder " + nameOf(folder) + " cannot be made: " + error.message());
         }
         return;
     }
@@ -130,7 +134,7 @@ void InputHistory::load(bool makeFolder) {
         giveUp(notRegular(status.type()));
         return;
     }
-    std::FILE* file = std::fopen(mPath.c_str(), "rb");
+    std::FILE* file = historyfile::open(mFile, "rb");
     if (file == nullptr) {
         giveUp("it cannot be read: " + reason(errno));
         return;
@@ -169,18 +173,18 @@ void InputHistory::append(const std::string& line) {
     // waiting on others for ever.
     for (int attempt = 0; attempt < 1000; ++attempt) {
         std::error_code error;
-        fs::file_status status = fs::status(mPath, error);
+        fs::file_status status = fs::status(mFile, error);
         if (fs::exists(status) && status.type() != fs::file_type::regular) {
             giveUp(notRegular(status.type()));
             return;
         }
-        std::FILE* file = std::fopen(mPath.c_str(), "a+b");
+        std::FILE* file = historyfile::open(mFile, "a+b");
         if (file == nullptr) {
             say("cadhost: cannot write the input history file " + mPath + ": " + reason(errno));
             return;
         }
         bool locked = historyfile::lock(file);
-        if (locked && !historyfile::isFileAt(file, mPath)) {
+        if (locked && !historyfile::isFileAt(file, mFile)) {
             std::fclose(file);
             continue;
         }
@@ -215,7 +219,7 @@ void InputHistory::append(const std::string& line) {
                 why = reason(errno);
                 // What a write cut short left is taken off again.
                 std::clearerr(file);
-                fs::resize_file(mPath, text.size(), error);
+                fs::resize_file(mFile, text.size(), error);
             }
         }
         std::fclose(file);
@@ -233,14 +237,14 @@ void InputHistory::append(const std::string& line) {
 // temporary is left.
 bool InputHistory::rewrite(const std::vector<std::string>& lines, std::string& why) {
     std::error_code error;
-    fs::path target = fs::is_symlink(mPath, error) ? fs::canonical(mPath, error) : fs::path(mPath);
+    fs::path target = fs::is_symlink(mFile, error) ? fs::canonical(mFile, error) : mFile;
     if (error) {
         why = error.message();
         return false;
     }
     fs::path temporary = target.parent_path() / (temporaryPrefix(target) +
                                                  std::to_string(historyfile::processId()) + ".tmp");
-    std::FILE* file = std::fopen(temporary.string().c_str(), "wb");
+    std::FILE* file = historyfile::open(temporary, "wb");
     if (file == nullptr) {
         why = reason(errno);
         return false;
@@ -256,8 +260,7 @@ bool InputHistory::rewrite(const std::vector<std::string>& lines, std::string& w
     written = std::fclose(file) == 0 && written;
     if (written) {
         fs::permissions(temporary, fs::status(target, error).permissions(), error);
-        fs::rename(temporary, target, error);
-        if (!error) {
+        if (historyfile::replace(temporary, target, error)) {
             return true;
         }
         writeError = error.value();
@@ -270,14 +273,14 @@ bool InputHistory::rewrite(const std::vector<std::string>& lines, std::string& w
 // Removes the temporaries of sessions that died while they rewrote the file.
 void InputHistory::removeStaleTemporaries() {
     std::error_code error;
-    fs::path file(mPath);
-    fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-    std::string prefix = temporaryPrefix(file);
+    fs::path folder = mFile.parent_path().empty() ? fs::path(".") : mFile.parent_path();
+    std::string prefix = temporaryPrefix(mFile);
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
-        std::string name = entry->path().filename().string();
+        std::string name = nameOf(entry->path().filename());
         if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
-            name.compare(name.size() - 4, 4, ".tmp") != 0) {
+            (name.compare(name.size() - 4, 4, ".tmp") != 0 &&
+             name.compare(name.size() - 4, 4, ".old") != 0)) {
             continue;
         }
         std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 4);

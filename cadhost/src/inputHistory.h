@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@ class InputHistory {
     // cannot be read, or a folder that is missing (and not to be made: makeFolder) is
     // reported once, and the session goes on without the file. Temporaries that sessions
     // no longer running left beside the file are removed.
+    // The path is a name as cadhost holds file names (UTF-8 on Windows).
     InputHistory(std::string path, bool makeFolder, Report report);
 
     // The lines, oldest first: the file's at the start, then those added.
@@ -49,6 +52,7 @@ class InputHistory {
     void giveUp(const std::string& why);
 
     std::string mPath;
+    std::filesystem::path mFile;  // mPath as the system names it
     Report mReport;
     bool mSaid = false;
     std::vector<std::string> mLines;
@@ -58,17 +62,25 @@ class InputHistory {
 // further line.
 std::vector<std::string> splitLines(const std::string& text);
 
-// What differs by system for the history file (inputHistoryPosix.cpp).
+// What differs by system for the history file (inputHistoryPosix.cpp,
+// inputHistoryWindows.cpp).
 namespace historyfile {
 // This process's id, which names its temporary file.
 long processId();
 // Whether a process of the id runs.
 bool processRuns(long id);
+// Opens the file as std::fopen does in the mode ("rb", "a+b", "wb"); null, with errno set,
+// when it cannot. Another session may rename the file while it is open.
+std::FILE* open(const std::filesystem::path& path, const char* mode);
 // Holds the open file locked against other sessions' locks until it is closed; false when
 // the system refuses, and the file is then used unlocked.
 bool lock(std::FILE* file);
 // Whether the open file is still the one at path, which another session may have replaced.
-bool isFileAt(std::FILE* file, const std::string& path);
+bool isFileAt(std::FILE* file, const std::filesystem::path& path);
+// Puts the temporary in the place of the file at target, which other sessions may hold
+// open; false, with error set, when it cannot.
+bool replace(const std::filesystem::path& temporary, const std::filesystem::path& target,
+             std::error_code& error);
 }  // namespace historyfile
 
 }  // namespace cadhost

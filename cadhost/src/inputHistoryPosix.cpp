@@ -19,6 +19,10 @@ bool processRuns(long id) {
     return id > 0 && (kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM);
 }
 
+std::FILE* open(const std::filesystem::path& path, const char* mode) {
+    return std::fopen(path.c_str(), mode);
+}
+
 bool lock(std::FILE* file) {
     int result = 0;
     do {
@@ -27,11 +31,17 @@ bool lock(std::FILE* file) {
     return result == 0;
 }
 
-bool isFileAt(std::FILE* file, const std::string& path) {
+bool isFileAt(std::FILE* file, const std::filesystem::path& path) {
     struct stat open = {};
     struct stat named = {};
     return fstat(fileno(file), &open) == 0 && stat(path.c_str(), &named) == 0 &&
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+bool replace(const std::filesystem::path& temporary, const std::filesystem::path& target,
+             std::error_code& error) {
+    std::filesystem::rename(temporary, target, error);
+    return !error;
 }
 
 }  // namespace cadhost::historyfile

@@ -122,10 +122,12 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& why) {
 constexpr char kTypingHelp[] =
     R"(Without SCRIPT, cadhost reads the console, with a line editor of its own: Left, Right,
 Home, End, Backspace, Delete and Esc (the whole line) edit; Up and Down walk the input
-history of the session, the text chosen in the picker among its lines; Tab completes
-command and function names, and a call of a function without arguments whole, and a
-drawing's name after SWITCH or OPEN; Ctrl-C cancels a line, Ctrl-Z then Enter or QUIT ends
-the session. Standard input is read when it is no console. SCRIPT is a file of input
+history, the text chosen in the picker among its lines; Tab completes command and function
+names, and a call of a function without arguments whole, and a drawing's name after SWITCH
+or OPEN; Ctrl-C cancels a line, Ctrl-Z then Enter or QUIT ends the session. The input
+history is kept from one session to the next in %LOCALAPPDATA%\cadhost\history, or in the
+file that CADHOST_HISTFILE names (empty: none). Standard input is read when it is no
+console. SCRIPT is a file of input
 lines, or - for standard input. Lines that are not typed are echoed after their prompt.
 Any file or folder name works, whatever the system's code page; a module's own name must be
 one that the host's code page holds. There is no curses picker, no Ctrl-Z job control and
@@ -139,8 +141,7 @@ constexpr char kEncodingHelp[] =
                          converted to the code page
 )";
 constexpr char kHistoryHelp[] =
-    R"(      --no-history-file  keep the console's input history for this session only, as
-                         it always is on Windows: the option changes nothing here
+    R"(      --no-history-file  keep the console's input history for this session only
 )";
 constexpr char kPickerHelp[] =
     R"(The picker: at a console, the dialog of QamAppDlg.dll, owned by the console's window, with
@@ -149,7 +150,7 @@ each matched fuzzily (its characters in order), exactly after a ', at the start 
 at the end before $, not at all after !, and a | b for either; without regard to case
 unless the filter has a capital. The best matches come first, the most recent among
 equals; Ctrl+R switches to the history's order and back. Enter or a double click chooses;
-Esc or the close box cancels; the arrows and the page keys move; Delete edits the filter
+Esc, the close box or Ctrl-C at the console cancels; the arrows and the page keys move; Delete edits the filter
 before its end, and at its end takes the selected text out of the history; Ctrl+_ puts
 removed texts back.
 )";
