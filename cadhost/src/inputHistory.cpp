@@ -63,8 +63,7 @@ std::string reason(int error) {
 }
 
 // The prefix of a temporary file that a session writes beside the history file, before its
-// process id and ".tmp" (".old" for the file that a system which renames nothing over an
-// open file moves aside while it puts the temporary in its place).
+// process id and ".tmp".
 std::string temporaryPrefix(const fs::path& file) {
     return nameOf(file.filename()) + "-";
 }
@@ -206,7 +205,7 @@ void InputHistory::append(const std::string& line) {
             // Full, or holding lines not worth keeping: written anew, the last lines only.
             held.push_back(line);
             keepLast(held);
-            written = rewrite(held, why);
+            written = rewrite(file, held, why);
         } else {
             // A last line without its line end, left by a write cut short, stays a line of
             // its own.
@@ -232,10 +231,11 @@ void InputHistory::append(const std::string& line) {
         ": other sessions keep replacing it");
 }
 
-// Writes the lines to a temporary beside the file and renames it over the file, so that the
-// file holds either its old lines or the new ones; false with why when that fails, and no
-// temporary is left.
-bool InputHistory::rewrite(const std::vector<std::string>& lines, std::string& why) {
+// Writes the lines to a temporary beside the open file and puts it in the file's place (on
+// POSIX renamed over it, so that the file holds either its old lines or the new ones); false
+// with why when that fails, and no temporary is left.
+bool InputHistory::rewrite(std::FILE* open, const std::vector<std::string>& lines,
+                           std::string& why) {
     std::error_code error;
     fs::path target = fs::is_symlink(mFile, error) ? fs::canonical(mFile, error) : mFile;
     if (error) {
@@ -260,7 +260,7 @@ bool InputHistory::rewrite(const std::vector<std::string>& lines, std::string& w
     written = std::fclose(file) == 0 && written;
     if (written) {
         fs::permissions(temporary, fs::status(target, error).permissions(), error);
-        if (historyfile::replace(temporary, target, error)) {
+        if (historyfile::replace(open, temporary, target, error)) {
             return true;
         }
         writeError = error.value();
@@ -279,8 +279,7 @@ void InputHistory::removeStaleTemporaries() {
          entry.increment(error)) {
         std::string name = nameOf(entry->path().filename());
         if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
-            (name.compare(name.size() - 4, 4, ".tmp") != 0 &&
-             name.compare(name.size() - 4, 4, ".old") != 0)) {
+            name.compare(name.size() - 4, 4, ".tmp") != 0) {
             continue;
         }
         std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 4);

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <system_error>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace cadhost {
@@ -44,7 +44,7 @@ class InputHistory {
   private:
     void load(bool makeFolder);
     void append(const std::string& line);
-    bool rewrite(const std::vector<std::string>& lines, std::string& why);
+    bool rewrite(std::FILE* open, const std::vector<std::string>& lines, std::string& why);
     void removeStaleTemporaries();
     // Reports the message unless one was reported already.
     void say(const std::string& message);
@@ -70,17 +70,18 @@ long processId();
 // Whether a process of the id runs.
 bool processRuns(long id);
 // Opens the file as std::fopen does in the mode ("rb", "a+b", "wb"); null, with errno set,
-// when it cannot. Another session may rename the file while it is open.
+// when it cannot.
 std::FILE* open(const std::filesystem::path& path, const char* mode);
 // Holds the open file locked against other sessions' locks until it is closed; false when
 // the system refuses, and the file is then used unlocked.
 bool lock(std::FILE* file);
 // Whether the open file is still the one at path, which another session may have replaced.
 bool isFileAt(std::FILE* file, const std::filesystem::path& path);
-// Puts the temporary in the place of the file at target, which other sessions may hold
-// open; false, with error set, when it cannot.
-bool replace(const std::filesystem::path& temporary, const std::filesystem::path& target,
-             std::error_code& error);
+// Puts the temporary, written whole, in the place of the file at target, which this session
+// holds open and locked (file) and other sessions waiting for the lock hold open; false,
+// with error set, when it cannot. The temporary is then gone, or left to the caller.
+bool replace(std::FILE* file, const std::filesystem::path& temporary,
+             const std::filesystem::path& target, std::error_code& error);
 }  // namespace historyfile
 
 }  // namespace cadhost

@@ -38,8 +38,8 @@ bool isFileAt(std::FILE* file, const std::filesystem::path& path) {
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
-bool replace(const std::filesystem::path& temporary, const std::filesystem::path& target,
-             std::error_code& error) {
+bool replace(std::FILE*, const std::filesystem::path& temporary,
+             const std::filesystem::path& target, std::error_code& error) {
     std::filesystem::rename(temporary, target, error);
     return !error;
 }

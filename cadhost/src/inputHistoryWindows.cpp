@@ -60,8 +60,7 @@ bool processRuns(long id) {
 }
 
 // Opened through the wide API, so that any name works whatever the system's code page, and
-// sharing the file's deletion, which is what lets another session move it aside while it is
-// open (replace).
+// shared with the other sessions and tools that read, write, rename or delete the file.
 std::FILE* open(const std::filesystem::path& path, const char* mode) {
     bool plus = std::string(mode).find('+') != std::string::npos;
     DWORD access = GENERIC_READ | GENERIC_WRITE;
@@ -81,9 +80,9 @@ std::FILE* open(const std::filesystem::path& path, const char* mode) {
             flags = _O_APPEND;
             break;
     }
-    HANDLE handle = CreateFileW(path.c_str(), access,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle =
+        CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         errno = errnoOfLastError();
         return nullptr;
@@ -110,9 +109,9 @@ bool lock(std::FILE* file) {
 }
 
 bool isFileAt(std::FILE* file, const std::filesystem::path& path) {
-    HANDLE named = CreateFileW(path.c_str(), 0,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE named =
+        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (named == INVALID_HANDLE_VALUE) {
         return false;
     }
@@ -127,30 +126,47 @@ bool isFileAt(std::FILE* file, const std::filesystem::path& path) {
     return same;
 }
 
-// Windows renames nothing over a file that is open, as other sessions waiting for its lock
-// hold it, but it renames an open file whose every handle shares its deletion (open): so the
-// file goes aside first, the temporary takes its name, and the file aside is deleted, gone
-// once the last session holding it closes it. Those sessions then find the file at path to
-// be another, and open that one.
-bool replace(const std::filesystem::path& temporary, const std::filesystem::path& target,
+// Windows replaces no file that is open, as the sessions waiting for its lock hold it, nor
+// renames it away without leaving its name free for a moment, where another session would
+// start a new file: so the locked file takes the temporary's text in place. It is made as
+// long as that text first, so that the write cannot run out of room midway.
+bool replace(std::FILE* file, const std::filesystem::path& temporary, const std::filesystem::path&,
              std::error_code& error) {
-    std::filesystem::path aside = temporary;
-    aside.replace_extension(".old");
-    bool moved = MoveFileExW(target.c_str(), aside.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-    if (!moved && GetLastError() != ERROR_FILE_NOT_FOUND) {
+    std::FILE* source = open(temporary, "rb");
+    if (source == nullptr) {
+        error.assign(errno, std::generic_category());
+        return false;
+    }
+    std::string text;
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, source)) > 0) {
+        text.append(buffer, got);
+    }
+    bool read = std::ferror(source) == 0;
+    std::fclose(source);
+    if (!read) {
+        error.assign(EIO, std::generic_category());
+        return false;
+    }
+    std::fflush(file);
+    HANDLE handle = handleOf(file);
+    LARGE_INTEGER size = {};
+    LARGE_INTEGER length = {};
+    length.QuadPart = static_cast<LONGLONG>(text.size());
+    DWORD written = 0;
+    bool replaced =
+        GetFileSizeEx(handle, &size) &&
+        (size.QuadPart >= length.QuadPart ||
+         (SetFilePointerEx(handle, length, nullptr, FILE_BEGIN) && SetEndOfFile(handle))) &&
+        SetFilePointerEx(handle, LARGE_INTEGER{}, nullptr, FILE_BEGIN) &&
+        WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+        written == text.size() && SetEndOfFile(handle);
+    if (!replaced) {
         error.assign(errnoOfLastError(), std::generic_category());
         return false;
     }
-    if (!MoveFileExW(temporary.c_str(), target.c_str(), 0)) {
-        error.assign(errnoOfLastError(), std::generic_category());
-        if (moved) {
-            MoveFileExW(aside.c_str(), target.c_str(), 0);
-        }
-        return false;
-    }
-    if (moved) {
-        DeleteFileW(aside.c_str());
-    }
+    DeleteFileW(temporary.c_str());
     return true;
 }
 

@@ -1,15 +1,23 @@
 // The input history and its file: what a file gives at the start, what each line adds, the
 // file's length, two sessions sharing it, files that are no regular file or cannot be
-// written, and the temporaries of sessions that died.
+// written, the temporaries of sessions that died, and names of any letters. On Windows
+// also the console's history on the file.
 #include "inputHistory.h"
 
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#if defined(_WIN32)
+#include <windows.h>
+
+#include "consoleSource.h"
+#else
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <csignal>
@@ -18,7 +26,9 @@
 #include <future>
 #include <memory>
 #include <sstream>
+#include <thread>
 
+#include "hostSystem.h"
 #include "platformFixture.h"
 
 namespace cadhost {
@@ -36,7 +46,7 @@ class InputHistoryTest : public ::testing::Test {
         return mDirectory.path() + "/" + name;
     }
     std::string contents(const std::string& name = "history") const {
-        std::ifstream in(file(name), std::ios::binary);
+        std::ifstream in(pathOf(file(name)), std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
         return text.str();
@@ -46,6 +56,7 @@ class InputHistoryTest : public ::testing::Test {
         return std::make_unique<InputHistory>(
             path, makeFolder, [this](const std::string& message) { mReports.push_back(message); });
     }
+#if !defined(_WIN32)
     // The same, made on a thread of its own, so that an open that blocks fails the test.
     std::unique_ptr<InputHistory> openBounded(const std::string& path) {
         auto opening = std::async(std::launch::async, [this, path] { return open(path); });
@@ -59,6 +70,7 @@ class InputHistoryTest : public ::testing::Test {
         }
         return opening.get();
     }
+#endif
     std::vector<std::string> temporaries() const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(mDirectory.path())) {
@@ -192,8 +204,56 @@ TEST_F(InputHistoryTest, TwoSessionsSharingTheFileKeepEveryLineOfBoth) {
     }
 }
 
-// Two processes adding at the same time to a file that is full, so that nearly every line
-// rewrites it: no line of either is lost to the other's rewrite.
+// The lines of each adder, in its order, among the file's lines, and the file full.
+void expectEveryLineOfEach(const std::vector<std::string>& lines, int each) {
+    EXPECT_THAT(lines, SizeIs(1000));
+    for (const char* name : {"first", "second"}) {
+        std::vector<std::string> own;
+        for (const std::string& line : lines) {
+            if (line.rfind(name, 0) == 0) {
+                own.push_back(line);
+            }
+        }
+        std::vector<std::string> expected;
+        for (int i = 0; i < each; ++i) {
+            expected.push_back(name + std::to_string(i));
+        }
+        EXPECT_EQ(own, expected) << "the lines of " << name;
+    }
+}
+
+// Two sessions adding at the same time to a file that is full, so that nearly every line
+// rewrites it while the other holds the file open, waiting for its lock: no line of either
+// is lost to the other's rewrite.
+TEST_F(InputHistoryTest, TwoSessionsAddingAtOnceLoseNoLine) {
+    std::string text;
+    for (int i = 0; i < 990; ++i) {
+        text += "old" + std::to_string(i) + "\n";
+    }
+    mDirectory.write("history", text);
+    constexpr int kEach = 200;
+    // Both made first: a session starting removes the temporaries of its own process's id,
+    // which in another process could not be a running session's.
+    auto report = [](const std::string& message) { ADD_FAILURE() << message; };
+    InputHistory first(file(), false, report);
+    InputHistory second(file(), false, report);
+    std::vector<std::thread> sessions;
+    for (auto [history, name] : {std::pair{&first, "first"}, std::pair{&second, "second"}}) {
+        sessions.emplace_back([history, name] {
+            for (int i = 0; i < kEach; ++i) {
+                history->add(name + std::to_string(i));
+            }
+        });
+    }
+    for (std::thread& session : sessions) {
+        session.join();
+    }
+    expectEveryLineOfEach(splitLines(contents()), kEach);
+    EXPECT_THAT(temporaries(), IsEmpty());
+}
+
+#if !defined(_WIN32)
+// The same with two processes, each with its own lock.
 TEST_F(InputHistoryTest, TwoProcessesAddingAtOnceLoseNoLine) {
     std::string text;
     for (int i = 0; i < 990; ++i) {
@@ -219,41 +279,81 @@ TEST_F(InputHistoryTest, TwoProcessesAddingAtOnceLoseNoLine) {
         waitpid(child, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    std::vector<std::string> lines = splitLines(contents());
-    EXPECT_THAT(lines, SizeIs(1000));
-    for (const char* name : {"first", "second"}) {
-        std::vector<std::string> own;
-        for (const std::string& line : lines) {
-            if (line.rfind(name, 0) == 0) {
-                own.push_back(line);
-            }
-        }
-        std::vector<std::string> expected;
-        for (int i = 0; i < kEach; ++i) {
-            expected.push_back(name + std::to_string(i));
-        }
-        EXPECT_EQ(own, expected) << "the lines of " << name;
-    }
+    expectEveryLineOfEach(splitLines(contents()), kEach);
     EXPECT_THAT(temporaries(), IsEmpty());
 }
+#endif
+
+// A process that has ended, and one that runs, for their ids.
+#if defined(_WIN32)
+class OtherProcess {
+  public:
+    // Never runs a line of its own: it is made suspended, and ended at once when so asked.
+    explicit OtherProcess(bool ended) {
+        wchar_t program[MAX_PATH];
+        GetModuleFileNameW(nullptr, program, MAX_PATH);
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        std::wstring commandLine = L"\"" + std::wstring(program) + L"\"";
+        if (CreateProcessW(program, commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                           nullptr, nullptr, &startup, &mProcess)) {
+            CloseHandle(mProcess.hThread);
+            if (ended) {
+                TerminateProcess(mProcess.hProcess, 0);
+                WaitForSingleObject(mProcess.hProcess, INFINITE);
+            }
+        }
+    }
+    // The handle kept open keeps the id from going to another process.
+    ~OtherProcess() {
+        if (mProcess.hProcess != nullptr) {
+            TerminateProcess(mProcess.hProcess, 0);
+            CloseHandle(mProcess.hProcess);
+        }
+    }
+    long id() const { return static_cast<long>(mProcess.dwProcessId); }
+
+  private:
+    PROCESS_INFORMATION mProcess = {};
+};
+#else
+class OtherProcess {
+  public:
+    // The parent runs; a child that ended and was waited for runs no more.
+    explicit OtherProcess(bool ended) {
+        if (!ended) {
+            mId = getppid();
+            return;
+        }
+        pid_t child = fork();
+        if (child == 0) {
+            _exit(0);
+        }
+        waitpid(child, nullptr, 0);
+        mId = child;
+    }
+    long id() const { return mId; }
+
+  private:
+    long mId = 0;
+};
+#endif
 
 TEST_F(InputHistoryTest, TemporariesOfSessionsNoLongerRunningAreRemoved) {
-    pid_t child = fork();
-    if (child == 0) {
-        _exit(0);
-    }
-    ASSERT_GT(child, 0);
-    waitpid(child, nullptr, 0);
-    std::string dead = "history-" + std::to_string(child) + ".tmp";
-    std::string running = "history-" + std::to_string(getppid()) + ".tmp";
+    OtherProcess ended(true);
+    OtherProcess running(false);
+    ASSERT_GT(ended.id(), 0);
+    ASSERT_GT(running.id(), 0);
+    std::string dead = "history-" + std::to_string(ended.id()) + ".tmp";
+    std::string alive = "history-" + std::to_string(running.id()) + ".tmp";
     mDirectory.write("history", "LINE\n");
     mDirectory.write(dead, "LINE\n");
-    mDirectory.write(running, "LINE\n");
+    mDirectory.write(alive, "LINE\n");
     mDirectory.write("history-notes.tmp", "mine\n");
     mDirectory.write("other-1.tmp", "mine\n");
     open(file());
     EXPECT_FALSE(std::filesystem::exists(file(dead)));
-    EXPECT_TRUE(std::filesystem::exists(file(running))) << "its session may still rename it";
+    EXPECT_TRUE(std::filesystem::exists(file(alive))) << "its session may still rename it";
     EXPECT_TRUE(std::filesystem::exists(file("history-notes.tmp")));
     EXPECT_TRUE(std::filesystem::exists(file("other-1.tmp")));
 }
@@ -261,17 +361,24 @@ TEST_F(InputHistoryTest, TemporariesOfSessionsNoLongerRunningAreRemoved) {
 // What is no regular file is never opened (a FIFO would hold the session), said once, and
 // the session keeps its lines without it.
 TEST_F(InputHistoryTest, WhatIsNoRegularFileIsRefusedOnceAndTheSessionGoesOn) {
-    ASSERT_EQ(mkfifo(file("fifo").c_str(), 0600), 0);
     std::filesystem::create_directory(file("folder"));
     struct Case {
         std::string path;
         const char* why;
     };
-    for (const Case& refused : {Case{file("fifo"), "it is a FIFO, not a regular file"},
-                                Case{"/dev/null", "it is a device, not a regular file"},
-                                Case{file("folder"), "it is a folder, not a regular file"}}) {
+    std::vector<Case> cases = {Case{file("folder"), "it is a folder, not a regular file"}};
+#if !defined(_WIN32)
+    ASSERT_EQ(mkfifo(file("fifo").c_str(), 0600), 0);
+    cases.push_back(Case{file("fifo"), "it is a FIFO, not a regular file"});
+    cases.push_back(Case{"/dev/null", "it is a device, not a regular file"});
+#endif
+    for (const Case& refused : cases) {
         mReports.clear();
+#if defined(_WIN32)
+        std::unique_ptr<InputHistory> history = open(refused.path);
+#else
         std::unique_ptr<InputHistory> history = openBounded(refused.path);
+#endif
         EXPECT_FALSE(history->keepsFile());
         EXPECT_TRUE(history->add("LINE"));
         EXPECT_TRUE(history->add("CIRCLE"));
@@ -301,6 +408,21 @@ TEST_F(InputHistoryTest, ItsOwnFolderIsMadeWhenAsked) {
     EXPECT_THAT(mReports, IsEmpty());
 }
 
+// A file whose name and folder hold letters of no one code page: written and read again
+// under that name.
+TEST_F(InputHistoryTest, AFileOfAnyNameIsKept) {
+    std::string folder =
+        file("\xce\x94\xce\xbf\xce\xba\xce\xb9\xce\xbc\xce\xae \xeb\x8f\x84\xeb\xa9\xb4");
+    std::string path = folder + "/\xce\xb9\xcf\x83\xcf\x84\xce\xbf\xcf\x81\xce\xb9\xce\xba\xcf\x8c";
+    ASSERT_TRUE(std::filesystem::create_directory(pathOf(folder)));
+    open(path)->add("LINE");
+    open(path)->add("(strcat \"\xeb\x8f\x84\" \"1\")");
+    EXPECT_THAT(open(path)->lines(), ElementsAre("LINE", "(strcat \"\xeb\x8f\x84\" \"1\")"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(pathOf(path)));
+    EXPECT_THAT(mReports, IsEmpty());
+}
+
+#if !defined(_WIN32)
 // A write that the system cuts short (here by the limit on a file's size, as a full disk
 // would) leaves the file as it was, is said once, and a later line is written again.
 TEST_F(InputHistoryTest, AWriteThatFailsLeavesNoPartOfTheLineAndIsSaidOnce) {
@@ -325,6 +447,7 @@ TEST_F(InputHistoryTest, AWriteThatFailsLeavesNoPartOfTheLineAndIsSaidOnce) {
     EXPECT_EQ(contents(), "LINE\nARC\n");
     EXPECT_THAT(mReports, SizeIs(1));
 }
+#endif
 
 TEST_F(InputHistoryTest, NoFileKeepsTheLinesForTheSession) {
     std::unique_ptr<InputHistory> history = open("");
@@ -334,6 +457,25 @@ TEST_F(InputHistoryTest, NoFileKeepsTheLinesForTheSession) {
     EXPECT_THAT(temporaries(), IsEmpty());
     EXPECT_THAT(mReports, IsEmpty());
 }
+
+#if defined(_WIN32)
+// The console's history on the file: its wide lines are UTF-8 there, Korean among them, and
+// a new session's Up finds the last session's lines.
+TEST_F(InputHistoryTest, TheConsolesHistoryKeepsItsLinesInUtf8) {
+    const std::wstring korean = L"(strcat \"\uB3C4\uBA74\" \"1\")";
+    {
+        FileEditHistory console(file(), false, nullptr);
+        console.add(L"LINE");
+        console.add(korean);
+        console.add(korean);
+    }
+    EXPECT_EQ(contents(), "LINE\n(strcat \"\xeb\x8f\x84\xeb\xa9\xb4\" \"1\")\n");
+    FileEditHistory next(file(), false, nullptr);
+    ASSERT_EQ(next.count(), 2u);
+    EXPECT_EQ(next.line(0), L"LINE");
+    EXPECT_EQ(next.line(1), korean);
+}
+#endif
 
 }  // namespace
 }  // namespace cadhost
