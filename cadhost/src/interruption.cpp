@@ -59,8 +59,8 @@ void requestInterruption() {
     }
 }
 
-void setInterruptionWaker(void (*wake)()) {
-    gWaker.store(wake);
+void (*setInterruptionWaker(void (*wake)()))() {
+    return gWaker.exchange(wake);
 }
 
 bool interruptionRequested() {

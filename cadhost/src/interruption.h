@@ -14,7 +14,8 @@ void requestInterruption();
 // What a request also does from now on, beside being noted, to end a wait for input that
 // would not end by itself (a Windows console's read); none does nothing more. It runs where
 // the request is noted: in the signal handler, or on the console's thread for the event.
-void setInterruptionWaker(void (*wake)());
+// Gives the one it replaces.
+void (*setInterruptionWaker(void (*wake)()))();
 // Whether a request came since the last clearInterruption().
 bool interruptionRequested();
 void clearInterruption();

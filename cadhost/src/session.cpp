@@ -65,7 +65,20 @@ Session::Session(Console& console, LineSource& source, std::unique_ptr<TextConve
         qam::picker::use_front_end(
             [this, picker = std::move(terminalPicker)](const qam::picker::Request& request) {
                 mConsole.flush();
+#if defined(_WIN32)
+                // Ctrl-C at the console while the dialog is open cancels the pick, as Esc
+                // does, and nothing after it: the request ends with the dialog.
+                bool pending = interruptionRequested();
+                void (*waker)() = setInterruptionWaker(qam::picker::cancel_dialog);
                 qam::picker::Answer answer = picker(request);
+                setInterruptionWaker(waker);
+                if (!pending && interruptionRequested()) {
+                    answer.chosen.reset();
+                    clearInterruption();
+                }
+#else
+                qam::picker::Answer answer = picker(request);
+#endif
                 if (answer.chosen) {
                     mSource.remember(mConsole.forTerminal(*answer.chosen));
                 }

@@ -119,6 +119,10 @@ QAM_API FrontEnd terminal_front_end(TerminalEncoding encoding);
 // from one pick to the next; the one a fresh process answers with keeps them for the
 // session.
 QAM_API FrontEnd dialog_front_end(int codePage = 949);
+
+// Cancels the dialog that is open, as Esc does; from any thread, such as the one on which a
+// console's control handler notes Ctrl-C. Nothing when no dialog is open.
+QAM_API void cancel_dialog();
 #endif
 
 }  // namespace qam::picker

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,10 @@
 
 namespace qam::picker {
 namespace {
+
+// The dialog that is open, for cancel_dialog on another thread; one at a time, since each is
+// modal.
+std::atomic<HWND> gOpenDialog{nullptr};
 
 // Where the user last left the dialog, for the next opening of the same front end.
 struct Placement {
@@ -320,6 +325,7 @@ class PickerDialog {
                 return TRUE;
             }
             case WM_DESTROY:
+                gOpenDialog.store(nullptr);
                 if (!IsIconic(mDialog) && !IsZoomed(mDialog)) {
                     mPlacement.known = GetWindowRect(mDialog, &mPlacement.rect) != FALSE;
                 }
@@ -360,6 +366,7 @@ class PickerDialog {
 
     void initialize(HWND dialog) {
         mDialog = dialog;
+        gOpenDialog.store(dialog);
         mFilter = GetDlgItem(dialog, IDC_PICKER_FILTER);
         mListBox = GetDlgItem(dialog, IDC_PICKER_LIST);
         mNote = GetDlgItem(dialog, IDC_PICKER_NOTE);
@@ -543,6 +550,12 @@ class PickerDialog {
 };
 
 }  // namespace
+
+void cancel_dialog() {
+    if (HWND dialog = gOpenDialog.load(); dialog != nullptr) {
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    }
+}
 
 FrontEnd dialog_front_end(int codePage) {
     auto placement = std::make_shared<Placement>();

@@ -16,6 +16,7 @@
 #include "dialogResources.h"
 #include "pickerList.h"
 #include "pickersim.h"
+#include "qamPicker.h"
 
 namespace {
 
@@ -551,6 +552,12 @@ TEST_F(PickerDialogTest, CancellingGivesZeroAndLeavesTheBufferUnwritten) {
          }},
         {"the close box", [](const DialogDriver& d) { d.clickCloseBox(); }},
         {"the Cancel button", [](const DialogDriver& d) { d.clickButton(IDCANCEL); }},
+        // as a console's control handler does at Ctrl-C, on a thread of its own
+        {"cancel_dialog from another thread",
+         [](const DialogDriver& d) {
+             d.type(L"setq");
+             qam::picker::cancel_dialog();
+         }},
     };
     for (const CancelCase& c : cases) {
         int result = pick(c.cancel);
