@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # A whole session typed at cadhost.exe's console under Wine (Wine's console on a tmux
 # terminal): cadhost's line editor with its input history and Tab's completion, Ctrl-C
-# cancelling a line and a running expression, Korean texts in the console's code page, and
-# the picker dialog, owned by the console's window on the virtual display, chosen from with
-# the keyboard, its text then edited at RE's prompt; and a console in EUC-KR.
+# cancelling a line, a running expression and the picker dialog, Korean texts in the
+# console's code page, and the picker dialog, owned by the console's window on the virtual
+# display, chosen from with the keyboard, its text then edited at RE's prompt; the input
+# history kept for the next session in the local application data folder; and a console in
+# EUC-KR, whose history file CADHOST_HISTFILE names.
 # Usage: windowsConsoleSession.sh CADHOST.EXE EXAMPLES [WINE...]
 # Needs a display (DISPLAY, as scripts/run-tests.sh windows gives one) and xdotool to type
 # at the dialog; exits 77 without them.
@@ -21,6 +23,12 @@ if [ -z "${DISPLAY:-}" ] || ! command -v xdotool >/dev/null 2>&1; then
 fi
 
 cp "$examples/startup.lsp" "$examples/commands.lsp" "$examples/ZUV_DCL.CFG" "$work/"
+# The input history file where cadhost.exe keeps it, in the Wine prefix's local application
+# data folder: removed first, so that the first session starts without one.
+local_data=$("${wine[@]}" cmd /c echo %LOCALAPPDATA% </dev/null 2>/dev/null | tr -d '\r')
+history_file=$("${wine[@]}" winepath -u "$local_data\\cadhost\\history" </dev/null 2>/dev/null)
+[ -n "$local_data" ] && [ -n "$history_file" ] || fail "Wine names no local application data folder"
+rm -f "$history_file"
 keep_server
 tmuxc new-session -d -s session -x 110 -y 40 -c "$work" \
     "env LANG=${utf8:-C.UTF-8} DISPLAY=$DISPLAY $(printf '%q ' "${wine[@]}") $(printf '%q' "$cadhost") --load-lisp startup.lsp --load-lisp commands.lsp; echo \"cadhost ended: \$?\"; sleep 3600"
@@ -57,7 +65,33 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 xdotool key Return
-await_line '^Command: CIRCLE$' "the text chosen in the dialog does not run"
+# CIRCLE runs a second time, once the dialog is gone.
+for _ in $(seq 200); do
+    [ "$(joined_screen | grep -c '^Command: CIRCLE$')" -ge 2 ] && break
+    sleep 0.1
+done
+[ "$(joined_screen | grep -c '^Command: CIRCLE$')" -ge 2 ] ||
+    fail "the text chosen in the dialog does not run"
+
+# Ctrl-C at the console while the dialog is open cancels the pick, as Esc does, and nothing
+# after it: the next line runs.
+type_line "TO"
+dialog=""
+for _ in $(seq 200); do
+    dialog=$(xdotool search --name '^History \(' 2>/dev/null | head -1)
+    [ -n "$dialog" ] && break
+    sleep 0.1
+done
+[ -n "$dialog" ] || fail "TO opens no picker dialog"
+tmuxc send-keys -t session C-c
+for _ in $(seq 200); do
+    xdotool search --name '^History \(' >/dev/null 2>&1 || break
+    sleep 0.1
+done
+xdotool search --name '^History \(' >/dev/null 2>&1 && fail "Ctrl-C does not cancel the picker dialog"
+type_line "(+ 4 5)"
+await_line '^9$' "the line after a dialog cancelled by Ctrl-C does not run"
+screen_has_line '^; error: Function cancelled$' && fail "Ctrl-C at the dialog cancels what follows"
 
 # Tab lists the LISP functions that it cannot choose between, completes a name as far as
 # the names agree (strcat, strcase), and a command's name whole, with a blank after it.
@@ -111,13 +145,32 @@ await_line '^3$' "the session does not go on after a cancelled expression"
 type_line "QUIT"
 await_line '^cadhost ended: 0$' "QUIT does not end the session with status 0"
 
+# The session's lines are in the history file, in UTF-8, and Up at a new session brings
+# them back, the newest first.
+grep -qxF '(strcat "도면" "1")' "$history_file" 2>/dev/null ||
+    fail "the history file $history_file does not hold the session's lines in UTF-8"
+session=again
+tmuxc new-session -d -s again -x 110 -y 20 -c "$work" \
+    "env LANG=${utf8:-C.UTF-8} DISPLAY=$DISPLAY $(printf '%q ' "${wine[@]}") $(printf '%q' "$cadhost") --no-module; echo \"cadhost ended: \$?\"; sleep 3600"
+await_line '^Command: *$' "the second session shows no prompt"
+tmuxc send-keys -t again Up
+await_line '^Command: QUIT$' "Up at a new session does not bring back the last session's last line"
+tmuxc send-keys -t again Up
+await_line '^Command: \(\+ 1 2\)$' "Up again does not bring back the line before it"
+tmuxc send-keys -t again Enter
+await_line '^3$' "the line brought back from the last session does not run"
+type_line "QUIT"
+await_line '^cadhost ended: 0$' "QUIT does not end the second session with status 0"
+
 # A console in EUC-KR, which Windows converts as code page 949: Korean in and out.
 session=euc_kr
 tmuxc new-session -d -s euc_kr -x 110 -y 20 -c "$work" \
-    "env LANG=${utf8:-C.UTF-8} DISPLAY=$DISPLAY $(printf '%q ' "${wine[@]}") $(printf '%q' "$cadhost") --no-module --encoding EUC-KR; echo \"cadhost ended: \$?\"; sleep 3600"
+    "env LANG=${utf8:-C.UTF-8} DISPLAY=$DISPLAY CADHOST_HISTFILE=ιστορικό $(printf '%q ' "${wine[@]}") $(printf '%q' "$cadhost") --no-module --encoding EUC-KR; echo \"cadhost ended: \$?\"; sleep 3600"
 await_line '^Command: *$' "cadhost in EUC-KR shows no prompt"
 type_line '(strcat "도면" "1")'
 await_line '^"도면1"$' "a Korean text does not come back at an EUC-KR console"
 type_line "QUIT"
 await_line '^cadhost ended: 0$' "QUIT does not end the EUC-KR session with status 0"
+[ "$(cat "$work/ιστορικό" 2>/dev/null)" = '(strcat "도면" "1")
+QUIT' ] || fail "the history file that CADHOST_HISTFILE names does not hold the EUC-KR console's lines in UTF-8"
 echo "PASS: a session typed at the Windows console, with the picker dialog"
