@@ -68,7 +68,7 @@ class CTextIndex {
 
     void clear();
     void rebuild(const CStringList& list);
-    bool place(const CStringList& list, POSITION position, std::uint32_t hash);
+    bool place(const CStringList& list, std::uint16_t record);
     void unlink(std::uint16_t record);
     void takeOut(std::uint16_t record);
     bool prune(const CStringList& list);

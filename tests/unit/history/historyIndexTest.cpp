@@ -273,6 +273,26 @@ TEST_P(ChangedList, RecordingsAfterwardsFollowTheListAsItIsNow) {
 INSTANTIATE_TEST_SUITE_P(BehindTheRecorder, ChangedList, ::testing::ValuesIn(kChanges),
                          [](const auto& named) { return std::string(named.param.name); });
 
+// Code that is handed the list may make it longer than the index can hold: the recorder
+// then walks it, and every recording still follows the list as it is.
+TEST_F(PlatformTest, AListHandedOutAndMadeLongerThanTheIndexHoldsIsStillFollowed) {
+    CHistoryRecorder recorder;
+    for (int i = 0; i < recorder.maxEntries(); ++i) {
+        recorder.addEntry(("T" + std::to_string(i)).c_str());
+    }
+    CStringList& list = recorder.entries();
+    for (int i = 0; i < 100; ++i) {
+        list.AddTail(("EXTRA" + std::to_string(i)).c_str());
+    }
+    HistoryModel model;
+    model.texts = listOf(recorder);
+    for (const char* text : {"EXTRA50", "T0", "NEW", "T999", "EXTRA99", "EXTRA50", "T500"}) {
+        recorder.addEntry(text);
+        model.record(text);
+        ASSERT_EQ(listOf(recorder), model.texts) << "after recording " << text;
+    }
+}
+
 // A recording that cannot allocate after the picker removed a text loses nothing: the
 // history is the one the picker left, and the next recording finds every text.
 TEST_F(PlatformTest, AFailedRecordingAfterThePickersRemovalLeavesTheHistoryAsThePickerLeftIt) {
