@@ -46,7 +46,10 @@
 // slot; a text that the list holds twice is kept under its first node from the head, as a
 // walk would find it, and the other node is left out. A list longer than the records can
 // hold is not indexed; the owner walks it. The hash and the probe are inline in the
-// rebuild: a call per text would cost about as much as the rest of it. When the owner lends
+// rebuild: a call per text would cost about as much as the rest of it. A rebuild first
+// empties the slots of the records it had, run by run from each one's home, when they are
+// few, and the whole table when they are many: on a short list, clearing the table would
+// cost more than indexing it. When the owner lends
 // the list to code that may only remove texts, as the picker may (listPruned), the next
 // recording keeps the index if the list comes back with its count, head and tail as they
 // went, and otherwise walks the list beside the records, which are in the list's order:
@@ -74,6 +77,9 @@ constexpr std::size_t kSlotMask = kSlots - 1;
 constexpr std::uint16_t kRecords = 1024;
 constexpr std::uint16_t kNone = 0xffff;
 constexpr int kRetryWait = 1000;
+// Up to this many records, a rebuild empties the slots of the records it had one by one;
+// beyond, it clears the whole table.
+constexpr int kSweepLimit = 64;
 
 template <typename Word>
 Word wordAt(const char* bytes) {
@@ -388,6 +394,27 @@ void CTextIndex::removeTail(POSITION position) {
 
 void CTextIndex::clear() {
     std::memset(mSlotRecords, 0, kSlots * sizeof(std::uint16_t));
+    forgetRecords();
+}
+
+void CTextIndex::emptySlots() {
+    if (mCount > kSweepLimit) {
+        clear();
+        return;
+    }
+    // Each record's slot lies in the run of full slots that starts at its home, so emptying
+    // every run from each record's home to the first empty slot empties them all: a run
+    // emptied from further on was emptied to its end.
+    for (std::uint16_t record = mHead; record != kNone; record = mRecords[record].next) {
+        for (std::size_t slot = homeSlot(mRecords[record].hash); mSlotRecords[slot] != 0;
+             slot = (slot + 1) & kSlotMask) {
+            mSlotRecords[slot] = 0;
+        }
+    }
+    forgetRecords();
+}
+
+void CTextIndex::forgetRecords() {
     mHead = kNone;
     mTail = kNone;
     mFree = kNone;
@@ -429,7 +456,7 @@ TORVEL_INLINE bool CTextIndex::place(const CStringList& list, std::uint16_t reco
 }
 
 void CTextIndex::rebuild(const CStringList& list) {
-    clear();
+    emptySlots();
     mState = State::kCurrent;
     if (list.GetCount() > kRecords) {
         stopAnswering();

@@ -127,6 +127,32 @@ TEST_P(CollidingTexts, StayDistinctAndMoveAsTheModelSays) {
 INSTANTIATE_TEST_SUITE_P(AgainstTheKeyInUse, CollidingTexts, ::testing::ValuesIn(kCollisions),
                          [](const auto& named) { return std::string(named.param.name); });
 
+// A rebuild empties every slot that the list before it filled: texts that filled one run of
+// slots, handed out and replaced by as many others on the same home slot, leave no slot
+// behind, so that the new texts all fit within the probe limit and the index answers for
+// each of them.
+TEST_F(PlatformTest, ARebuildLeavesNoSlotOfTheListBeforeIt) {
+    CHistoryRecorder recorder;
+    const std::vector<std::string> texts = sameSlot(recorder.index(), 40, 300);
+    for (std::size_t i = 0; i < 20; ++i) {
+        recorder.addEntry(texts[i].c_str());
+    }
+    CStringList& list = recorder.entries();
+    list.RemoveAll();
+    for (std::size_t i = 20; i < 40; ++i) {
+        list.AddTail(texts[i].c_str());
+    }
+    recorder.addEntry("OTHER");
+    const CHistoryRecorder& view = recorder;
+    for (std::size_t i = 20; i < 40; ++i) {
+        const std::string& text = texts[i];
+        std::uint32_t hash = view.index().hashOf(text.c_str(), text.size());
+        EXPECT_EQ(view.index().find(view.entries(), text.c_str(), text.size(), hash),
+                  view.entries().Find(text.c_str()))
+            << text;
+    }
+}
+
 // Texts that share a home slot under one recorder's key are spread under another's, so
 // texts made against one history do not collide in the next.
 TEST(HistoryIndexKey, TextsCollidingUnderOneKeyAreSpreadUnderAnother) {
