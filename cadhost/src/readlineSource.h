@@ -33,6 +33,8 @@ class ReadlineSource : public LineSource {
     bool cancelled() const override { return mCancelled; }
     // Up brings the line back, as it does a typed one.
     void remember(const std::string& line) override;
+    // Readline's own reverse search of the input history moves from Ctrl-R to Alt-R.
+    void pickLinesWith(LinePicker picker) override;
 
   private:
     void addToHistory(const std::string& line);

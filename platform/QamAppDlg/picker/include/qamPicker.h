@@ -64,10 +64,14 @@ class Texts {
     const CStringList* mList = nullptr;
 };
 
-// One call of the picker: who asked and the texts to choose from.
+// One call of the picker: who asked, the texts to choose from, and the filter that the
+// picker starts with (in the code page, as the texts are), which the user then edits as if
+// typed. The library's call from the module gives none; a host that opens the picker on
+// what its user has typed so far sets it in its front end.
 struct Request {
     HWND parent = nullptr;
     Texts texts;
+    std::string filter;
 };
 
 // What the user did with one picker: the text chosen, if any, and the texts removed from
