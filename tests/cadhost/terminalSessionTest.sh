@@ -521,6 +521,52 @@ history_keeps_no_run() {
         fail "expected LINE, TO and QUIT once each, got: $(cat "$file")"
 }
 
+# Ctrl-R at the prompt opens TORVEL.ARX's picker with the line typed so far as its filter,
+# through the host's line loop as (torvel), which the module does not record. Enter puts
+# the text chosen on the line unrun, for editing; Enter then runs it, and it is in both
+# histories as a typed line. Esc gives the line back as it was, its cursor too. Alt-R is
+# Readline's own search of the input history.
+ctrl_r_puts_the_text_on_the_line() {
+    start 100 30
+    enter CIRCLE
+    enter LINE
+    enter "(setq a 1)"
+    type_text "cir"
+    send C-r
+    expect_line 2 "Filter: cir"
+    expect_line 3 "> CIRCLE"
+    send Enter
+    await last_line_is "Command: CIRCLE" || fail "expected CIRCLE on the line"
+    # What is typed now goes on the same line: CIRCLE did not run.
+    type_text "#"
+    await last_line_is "Command: CIRCLE#" || fail "expected CIRCLE still being edited"
+    send BSpace Enter
+    await last_line_is "Command:" || fail "expected CIRCLE to run and the prompt after it"
+    enter "(torvel)"
+    expect '^History \(3 of 3\)' "the picker on three texts, (torvel) among none"
+    expect_line 3 "> CIRCLE"
+    send Escape
+    expect '^nil$' "the cancelled picker"
+    local recalled
+    for recalled in "(torvel)" CIRCLE "(setq a 1)"; do
+        send Up
+        await last_line_is "Command: $recalled" || fail "expected Up to bring back: $recalled"
+    done
+    send C-u
+    type_text "li"
+    send C-a C-r
+    expect_line 2 "Filter: li"
+    send Escape
+    await last_line_is "Command: li" || fail "expected the line as it was after Esc"
+    type_text "#"
+    await last_line_is "Command: #li" || fail "expected the cursor where it was"
+    send C-e C-u M-r
+    type_text "LIN"
+    expect '^\(reverse-i-search\)`LIN.: LINE$' "Readline's own search on Alt-R"
+    send C-g
+    quit
+}
+
 # --- the table ------------------------------------------------------------------------
 
 run "the picker opens at the size of a terminal resized at the prompt" resize_before_the_picker
@@ -551,6 +597,8 @@ run "Delete in the picker removes the text from the history" delete_leaves_the_h
 run "Ctrl-C at getstring's prompt cancels the expression" cancel_at_getstring
 run "Ctrl-C cancels an endless LISP loop, and the session goes on" cancel_an_endless_loop
 run "Up at RE's prompt brings back the text chosen, to edit" edit_the_recalled_text
+run "Ctrl-R opens the picker on the line typed and puts the text chosen on it" \
+    ctrl_r_puts_the_text_on_the_line
 run "Ctrl-Z and fg at the prompt give the prompt and the line back" stop_and_continue
 run "Ctrl-Z and fg at the numbered list give its prompt back" stop_and_continue_in_the_numbered_list
 
