@@ -141,7 +141,7 @@ class Session : private lisp::LispHost, private HostActions {
     std::optional<std::string> mPendingLine;  // a line that the picker read and gave back
     // While Ctrl-R's picker is open: the filter it starts with, in the code page.
     std::optional<std::string> mLineFilter;
-    std::vector<Place> mFailures;             // in order
+    std::vector<Place> mFailures;  // in order
     std::set<std::string> mFailed;
     int mFedDepth = 0;
     bool mQuit = false;
