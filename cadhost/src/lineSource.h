@@ -43,6 +43,9 @@ class LineSource {
     virtual void remember(const std::string& line) { (void)line; }
     // What Ctrl-R does from now on at a source that a user types at; none rings the bell.
     virtual void pickLinesWith(LinePicker picker) { (void)picker; }
+    // Keys typed at the terminal that another reader of it took and left (the picker, after
+    // the Esc that closed it), as the terminal sent them: read before the terminal's next.
+    virtual void typedAhead(const std::string& keys) { (void)keys; }
 };
 
 // The lines of a file or of standard input, one after the other.

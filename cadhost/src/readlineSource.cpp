@@ -286,6 +286,15 @@ bool ReadlineSource::read(const std::string& prompt, std::string& line) {
     }
     rl_callback_handler_install(prompt.c_str(), onLine);
     while (!gPending.done) {
+        if (!mKeysAhead.empty() && gPendingSignal == 0) {
+            // Readline reads what is put back before the terminal, all of it at once.
+            for (char key : mKeysAhead) {
+                rl_stuff_char(static_cast<unsigned char>(key));
+            }
+            mKeysAhead.clear();
+            rl_callback_read_char();
+            continue;
+        }
         int ready = -1;
         errno = EINTR;
         // A signal that came while Readline worked on a key is acted on before the wait.

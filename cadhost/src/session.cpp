@@ -68,15 +68,15 @@ Session::Session(Console& console, LineSource& source, std::unique_ptr<TextConve
         qam::picker::use_front_end(
             [this, picker = std::move(terminalPicker)](const qam::picker::Request& request) {
                 mConsole.flush();
+                qam::picker::Request asked = request;
                 if (mLineFilter) {
-                    // Ctrl-R's: the text chosen goes on the line, and into the input
-                    // history once it runs as a typed line.
-                    qam::picker::Request fromLine = request;
-                    fromLine.filter = *mLineFilter;
-                    return picker(fromLine);
+                    asked.filter = *mLineFilter;
                 }
-                qam::picker::Answer answer = picker(request);
-                if (answer.chosen) {
+                qam::picker::Answer answer = picker(asked);
+                mSource.typedAhead(answer.typedAfter);
+                // Ctrl-R's text goes on the line, and into the input history once it runs
+                // as a typed line.
+                if (answer.chosen && !mLineFilter) {
                     mSource.remember(mConsole.forTerminal(*answer.chosen));
                 }
                 return answer;

@@ -567,6 +567,23 @@ ctrl_r_puts_the_text_on_the_line() {
     quit
 }
 
+# A key typed right after the Esc that closes the picker (within its wait for the rest of a
+# sequence) is not lost: the prompt reads it, a named key as well, whether TO or Ctrl-R
+# opened the picker.
+esc_then_a_key_is_kept() {
+    start 100 30
+    enter LINE
+    enter TO
+    expect '^Filter:$' "the picker"
+    send Escape ARC
+    await last_line_is "Command: ARC" || fail "expected ARC typed after the Esc on the line"
+    send C-r
+    expect '^Filter: ARC$' "the picker on the line"
+    send Escape Up
+    await last_line_is "Command: TO" || fail "expected Up after the Esc to bring back TO"
+    quit
+}
+
 # --- the table ------------------------------------------------------------------------
 
 run "the picker opens at the size of a terminal resized at the prompt" resize_before_the_picker
@@ -599,6 +616,8 @@ run "Ctrl-C cancels an endless LISP loop, and the session goes on" cancel_an_end
 run "Up at RE's prompt brings back the text chosen, to edit" edit_the_recalled_text
 run "Ctrl-R opens the picker on the line typed and puts the text chosen on it" \
     ctrl_r_puts_the_text_on_the_line
+run "A key typed right after the Esc that closes the picker reaches the prompt" \
+    esc_then_a_key_is_kept
 run "Ctrl-Z and fg at the prompt give the prompt and the line back" stop_and_continue
 run "Ctrl-Z and fg at the numbered list give its prompt back" stop_and_continue_in_the_numbered_list
 

@@ -86,6 +86,11 @@ struct Answer {
     // of a pick that chose nothing, a 1 with nothing written), as tests of its callers need.
     std::optional<int> result = std::nullopt;
     std::optional<std::string> written = std::nullopt;
+    // What the user typed right after the Esc that closed the terminal picker, as the
+    // terminal sent it, which the picker did not read as a key of its own: for the host to
+    // read before the terminal's next keys, so that no key typed quickly is lost. Empty
+    // for every other way out, and from the dialog.
+    std::string typedAfter = std::string();
 };
 
 using FrontEnd = std::function<Answer(const Request& request)>;
