@@ -256,6 +256,7 @@ Answer pickInTerminal(std::vector<std::string> texts, const std::string& filter,
         Terminal terminal;
         if (terminal.isOpen()) {
             answer = ScreenPicker(terminal, std::move(texts), filter, encoding).run();
+            answer.typedAfter = terminal.typedAfterEscape();
             signal = terminal.endingSignal();
         } else if (terminal.lineInput() != nullptr) {
             answer = pickFromNumberedList(terminal.lineInput(), terminal.lineOutput(),
