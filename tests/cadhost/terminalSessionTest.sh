@@ -310,18 +310,25 @@ failed_lines_end_well() {
     ! screen_has_line 'failed' || fail "failed lines were listed"
 }
 
-# signal_ends NAME PLACE: the signal, sent at the prompt or while the picker is open, ends
-# cadhost by its usual course, with the terminal's modes back as they were.
+# signal_ends NAME PLACE: the signal, sent at the prompt, while the picker is open, or while
+# Ctrl-R's picker is (inside Readline's handling of a key), ends cadhost by its usual
+# course, with the terminal's modes back as they were.
 signal_ends() {
     local name=$1 place=$2
     start 80 24
     enter LINE
-    if [ "$place" = picker ]; then
-        enter TO
-        expect '^History \(1 of 1\)' "the picker"
-    else
-        type_text "(setq"
-    fi
+    case "$place" in
+        picker)
+            enter TO
+            expect '^History \(1 of 1\)' "the picker"
+            ;;
+        "Ctrl-R picker")
+            type_text "li"
+            send C-r
+            expect '^Filter: li$' "Ctrl-R's picker"
+            ;;
+        *) type_text "(setq" ;;
+    esac
     local shell pid
     shell=$(tmuxc list-panes -t "$session" -F '#{pane_pid}')
     pid=$(pgrep -P "$shell" -x cadhost) || fail "cadhost's process not found"
@@ -595,7 +602,7 @@ run "TERM=dumb: the picker is a numbered list" numbered_list_on_a_dumb_terminal
 run "failed lines at a terminal, then QUIT: exit status 0" failed_lines_end_well QUIT
 run "failed lines at a terminal, then Ctrl-D: exit status 0" failed_lines_end_well C-d
 for name in TERM HUP QUIT; do
-    for place in prompt picker; do
+    for place in prompt picker "Ctrl-R picker"; do
         run "SIG$name at the $place gives the terminal back" signal_ends "$name" "$place"
     done
 done
