@@ -113,10 +113,12 @@ struct TerminalEncoding {
 };
 
 // The interactive front end: a list in the terminal with type-to-filter, arrows and page
-// keys, Enter to choose, Esc to cancel. It gives the terminal back as it found it. On a
-// terminal without cursor control (or of an unset or unknown type) it shows a numbered
-// list instead and reads a number or a text; without a terminal it says why on standard
-// error and cancels. On Windows, which has no curses, it cancels every pick.
+// keys, Enter to choose, Esc to cancel, starting with the request's filter as if typed. It
+// gives the terminal back as it found it, and a key typed right after the Esc that closed
+// it in the answer (typedAfter). On a terminal without cursor control (or of an unset or
+// unknown type) it shows a numbered list instead, which ignores the filter, and reads a
+// number or a text; without a terminal it says why on standard error and cancels. On
+// Windows, which has no curses, it cancels every pick.
 QAM_API FrontEnd terminal_front_end(TerminalEncoding encoding);
 
 #if defined(_WIN32)
