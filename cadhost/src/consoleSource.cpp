@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <optional>
 
 #include "hostSystem.h"
 #include "interruption.h"
@@ -14,6 +15,7 @@ namespace {
 
 constexpr wchar_t kEndOfInput = 0x1A;  // Ctrl-Z
 constexpr wchar_t kInterrupt = 0x03;   // Ctrl-C, where the console hands it on as a key
+constexpr wchar_t kPick = 0x12;        // Ctrl-R
 
 std::atomic<bool> gReading{false};
 
@@ -246,6 +248,20 @@ bool ConsoleSource::read(const std::string& prompt, std::string& line) {
             mCancelled = true;
             line.clear();
             return true;
+        }
+        if (record.EventType == KEY_EVENT && event.bKeyDown && event.uChar.UnicodeChar == kPick &&
+            mPicker) {
+            // Ctrl-R: what the picking shows goes on the lines after the line typed, and the
+            // prompt comes back after them with the text chosen, or with the line and its
+            // cursor as they were.
+            screen.leave(mEditor.text());
+            if (std::optional<std::string> chosen = mPicker(bytesOf(mCodePage, mEditor.text()))) {
+                mEditor.replaceLine(widened(*chosen));
+            }
+            show(prompt);
+            screen.begin();
+            screen.draw(mEditor.text(), mEditor.cursor());
+            continue;
         }
         LineEditor::Key key;
         wchar_t character = 0;

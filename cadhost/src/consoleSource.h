@@ -1,9 +1,11 @@
 // Lines typed at a Windows console, edited by cadhost's own line editor on the console's
-// key events: Tab completes names, Up and Down walk the input history.
+// key events: Tab completes names, Up and Down walk the input history, Ctrl-R hands the
+// line to the session's picker.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "inputHistory.h"
 #include "lineEditor.h"
@@ -47,6 +49,7 @@ class ConsoleSource : public LineSource {
     bool cancelled() const override { return mCancelled; }
     // Up brings the line back, as it does a typed one.
     void remember(const std::string& line) override;
+    void pickLinesWith(LinePicker picker) override { mPicker = std::move(picker); }
 
   private:
     std::wstring widened(const std::string& text) const;
@@ -55,6 +58,7 @@ class ConsoleSource : public LineSource {
     NameProvider mNames;
     std::unique_ptr<EditHistory> mHistory;
     LineEditor mEditor;
+    LinePicker mPicker;
     void* mOutput;  // the console's screen, whatever standard output is
     long mLineNumber = 0;
     bool mCancelled = false;

@@ -195,6 +195,12 @@ bool LineEditor::press(Key key, wchar_t character) {
     return false;
 }
 
+void LineEditor::replaceLine(std::wstring text) {
+    mText = std::move(text);
+    mCursor = mText.size();
+    mListed.clear();
+}
+
 // Shows the history's line at the index, or the line being typed past the newest.
 void LineEditor::recall(std::size_t index) {
     mRecalled = index;

@@ -80,6 +80,10 @@ class LineEditor {
     // Applies the key; true when it ends the line (Enter), which then stands in text().
     bool press(Key key, wchar_t character = 0);
 
+    // Puts the text in place of the line, the cursor after it, for editing on (Ctrl-R's
+    // text of the picker).
+    void replaceLine(std::wstring text);
+
     const std::wstring& text() const { return mText; }
     std::size_t cursor() const { return mCursor; }
     // The matches to list after a Tab that found several and could add nothing to the

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ enum class NameKind {
 };
 // The names of a kind that Tab completes.
 using NameProvider = std::function<std::vector<std::string>(NameKind kind)>;
+
+// What Ctrl-R gives for the line being typed (as read() would hand it on): a text to put
+// in its place for further editing, or nothing to leave it as it was. It may write to the
+// terminal, which the source has left on a line of its own, and shows the prompt after.
+using LinePicker = std::function<std::optional<std::string>(const std::string& typed)>;
 
 class LineSource {
   public:
@@ -35,6 +41,11 @@ class LineSource {
     // Keeps a line that the user chose rather than typed, such as a text of the picker, for
     // the input history to bring back and edit.
     virtual void remember(const std::string& line) { (void)line; }
+    // What Ctrl-R does from now on at a source that a user types at; none rings the bell.
+    virtual void pickLinesWith(LinePicker picker) { (void)picker; }
+    // Keys typed at the terminal that another reader of it took and left (the picker, after
+    // the Esc that closed it), as the terminal sent them: read before the terminal's next.
+    virtual void typedAhead(const std::string& keys) { (void)keys; }
 };
 
 // The lines of a file or of standard input, one after the other.

@@ -124,7 +124,9 @@ constexpr char kTypingHelp[] =
 Home, End, Backspace, Delete and Esc (the whole line) edit; Up and Down walk the input
 history, the text chosen in the picker among its lines; Tab completes command and function
 names, and a call of a function without arguments whole, and a drawing's name after SWITCH
-or OPEN; Ctrl-C cancels a line, Ctrl-Z then Enter or QUIT ends the session. The input
+or OPEN; Ctrl-R opens the picker on the module's history with the line as its filter, and
+puts the text chosen on the line to edit (Enter runs it, Esc in the picker leaves the line
+as it was); Ctrl-C cancels a line, Ctrl-Z then Enter or QUIT ends the session. The input
 history is kept from one session to the next in %LOCALAPPDATA%\cadhost\history, or in the
 file that CADHOST_HISTFILE names (empty: none). Standard input is read when it is no
 console. SCRIPT is a file of input
@@ -158,8 +160,11 @@ removed texts back.
 constexpr char kTypingHelp[] =
     R"(Without SCRIPT, cadhost reads the terminal, with line editing and an input history (GNU
 Readline; Tab completes command and function names, and a call of a function without
-arguments whole, and a drawing's name after SWITCH or OPEN; Ctrl-C cancels a line, Ctrl-D
-or QUIT ends the session), or standard input when that is no terminal. The input history
+arguments whole, and a drawing's name after SWITCH or OPEN; Ctrl-R opens the picker on
+the module's history with the line as its filter, and puts the text chosen on the line to
+edit (Enter runs it, Esc in the picker leaves the line as it was), and Alt-R is Readline's
+own reverse search of the input history; Ctrl-C cancels a line, Ctrl-D or QUIT ends the
+session), or standard input when that is no terminal. The input history
 is kept from one session to the next in $XDG_STATE_HOME/cadhost/history (or
 ~/.local/state/cadhost/history), or in the file that CADHOST_HISTFILE names (empty: none). SCRIPT is a file of input lines, or - for standard input.
 Lines that are not typed are echoed after their prompt.

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 // Readline's header needs the standard I/O declarations ahead of it.
 #include <readline/history.h>
@@ -112,6 +114,37 @@ PendingLine gPending;
 
 NameProvider gNames;
 std::vector<std::string> gMatches;
+LinePicker gLinePicker;
+
+// Ctrl-R: the line as typed stays on the screen, what the picking shows follows it on lines
+// of its own, and the prompt comes back after them with the text chosen, or with the line
+// and its cursor as they were. The terminal is in the modes it has between two lines while
+// the picker takes it.
+int pickLine(int, int) {
+    if (!gLinePicker) {
+        rl_ding();
+        return 0;
+    }
+    std::string typed(rl_line_buffer, static_cast<std::size_t>(rl_end));
+    int point = rl_point;
+    rl_point = rl_end;
+    rl_redisplay();
+    rl_crlf();
+    std::fflush(rl_outstream);
+    rl_deprep_terminal();
+    std::optional<std::string> chosen = gLinePicker(typed);
+    rl_prep_terminal(1);
+    rl_reset_screen_size();
+    if (chosen) {
+        rl_replace_line(chosen->c_str(), 0);
+        rl_point = rl_end;
+    } else {
+        rl_point = point;
+    }
+    rl_on_new_line();
+    rl_redisplay();
+    return 0;
+}
 
 void onLine(char* text) {
     gPending.done = true;
@@ -209,6 +242,9 @@ ReadlineSource::ReadlineSource(NameProvider names, std::string historyFile, bool
     rl_change_environment = 0;
     rl_attempted_completion_function = complete;
     rl_basic_word_break_characters = const_cast<char*>(" \t\n\"'();");
+    // Ctrl-R is the picker's, as fzf's key binding makes it; Alt-R is Readline's own search.
+    rl_bind_key(CTRL('R'), pickLine);
+    rl_bind_keyseq("\\er", rl_reverse_search_history);
     using_history();
     stifle_history(static_cast<int>(kInputHistoryLines));
     for (const std::string& line : mHistory.lines()) {
@@ -223,6 +259,7 @@ ReadlineSource::~ReadlineSource() {
     clear_history();
     gNames = nullptr;
     gMatches.clear();
+    gLinePicker = nullptr;
 }
 
 bool ReadlineSource::read(const std::string& prompt, std::string& line) {
@@ -249,6 +286,15 @@ bool ReadlineSource::read(const std::string& prompt, std::string& line) {
     }
     rl_callback_handler_install(prompt.c_str(), onLine);
     while (!gPending.done) {
+        if (!mKeysAhead.empty() && gPendingSignal == 0) {
+            // Readline reads what is put back before the terminal, all of it at once.
+            for (char key : mKeysAhead) {
+                rl_stuff_char(static_cast<unsigned char>(key));
+            }
+            mKeysAhead.clear();
+            rl_callback_read_char();
+            continue;
+        }
         int ready = -1;
         errno = EINTR;
         // A signal that came while Readline worked on a key is acted on before the wait.
@@ -320,6 +366,10 @@ void ReadlineSource::addToHistory(const std::string& line) {
     if (kept) {
         add_history(line.c_str());
     }
+}
+
+void ReadlineSource::pickLinesWith(LinePicker picker) {
+    gLinePicker = std::move(picker);
 }
 
 std::string ReadlineSource::position() const {

@@ -33,6 +33,9 @@ class ReadlineSource : public LineSource {
     bool cancelled() const override { return mCancelled; }
     // Up brings the line back, as it does a typed one.
     void remember(const std::string& line) override;
+    // Readline's own reverse search of the input history moves from Ctrl-R to Alt-R.
+    void pickLinesWith(LinePicker picker) override;
+    void typedAhead(const std::string& keys) override { mKeysAhead += keys; }
 
   private:
     void addToHistory(const std::string& line);
@@ -40,6 +43,8 @@ class ReadlineSource : public LineSource {
     InputHistory mHistory;
     // The lines of a pasted block still to give.
     std::deque<std::string> mPasted;
+    // Keys for Readline to read before the terminal's, one by one.
+    std::string mKeysAhead;
     long mLineNumber = 0;
     bool mCancelled = false;
 };

@@ -20,6 +20,9 @@ namespace {
 // itself would forever.
 constexpr int kMaxFedDepth = 16;
 
+// What Ctrl-R at the command prompt runs, as a LISP line typed there would.
+constexpr char kPickerCall[] = "(torvel)";
+
 std::string firstLineOf(const std::string& text) {
     return text.substr(0, text.find('\n'));
 }
@@ -65,21 +68,28 @@ Session::Session(Console& console, LineSource& source, std::unique_ptr<TextConve
         qam::picker::use_front_end(
             [this, picker = std::move(terminalPicker)](const qam::picker::Request& request) {
                 mConsole.flush();
+                qam::picker::Request asked = request;
+                if (mLineFilter) {
+                    asked.filter = *mLineFilter;
+                }
 #if defined(_WIN32)
                 // Ctrl-C at the console while the dialog is open cancels the pick, as Esc
                 // does, and nothing after it: the request ends with the dialog.
                 bool pending = interruptionRequested();
                 void (*waker)() = setInterruptionWaker(qam::picker::cancel_dialog);
-                qam::picker::Answer answer = picker(request);
+                qam::picker::Answer answer = picker(asked);
                 setInterruptionWaker(waker);
                 if (!pending && interruptionRequested()) {
                     answer.chosen.reset();
                     clearInterruption();
                 }
 #else
-                qam::picker::Answer answer = picker(request);
+                qam::picker::Answer answer = picker(asked);
 #endif
-                if (answer.chosen) {
+                mSource.typedAhead(answer.typedAfter);
+                // Ctrl-R's text goes on the line, and into the input history once it runs
+                // as a typed line.
+                if (answer.chosen && !mLineFilter) {
                     mSource.remember(mConsole.forTerminal(*answer.chosen));
                 }
                 return answer;
@@ -118,7 +128,7 @@ void Session::start(const std::vector<std::string>& modules,
 
 void Session::run() {
     std::string line;
-    while (!mQuit && nextLine(kCommandPrompt, line)) {
+    while (!mQuit && nextCommandLine(line)) {
         runLine(line);
         mLisp.release();
     }
@@ -166,6 +176,54 @@ bool Session::nextLine(const std::string& prompt, std::string& line) {
         return true;
     }
     return readInput(prompt, line);
+}
+
+// Ctrl-R opens the picker at the command prompt, and at no prompt of a command or of LISP.
+bool Session::nextCommandLine(std::string& line) {
+    mSource.pickLinesWith([this](const std::string& typed) { return pickForLine(typed); });
+    bool read = nextLine(kCommandPrompt, line);
+    mSource.pickLinesWith(nullptr);
+    return read;
+}
+
+// Ctrl-R: (torvel) runs through the host's line loop as the LISP line would (so that the
+// module, which never records its own call, hears it start), with its picker starting on
+// the line typed so far as the filter. The text chosen is for the user to edit and run.
+std::optional<std::string> Session::pickForLine(const std::string& typed) {
+    mConsole.typed();  // the source has ended the line being typed on the screen
+    std::string filter = typed;
+    if (mFromTerminal) {
+        filter = mFromTerminal->convert(typed);
+    }
+    std::optional<std::string> chosen;
+    if (!refuseWithoutDrawing()) {
+        lisp::ReadResult call = lisp::readForms(kPickerCall);
+        lisp::Evaluator& evaluator = mLisp.current();
+        mLineFilter = filter;
+        struct FilterScope {
+            std::optional<std::string>& filter;
+            ~FilterScope() { filter.reset(); }
+        } scope{mLineFilter};
+        try {
+            sim::host::run_lisp_line(kPickerCall, [&call, &evaluator, &chosen] {
+                lisp::Value value = evaluator.evaluate(call.forms.front());
+                if (value.kind == lisp::Value::Kind::kString) {
+                    chosen = value.text;
+                }
+                return sim::host::LispEnd::kEnded;
+            });
+        } catch (const lisp::LispError& error) {
+            mConsole.message(std::string("; error: ") + error.what());
+        } catch (const std::bad_alloc&) {
+            mConsole.message("; error: out of memory");
+        }
+    }
+    mConsole.endLine();
+    mConsole.flush();
+    if (!chosen) {
+        return std::nullopt;
+    }
+    return mConsole.forTerminal(*chosen);
 }
 
 void Session::runLine(const std::string& line) {

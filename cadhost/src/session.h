@@ -78,6 +78,8 @@ class Session : private lisp::LispHost, private HostActions {
     bool readInput(const std::string& prompt, std::string& line);
     std::string lostInConversion(const std::string& raw) const;
     bool nextLine(const std::string& prompt, std::string& line);
+    bool nextCommandLine(std::string& line);
+    std::optional<std::string> pickForLine(const std::string& typed);
     void runLine(const std::string& line);
     void runTyped(const std::string& text, bool fromInput);
     void runText(const std::string& text, bool fromInput);
@@ -137,7 +139,9 @@ class Session : private lisp::LispHost, private HostActions {
     TypeAhead mTypeAhead;
     std::vector<std::string> mStartupLisp;    // the files, in the order given
     std::optional<std::string> mPendingLine;  // a line that the picker read and gave back
-    std::vector<Place> mFailures;             // in order
+    // While Ctrl-R's picker is open: the filter it starts with, in the code page.
+    std::optional<std::string> mLineFilter;
+    std::vector<Place> mFailures;  // in order
     std::set<std::string> mFailed;
     int mFedDepth = 0;
     bool mQuit = false;

@@ -310,18 +310,25 @@ failed_lines_end_well() {
     ! screen_has_line 'failed' || fail "failed lines were listed"
 }
 
-# signal_ends NAME PLACE: the signal, sent at the prompt or while the picker is open, ends
-# cadhost by its usual course, with the terminal's modes back as they were.
+# signal_ends NAME PLACE: the signal, sent at the prompt, while the picker is open, or while
+# Ctrl-R's picker is (inside Readline's handling of a key), ends cadhost by its usual
+# course, with the terminal's modes back as they were.
 signal_ends() {
     local name=$1 place=$2
     start 80 24
     enter LINE
-    if [ "$place" = picker ]; then
-        enter TO
-        expect '^History \(1 of 1\)' "the picker"
-    else
-        type_text "(setq"
-    fi
+    case "$place" in
+        picker)
+            enter TO
+            expect '^History \(1 of 1\)' "the picker"
+            ;;
+        "Ctrl-R picker")
+            type_text "li"
+            send C-r
+            expect '^Filter: li$' "Ctrl-R's picker"
+            ;;
+        *) type_text "(setq" ;;
+    esac
     local shell pid
     shell=$(tmuxc list-panes -t "$session" -F '#{pane_pid}')
     pid=$(pgrep -P "$shell" -x cadhost) || fail "cadhost's process not found"
@@ -521,6 +528,69 @@ history_keeps_no_run() {
         fail "expected LINE, TO and QUIT once each, got: $(cat "$file")"
 }
 
+# Ctrl-R at the prompt opens TORVEL.ARX's picker with the line typed so far as its filter,
+# through the host's line loop as (torvel), which the module does not record. Enter puts
+# the text chosen on the line unrun, for editing; Enter then runs it, and it is in both
+# histories as a typed line. Esc gives the line back as it was, its cursor too. Alt-R is
+# Readline's own search of the input history.
+ctrl_r_puts_the_text_on_the_line() {
+    start 100 30
+    enter CIRCLE
+    enter LINE
+    enter "(setq a 1)"
+    type_text "cir"
+    send C-r
+    expect_line 2 "Filter: cir"
+    expect_line 3 "> CIRCLE"
+    send Enter
+    await last_line_is "Command: CIRCLE" || fail "expected CIRCLE on the line"
+    # What is typed now goes on the same line: CIRCLE did not run.
+    type_text "#"
+    await last_line_is "Command: CIRCLE#" || fail "expected CIRCLE still being edited"
+    send BSpace Enter
+    await last_line_is "Command:" || fail "expected CIRCLE to run and the prompt after it"
+    enter "(torvel)"
+    expect '^History \(3 of 3\)' "the picker on three texts, (torvel) among none"
+    expect_line 3 "> CIRCLE"
+    send Escape
+    expect '^nil$' "the cancelled picker"
+    local recalled
+    for recalled in "(torvel)" CIRCLE "(setq a 1)"; do
+        send Up
+        await last_line_is "Command: $recalled" || fail "expected Up to bring back: $recalled"
+    done
+    send C-u
+    type_text "li"
+    send C-a C-r
+    expect_line 2 "Filter: li"
+    send Escape
+    await last_line_is "Command: li" || fail "expected the line as it was after Esc"
+    type_text "#"
+    await last_line_is "Command: #li" || fail "expected the cursor where it was"
+    send C-e C-u M-r
+    type_text "LIN"
+    expect '^\(reverse-i-search\)`LIN.: LINE$' "Readline's own search on Alt-R"
+    send C-g
+    quit
+}
+
+# A key typed right after the Esc that closes the picker (within its wait for the rest of a
+# sequence) is not lost: the prompt reads it, a named key as well, whether TO or Ctrl-R
+# opened the picker.
+esc_then_a_key_is_kept() {
+    start 100 30
+    enter LINE
+    enter TO
+    expect '^Filter:$' "the picker"
+    send Escape ARC
+    await last_line_is "Command: ARC" || fail "expected ARC typed after the Esc on the line"
+    send C-r
+    expect '^Filter: ARC$' "the picker on the line"
+    send Escape Up
+    await last_line_is "Command: TO" || fail "expected Up after the Esc to bring back TO"
+    quit
+}
+
 # --- the table ------------------------------------------------------------------------
 
 run "the picker opens at the size of a terminal resized at the prompt" resize_before_the_picker
@@ -532,7 +602,7 @@ run "TERM=dumb: the picker is a numbered list" numbered_list_on_a_dumb_terminal
 run "failed lines at a terminal, then QUIT: exit status 0" failed_lines_end_well QUIT
 run "failed lines at a terminal, then Ctrl-D: exit status 0" failed_lines_end_well C-d
 for name in TERM HUP QUIT; do
-    for place in prompt picker; do
+    for place in prompt picker "Ctrl-R picker"; do
         run "SIG$name at the $place gives the terminal back" signal_ends "$name" "$place"
     done
 done
@@ -551,6 +621,10 @@ run "Delete in the picker removes the text from the history" delete_leaves_the_h
 run "Ctrl-C at getstring's prompt cancels the expression" cancel_at_getstring
 run "Ctrl-C cancels an endless LISP loop, and the session goes on" cancel_an_endless_loop
 run "Up at RE's prompt brings back the text chosen, to edit" edit_the_recalled_text
+run "Ctrl-R opens the picker on the line typed and puts the text chosen on it" \
+    ctrl_r_puts_the_text_on_the_line
+run "A key typed right after the Esc that closes the picker reaches the prompt" \
+    esc_then_a_key_is_kept
 run "Ctrl-Z and fg at the prompt give the prompt and the line back" stop_and_continue
 run "Ctrl-Z and fg at the numbered list give its prompt back" stop_and_continue_in_the_numbered_list
 

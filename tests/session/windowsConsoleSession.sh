@@ -3,9 +3,10 @@
 # terminal): cadhost's line editor with its input history and Tab's completion, Ctrl-C
 # cancelling a line, a running expression and the picker dialog, Korean texts in the
 # console's code page, and the picker dialog, owned by the console's window on the virtual
-# display, chosen from with the keyboard, its text then edited at RE's prompt; the input
-# history kept for the next session in the local application data folder; and a console in
-# EUC-KR, whose history file CADHOST_HISTFILE names.
+# display, chosen from with the keyboard, its text then edited at RE's prompt, and opened by
+# Ctrl-R on the line typed with its text put back on the line; the input history kept for
+# the next session in the local application data folder; and a console in EUC-KR, whose
+# history file CADHOST_HISTFILE names.
 # Usage: windowsConsoleSession.sh CADHOST.EXE EXAMPLES [WINE...]
 # Needs a display (DISPLAY, as scripts/run-tests.sh windows gives one) and xdotool to type
 # at the dialog; exits 77 without them.
@@ -92,6 +93,25 @@ xdotool search --name '^History \(' >/dev/null 2>&1 && fail "Ctrl-C does not can
 type_line "(+ 4 5)"
 await_line '^9$' "the line after a dialog cancelled by Ctrl-C does not run"
 screen_has_line '^; error: Function cancelled$' && fail "Ctrl-C at the dialog cancels what follows"
+
+# Ctrl-R at the prompt opens the dialog with the line typed so far as its filter; the text
+# chosen there comes back on the line unrun, and is edited before Enter runs it.
+tmuxc send-keys -t session -l -- 'strc'
+tmuxc send-keys -t session C-r
+dialog=""
+for _ in $(seq 200); do
+    dialog=$(xdotool search --name '^History \(1 of ' 2>/dev/null | head -1)
+    [ -n "$dialog" ] && break
+    sleep 0.1
+done
+[ -n "$dialog" ] || fail "Ctrl-R opens no picker dialog filtered by the line"
+xdotool windowfocus --sync "$dialog" 2>/dev/null
+xdotool key Return
+await_line '^Command: \(strcat "도면" "1"\)$' "Ctrl-R does not put the chosen text on the line"
+tmuxc send-keys -t session Left Left BSpace
+tmuxc send-keys -t session -l -- '2'
+tmuxc send-keys -t session Enter
+await_line '^"도면2"$' "the text that Ctrl-R put on the line is not edited before it runs"
 
 # Tab lists the LISP functions that it cannot choose between, completes a name as far as
 # the names agree (strcat, strcase), and a command's name whole, with a blank after it.

@@ -64,10 +64,14 @@ class Texts {
     const CStringList* mList = nullptr;
 };
 
-// One call of the picker: who asked and the texts to choose from.
+// One call of the picker: who asked, the texts to choose from, and the filter that the
+// picker starts with (in the code page, as the texts are), which the user then edits as if
+// typed. The library's call from the module gives none; a host that opens the picker on
+// what its user has typed so far sets it in its front end.
 struct Request {
     HWND parent = nullptr;
     Texts texts;
+    std::string filter;
 };
 
 // What the user did with one picker: the text chosen, if any, and the texts removed from
@@ -82,6 +86,11 @@ struct Answer {
     // of a pick that chose nothing, a 1 with nothing written), as tests of its callers need.
     std::optional<int> result = std::nullopt;
     std::optional<std::string> written = std::nullopt;
+    // What the user typed right after the Esc that closed the terminal picker, as the
+    // terminal sent it, which the picker did not read as a key of its own: for the host to
+    // read before the terminal's next keys, so that no key typed quickly is lost. Empty
+    // for every other way out, and from the dialog.
+    std::string typedAfter = std::string();
 };
 
 using FrontEnd = std::function<Answer(const Request& request)>;
@@ -104,10 +113,12 @@ struct TerminalEncoding {
 };
 
 // The interactive front end: a list in the terminal with type-to-filter, arrows and page
-// keys, Enter to choose, Esc to cancel. It gives the terminal back as it found it. On a
-// terminal without cursor control (or of an unset or unknown type) it shows a numbered
-// list instead and reads a number or a text; without a terminal it says why on standard
-// error and cancels. On Windows, which has no curses, it cancels every pick.
+// keys, Enter to choose, Esc to cancel, starting with the request's filter as if typed. It
+// gives the terminal back as it found it, and a key typed right after the Esc that closed
+// it in the answer (typedAfter). On a terminal without cursor control (or of an unset or
+// unknown type) it shows a numbered list instead, which ignores the filter, and reads a
+// number or a text; without a terminal it says why on standard error and cancels. On
+// Windows, which has no curses, it cancels every pick.
 QAM_API FrontEnd terminal_front_end(TerminalEncoding encoding);
 
 #if defined(_WIN32)

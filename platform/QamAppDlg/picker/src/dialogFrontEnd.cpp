@@ -56,8 +56,12 @@ std::vector<std::wstring> longestNotes(int codePage) {
 
 class PickerDialog {
   public:
-    PickerDialog(std::vector<std::string> texts, int codePage, Placement& placement)
-        : mCodePage(codePage), mPlacement(placement), mList(std::move(texts), codePage) {
+    PickerDialog(std::vector<std::string> texts, std::string filter, int codePage,
+                 Placement& placement)
+        : mCodePage(codePage),
+          mPlacement(placement),
+          mList(std::move(texts), codePage),
+          mStartFilter(toWide(filter, codePage)) {
         mShownTexts.reserve(mList.texts().size());
         for (const std::string& text : mList.texts()) {
             mShownTexts.push_back(toWide(text, codePage));
@@ -400,6 +404,12 @@ class PickerDialog {
         fillList();
         layOut(mDialog, mFilter, mListBox, mNote);
         SetFocus(mFilter);
+        if (!mStartFilter.empty()) {
+            // As if typed: the list follows it (EN_CHANGE) and the caret stands after it.
+            SetWindowTextW(mFilter, mStartFilter.c_str());
+            SendMessageW(mFilter, EM_SETSEL, mStartFilter.size(), mStartFilter.size());
+            applyFilter();
+        }
     }
 
     void applyFilter() {
@@ -537,6 +547,7 @@ class PickerDialog {
     Placement& mPlacement;
     PickerList mList;
     std::vector<std::wstring> mShownTexts;  // each text as the dialog shows it
+    std::wstring mStartFilter;
     std::wstring mFilterNote = hint(false);
     HWND mDialog = nullptr;
     HWND mFilter = nullptr;
@@ -561,7 +572,7 @@ FrontEnd dialog_front_end(int codePage) {
     auto placement = std::make_shared<Placement>();
     return [codePage, placement](const Request& request) {
         // The dialog keeps its own copy of the texts, for as long as it is open.
-        PickerDialog dialog(request.texts.copy(), codePage, *placement);
+        PickerDialog dialog(request.texts.copy(), request.filter, codePage, *placement);
         return dialog.run(request.parent);
     };
 }

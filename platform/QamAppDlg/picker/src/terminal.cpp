@@ -126,6 +126,22 @@ void setUpInput() {
 
 // What a named key of curses is to the picker; some keypads send Find and Select, or
 // the corners of the keypad, for Home and End.
+// The bytes that the terminal sent for a code of curses: the byte itself, or the sequence
+// of a named key as its terminal description gives it (nothing for the others).
+std::string sentFor(int code) {
+    if (code >= 0 && code <= 0xFF) {
+        return std::string(1, static_cast<char>(code));
+    }
+    if (code >= KEY_MIN && code != KEY_RESIZE && code != KEY_MOUSE) {
+        if (char* sequence = keybound(code, 0)) {
+            std::string sent(sequence);
+            std::free(sequence);
+            return sent;
+        }
+    }
+    return std::string();
+}
+
 Key namedKey(wint_t code) {
     auto press = [](KeyPress::Named named) { return Key{Key::kPress, KeyPress{named}}; };
     switch (code) {
@@ -248,6 +264,9 @@ int Terminal::nextCode(int wait) {
     errno = 0;
     int code = wgetch(stdscr);
     wtimeout(stdscr, -1);
+    if (mRecording) {
+        mRecorded += sentFor(code);
+    }
     return code;
 }
 
@@ -278,6 +297,7 @@ Key Terminal::readKey() {
 
 // A lone Esc, or Alt and the key after it, or a sequence of the terminal skipped whole.
 Key Terminal::afterEscape() {
+    mAfterEscape.clear();
     int next = nextCode(kEscapeDelay);
     if (next == ERR) {
         return Key{Key::kPress, KeyPress{KeyPress::kCharacter, false, 27}};
@@ -294,12 +314,17 @@ Key Terminal::afterEscape() {
         }
         return Key{Key::kOther, {}};
     }
+    mRecorded = sentFor(next);
+    mRecording = true;
     Key key = character(next, true);
+    mRecording = false;
     KeyPress plain = key.press;
     plain.alt = false;
     if (key.kind == Key::kPress && commandFor(key.press) == commandFor(plain)) {
         // No Alt key of the picker's: the Esc that it is, which closes the picker; what
-        // followed it is not the picker's to read.
+        // followed it is the next reader's, unless it is an Esc again, which would make an
+        // Alt key of the next key there.
+        mAfterEscape = next == 27 ? std::string() : mRecorded;
         return Key{Key::kPress, KeyPress{KeyPress::kCharacter, false, 27}};
     }
     return key;

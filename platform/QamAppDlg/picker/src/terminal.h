@@ -81,9 +81,14 @@ class Terminal {
 
     // Waits for the next key. Bytes that make no character of the locale are refused with
     // the bell, and the key after them is read as itself; an Esc with a key right after it
-    // is that key with Alt when the picker has an Alt key of it, else the Esc alone; and a sequence
-    // of the terminal that names no key the picker knows is skipped whole.
+    // is that key with Alt when the picker has an Alt key of it, else the Esc alone, and
+    // the key is kept in typedAfterEscape(); and a sequence of the terminal that names no
+    // key the picker knows is skipped whole.
     Key readKey();
+    // The key that came right after the last Esc read alone, as the terminal sent it, which
+    // the picker closing on that Esc leaves for the next reader of the terminal; empty when
+    // none did (or it was another Esc).
+    const std::string& typedAfterEscape() const { return mAfterEscape; }
     // Whether more input has come that readKey() would read at once, as in a paste.
     bool inputPending();
     // Tells the user that a key was refused.
@@ -109,6 +114,10 @@ class Terminal {
     // belongs to another job now and is left alone.
     bool mGivenBack = false;
     int mAhead = -1;  // a code of curses read ahead, or -1
+    std::string mAfterEscape;
+    // While a key after an Esc is read: what the terminal sent for it.
+    bool mRecording = false;
+    std::string mRecorded;
     int nextCode(int wait);
     Key character(int code, bool alt);
     Key afterEscape();

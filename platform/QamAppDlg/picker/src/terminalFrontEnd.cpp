@@ -26,7 +26,8 @@ std::wstring wide(const std::string& ascii) {
 // The picker on the open screen: the view, and the commands of the keys carried out on it.
 class ScreenPicker {
   public:
-    ScreenPicker(Terminal& terminal, std::vector<std::string> texts,
+    // The picker starts with the filter, a text of the code page, as if it were typed.
+    ScreenPicker(Terminal& terminal, std::vector<std::string> texts, const std::string& filter,
                  const TerminalEncoding& encoding)
         : mTerminal(terminal),
           mEncoding(encoding),
@@ -34,7 +35,11 @@ class ScreenPicker {
               std::move(texts),
               [&encoding](const std::string& text) { return shownOnTerminal(text, encoding); },
               encoding.codePage),
-          mList(mView.list()) {}
+          mList(mView.list()) {
+        for (wchar_t character : shownOnTerminal(filter, encoding)) {
+            type(character);
+        }
+    }
 
     // Runs until the user chooses or cancels; the answer to a cancel has no text.
     Answer run() {
@@ -243,13 +248,15 @@ class ScreenPicker {
 
 // Shows the picker on the terminal as well as the terminal allows. A signal that ended it
 // is raised again once the terminal is back as it was, for the caller's handler to take.
-Answer pickInTerminal(std::vector<std::string> texts, const TerminalEncoding& encoding) {
+Answer pickInTerminal(std::vector<std::string> texts, const std::string& filter,
+                      const TerminalEncoding& encoding) {
     Answer answer;
     int signal = 0;
     {
         Terminal terminal;
         if (terminal.isOpen()) {
-            answer = ScreenPicker(terminal, std::move(texts), encoding).run();
+            answer = ScreenPicker(terminal, std::move(texts), filter, encoding).run();
+            answer.typedAfter = terminal.typedAfterEscape();
             signal = terminal.endingSignal();
         } else if (terminal.lineInput() != nullptr) {
             answer = pickFromNumberedList(terminal.lineInput(), terminal.lineOutput(),
@@ -270,7 +277,7 @@ Answer pickInTerminal(std::vector<std::string> texts, const TerminalEncoding& en
 FrontEnd terminal_front_end(TerminalEncoding encoding) {
     return [encoding = std::move(encoding)](const Request& request) {
         // The picker keeps its own copy of the texts, for as long as it is open.
-        return pickInTerminal(request.texts.copy(), encoding);
+        return pickInTerminal(request.texts.copy(), request.filter, encoding);
     };
 }
 

@@ -184,6 +184,39 @@ TEST_F(PickerDialogTest, TypingFiltersTheListAsThePickersListDoes) {
     }
 }
 
+// A host that opens the picker on what its user typed (cadhost's Ctrl-R) gives that filter
+// in the request: the dialog starts with it as if typed, code page and all, the caret after
+// it for the user to type on.
+TEST_F(PickerDialogTest, StartsWithTheRequestsFilterAsIfTyped) {
+    setTexts(realisticHistory());
+    const char* started = "\xEB\xA0\x88";  // UTF-8
+    qam::picker::Request request;
+    request.parent = mHost.window();
+    request.texts = qam::picker::Texts(&mList);
+    request.filter = codePageText(started);
+    std::wstring filter;
+    std::vector<std::wstring> rows;
+    std::wstring typedOn;
+    std::vector<std::wstring> rowsTypedOn;
+    qam::picker::Answer answer;
+    whileDriven([&] { answer = qam::picker::dialog_front_end(kCodePage)(request); },
+                [&](const DialogDriver& dialog) {
+                    filter = windowText(dialog.filter());
+                    rows = dialog.rows();
+                    dialog.type(L" setq");
+                    typedOn = windowText(dialog.filter());
+                    rowsTypedOn = dialog.rows();
+                    dialog.pressToEnd(VK_RETURN);
+                });
+    EXPECT_EQ(filter, fromUtf8(started));
+    EXPECT_THAT(rows, ElementsAreArray(shownFor(started)));
+    EXPECT_EQ(typedOn, fromUtf8(started) + L" setq");
+    std::string both = std::string(started) + " setq";
+    EXPECT_THAT(rowsTypedOn, ElementsAreArray(shownFor(both)));
+    ASSERT_EQ(rowsTypedOn.size(), 1u);
+    EXPECT_EQ(answer.chosen, realisticHistory()[4]);
+}
+
 TEST_F(PickerDialogTest, ACharacterTheCodePageLacksMatchesNothingAndSaysSo) {
     setTexts(realisticHistory());
     std::vector<std::wstring> rows{L"unread"};
