@@ -198,26 +198,38 @@ PY
 # the table lacks, a text that the code no longer holds exactly once (stale: the code changed
 # under the fault, and the table must follow it), a fault named equivalent that the table
 # lacks. Each stops the run here, so that the table is mended before any time is spent.
+# Each fault of the table (or of the names given) whose text is not found exactly once, as
+# NAME|FILE, in one pass over the table.
+stale_faults() {
+  faults | python3 -c '
+import sys
+filter_file, wanted = sys.argv[1], set(sys.argv[2:])
+for line in sys.stdin:
+    name, path, change = line.rstrip("\n").split("|", 2)
+    if wanted and name not in wanted:
+        continue
+    path = path.replace("FILTER", filter_file)
+    text = change.partition(" ==>")[0].replace("\\n", "\n")
+    if open(path).read().count(text) != 1:
+        print(name + "|" + path)
+' "$filter_file" "$@"
+}
 selected=()
 names=()
 problems=0
 mapfile -t equivalent < <(equivalents)
-check="$(mktemp)"
-trap 'rm -f "$check"' EXIT
 while IFS='|' read -r name file change; do
   names+=("$name")
   if [ "$#" -gt 0 ] && [[ ! " $* " == *" $name "* ]]; then
     continue
   fi
-  path="${file/FILTER/$filter_file}"
-  cp "$path" "$check"
-  if ! plant "$check" "$change"; then
-    echo "mutate: STALE fault $name: its text is not found exactly once in $path;" \
-      "mend its line in scripts/mutate.sh" >&2
-    problems=1
-  fi
   selected+=("$name|$file|$change")
 done < <(faults)
+while IFS='|' read -r name path; do
+  echo "mutate: STALE fault $name: its text is not found exactly once in $path;" \
+    "mend its line in scripts/mutate.sh" >&2
+  problems=1
+done < <(stale_faults "$@")
 for name in "$@"; do
   if [[ ! " ${names[*]} " == *" $name "* ]]; then
     echo "mutate: no fault is named $name (scripts/mutate.sh -l lists them)" >&2
@@ -241,7 +253,7 @@ if [ "$check_only" = 1 ]; then
 fi
 
 work="$(mktemp -d)"
-trap 'rm -rf "$work" "$check"' EXIT
+trap 'rm -rf "$work"' EXIT
 echo "mutate: a copy of the committed tree in $work"
 git archive HEAD | tar -x -C "$work"
 cd "$work"
