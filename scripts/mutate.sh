@@ -118,7 +118,7 @@ command-cancel-as-failure|platform/acrx/src/commandLine.cpp|        case Command
 interrupt-unrequested|cadhost/src/interruption.cpp|void onInterrupt(int) {\n    requestInterruption(); ==> void onInterrupt(int) {
 interrupt-restart-inverted|cadhost/src/interruption.cpp|action.sa_flags = readsGoOn ? SA_RESTART : 0; ==> action.sa_flags = readsGoOn ? 0 : SA_RESTART;
 interrupt-uncleared|cadhost/src/interruption.cpp|    gRequested.store(false); ==>
-interrupt-waker-uncalled|cadhost/src/interruption.cpp|        wake(); ==>
+interrupt-uncaught|cadhost/src/interruption.cpp|    sigaction(SIGINT, &action, nullptr); ==>
 frame-kept|cadhost/src/typeAhead.cpp|    mTypeAhead.mFrames.resize(mIndex); ==>
 frame-current-unrestored|cadhost/src/typeAhead.cpp|    mTypeAhead.mCurrent = mCurrent; ==>
 fed-answer-kept|cadhost/src/typeAhead.cpp|            answer = frame.texts.front();\n            frame.texts.pop_front(); ==>             answer = frame.texts.front();
@@ -335,7 +335,8 @@ for fault in "${selected[@]}"; do
     fi
   else
     first="$(grep -m 1 -E "\(Failed\)|\(Timeout\)|\(Subprocess aborted\)|\(SEGFAULT\)" "$work/ctest.log" || true)"
-    echo "killed    $name:${first:+ ${first##*- }}"
+    first="${first##*- }"
+    echo "killed    $name:${first:+ ${first%%  # GetParam*}}"
     killed=$((killed + 1))
     if [ "$is_equivalent" = 1 ]; then
       killed_equivalents+=("$name")
