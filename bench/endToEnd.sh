@@ -44,8 +44,8 @@ echo "lines replayed: $lines"
 awk -v ns="$best" -v n="$lines" 'BEGIN { printf "wall time: %.1f ms, %.2f us per line (best of 5)\n", ns / 1e6, ns / 1e3 / n }'
 
 valgrind --tool=callgrind --callgrind-out-file=callgrind.out "${replay[@]}" > /dev/null 2> callgrind.log
-callgrind_annotate --inclusive=yes --threshold=100 callgrind.out > inclusive.txt
-callgrind_annotate --threshold=100 callgrind.out > exclusive.txt
+callgrind_annotate --inclusive=yes --threshold=100 callgrind.out > inclusive.txt 2>> annotate.log
+callgrind_annotate --threshold=100 callgrind.out > exclusive.txt 2>> annotate.log
 # Inclusive instructions of a function, by its name as callgrind_annotate prints it.
 inclusive() { awk -v name="$1" 'index($0, name) { gsub(",", "", $1); print $1; exit }' inclusive.txt; }
 total=$(awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1; exit }' inclusive.txt)
@@ -53,12 +53,32 @@ entry=$(inclusive ":acrxEntryPoint ")
 picker=$(inclusive ":QamDlgAppTorvel ")
 recorder=$(inclusive ":CHistoryRecorder::addEntry(")
 own=$(awk '/TORVEL\.ARX\]/ { gsub(",", "", $1); sum += $1 } END { print sum + 0 }' exclusive.txt)
+# The recorder's calls and their inclusive instructions, from callgrind's own records: each
+# call of a function is a cfn= line that names it (by number once its name was given), then
+# calls=COUNT and the line of the call's cost.
+read -r recordings recorded < <(awk '
+    function named(line,    number, rest) {
+        if (match(line, /^\([0-9]+\)/)) {
+            number = substr(line, RSTART, RLENGTH)
+            rest = substr(line, RLENGTH + 2)
+            if (rest != "") { names[number] = rest }
+            return names[number]
+        }
+        return line
+    }
+    /^fn=/ { named(substr($0, 4)) }
+    /^cfn=/ { target = index(named(substr($0, 5)), "CHistoryRecorder::addEntry(") > 0 }
+    /^calls=/ && target { split(substr($0, 7), count, " "); calls += count[1]; getline; cost += $2 }
+    END { printf "%.0f %.0f\n", calls, cost }' callgrind.out)
 awk -v total="$total" -v entry="${entry:-0}" -v picker="${picker:-0}" -v recorder="${recorder:-0}" \
-    -v own="$own" -v n="$lines" 'BEGIN {
+    -v own="$own" -v recordings="${recordings:-0}" -v recorded="${recorded:-0}" -v n="$lines" 'BEGIN {
     share = entry - picker + recorder
     printf "instructions (callgrind): %.0f in all, %.0f per line\n", total, total / n
     printf "  the module, its calls into the platform included, the picker left out: %.0f per line, %.1f%%\n", share / n, 100 * share / total
     printf "    of which the recorder (addEntry): %.0f per line, %.1f%%\n", recorder / n, 100 * recorder / total
+    if (recordings > 0) {
+        printf "      %.0f recordings, %.0f instructions each on average\n", recordings, recorded / recordings
+    }
     printf "  the module'"'"'s own code alone: %.0f per line, %.1f%%\n", own / n, 100 * own / total
     printf "  the picker stand-in (QamDlgAppTorvel and the answer of the script): %.0f per line, %.1f%%\n", picker / n, 100 * picker / total
 }'

@@ -266,17 +266,20 @@ void registerPeer(const std::string& prefix, const Workload& workload, int coldI
     cold->UseManualTime()->Iterations(coldIterations);
 }
 
-// Real use: before every `every`th recording a (torvel) round whose picker removes nothing,
-// the texts those of the workload's cycle.
+// Real use: before every `every`th recording the list goes out and comes back unchanged,
+// lent to a (torvel) round whose picker removes nothing (Peer::recall) or handed out to
+// code that may change it in any way (Peer::handOut); the texts those of the workload's
+// cycle.
 template <typename Peer>
-void recordWithRecalls(benchmark::State& state, Peer& peer, const Workload& workload, int every) {
+void recordWithRounds(benchmark::State& state, Peer& peer, const Workload& workload, int every,
+                      void (Peer::*round)()) {
     const auto& cycle = workload.cycle;
     std::size_t next = 0;
-    int sinceRecall = 0;
+    int sinceRound = 0;
     for (auto _ : state) {
-        if (++sinceRecall == every) {
-            peer.recall();
-            sinceRecall = 0;
+        if (++sinceRound == every) {
+            (peer.*round)();
+            sinceRound = 0;
         }
         peer.record(cycle[next]);
         if (++next == cycle.size()) {
@@ -285,13 +288,15 @@ void recordWithRecalls(benchmark::State& state, Peer& peer, const Workload& work
     }
 }
 
-// A picker's removal cycle: the list lent, the picker removes the middle text, and that text
-// is recorded again; only the recording is timed.
+// A removal cycle: the list lent to the picker (Peer::removeLent) or handed out
+// (Peer::removeHandedOut), the middle text removed there, and that text recorded again;
+// only the recording is timed.
 template <typename Peer>
-void recordAfterRemoval(benchmark::State& state, Peer& peer, std::size_t size) {
+void recordAfterRemoval(benchmark::State& state, Peer& peer, std::size_t size,
+                        std::string (Peer::*remove)(int)) {
     const double cost = clockCost();
     for (auto _ : state) {
-        std::string text = peer.removeLent(static_cast<int>(size / 2));
+        std::string text = (peer.*remove)(static_cast<int>(size / 2));
         auto start = std::chrono::steady_clock::now();
         peer.record(text.c_str());
         auto end = std::chrono::steady_clock::now();
@@ -302,36 +307,62 @@ void recordAfterRemoval(benchmark::State& state, Peer& peer, std::size_t size) {
 
 constexpr int kRecallEvery[] = {1, 2, 3, 10, 100};
 
+// How the list goes out between two recordings: lent to the picker, which may only remove
+// texts, at each recall, or handed out to code that may change it in any way.
+template <typename Peer>
+struct Outing {
+    const char* rounds;   // the rows' name for a round that changes nothing
+    const char* removal;  // the rows' name for a round that removes the middle text
+    void (Peer::*round)();
+    std::string (Peer::*remove)(int);
+    bool everySteps;  // a round before every 1, 2, 3, 10 and 100 recordings, or every one
+};
+
+template <typename Peer>
+std::vector<Outing<Peer>> outings() {
+    return {{"recall", "picker_removal", &Peer::recall, &Peer::removeLent, true},
+            {"handout", "handout_removal", &Peer::handOut, &Peer::removeHandedOut, false}};
+}
+
 template <typename Peer>
 void registerRealUse(const std::string& set, const Workload& middle, const Workload* full,
                      std::size_t size) {
-    for (int every : kRecallEvery) {
-        std::string prefix = "realuse/recall_every_" + std::to_string(every) + "/" + set + "/";
-        benchmark::RegisterBenchmark(
-            (prefix + "middle/" + std::to_string(size) + "/" + Peer::kName).c_str(),
-            [&middle, every](benchmark::State& state) {
-                auto peer = std::make_unique<Peer>();
-                fill(*peer, middle);
-                recordWithRecalls(state, *peer, middle, every);
-            });
-        if (full != nullptr) {
+    for (const Outing<Peer>& outing : outings<Peer>()) {
+        auto round = outing.round;
+        for (int every : kRecallEvery) {
+            if (every != 1 && !outing.everySteps) {
+                break;
+            }
+            std::string prefix = std::string("realuse/") + outing.rounds + "_every_" +
+                                 std::to_string(every) + "/" + set + "/";
             benchmark::RegisterBenchmark(
-                (prefix + "new/" + std::to_string(size) + "/" + Peer::kName).c_str(),
-                [full, every](benchmark::State& state) {
+                (prefix + "middle/" + std::to_string(size) + "/" + Peer::kName).c_str(),
+                [&middle, every, round](benchmark::State& state) {
                     auto peer = std::make_unique<Peer>();
-                    fill(*peer, *full);
-                    recordWithRecalls(state, *peer, *full, every);
+                    fill(*peer, middle);
+                    recordWithRounds(state, *peer, middle, every, round);
                 });
+            if (full != nullptr) {
+                benchmark::RegisterBenchmark(
+                    (prefix + "new/" + std::to_string(size) + "/" + Peer::kName).c_str(),
+                    [full, every, round](benchmark::State& state) {
+                        auto peer = std::make_unique<Peer>();
+                        fill(*peer, *full);
+                        recordWithRounds(state, *peer, *full, every, round);
+                    });
+            }
         }
+        auto remove = outing.remove;
+        benchmark::RegisterBenchmark(("realuse/" + std::string(outing.removal) + "/" + set + "/" +
+                                      std::to_string(size) + "/" + Peer::kName)
+                                         .c_str(),
+                                     [&middle, size, remove](benchmark::State& state) {
+                                         auto peer = std::make_unique<Peer>();
+                                         fill(*peer, middle);
+                                         recordAfterRemoval(state, *peer, size, remove);
+                                     })
+            ->UseManualTime();
     }
-    benchmark::RegisterBenchmark(
-        ("realuse/picker_removal/" + set + "/" + std::to_string(size) + "/" + Peer::kName).c_str(),
-        [&middle, size](benchmark::State& state) {
-            auto peer = std::make_unique<Peer>();
-            fill(*peer, middle);
-            recordAfterRemoval(state, *peer, size);
-        })
-        ->UseManualTime();
 }
 
 // Texts crafted against the recorder's own key, which an outside user cannot know: every
@@ -379,43 +410,62 @@ Crafted& crafted(std::size_t size) {
 }
 
 // The crafted texts: the recorder made them against fills its list anew (handed out, so its
-// index is rebuilt), and Readline records the same texts.
-void registerCrafted(std::size_t size) {
-    Crafted& made = crafted(size);
-    const Workload& workload = made.workload;
-    for (int every : {0, 1}) {
-        std::string prefix = std::string("crafted/one_slot/") +
-                             (every == 0 ? "steady" : "recall_every_1") + "/middle/" +
-                             std::to_string(size) + "/";
-        benchmark::RegisterBenchmark(
-            (prefix + TorvelPeer::kName).c_str(), [&made, every](benchmark::State& state) {
-                made.victim->entries().RemoveAll();
-                fill(*made.victim, made.workload);
-                recordWithRecalls(state, *made.victim, made.workload, every == 0 ? -1 : every);
-            });
-        benchmark::RegisterBenchmark(
-            (prefix + ReadlinePeer::kName).c_str(), [&workload, every](benchmark::State& state) {
-                auto peer = std::make_unique<ReadlinePeer>();
-                fill(*peer, workload);
-                recordWithRecalls(state, *peer, workload, every == 0 ? -1 : every);
-            });
-    }
-    benchmark::RegisterBenchmark(
-        ("crafted/one_slot/picker_removal/" + std::to_string(size) + "/torvel").c_str(),
-        [&made, size](benchmark::State& state) {
+// index is rebuilt), and Readline records the same texts. Rows steady, with a round before
+// every recording, and a round's removal, the list lent to the picker or handed out.
+template <typename Peer>
+void registerCraftedFor(Crafted& made, std::size_t size) {
+    // The recorder that the texts were made against, or a new Readline.
+    auto filled = [&made]() -> std::unique_ptr<Peer> {
+        if constexpr (std::is_same_v<Peer, TorvelPeer>) {
             made.victim->entries().RemoveAll();
             fill(*made.victim, made.workload);
-            recordAfterRemoval(state, *made.victim, size);
-        })
-        ->UseManualTime();
+            return nullptr;
+        } else {
+            auto peer = std::make_unique<Peer>();
+            fill(*peer, made.workload);
+            return peer;
+        }
+    };
+    auto peerOf = [&made](std::unique_ptr<Peer>& own) -> Peer& {
+        if constexpr (std::is_same_v<Peer, TorvelPeer>) {
+            return *made.victim;
+        } else {
+            return *own;
+        }
+    };
+    std::string sizeName = std::to_string(size);
     benchmark::RegisterBenchmark(
-        ("crafted/one_slot/picker_removal/" + std::to_string(size) + "/readline").c_str(),
-        [&workload, size](benchmark::State& state) {
-            auto peer = std::make_unique<ReadlinePeer>();
-            fill(*peer, workload);
-            recordAfterRemoval(state, *peer, size);
-        })
-        ->UseManualTime();
+        ("crafted/one_slot/steady/middle/" + sizeName + "/" + Peer::kName).c_str(),
+        [&made, filled, peerOf](benchmark::State& state) {
+            auto own = filled();
+            recordWithRounds(state, peerOf(own), made.workload, -1, &Peer::recall);
+        });
+    for (const Outing<Peer>& outing : outings<Peer>()) {
+        auto round = outing.round;
+        benchmark::RegisterBenchmark(("crafted/one_slot/" + std::string(outing.rounds) +
+                                      "_every_1/middle/" + sizeName + "/" + Peer::kName)
+                                         .c_str(),
+                                     [&made, filled, peerOf, round](benchmark::State& state) {
+                                         auto own = filled();
+                                         recordWithRounds(state, peerOf(own), made.workload, 1,
+                                                          round);
+                                     });
+        auto remove = outing.remove;
+        benchmark::RegisterBenchmark(
+            ("crafted/one_slot/" + std::string(outing.removal) + "/" + sizeName + "/" + Peer::kName)
+                .c_str(),
+            [filled, peerOf, size, remove](benchmark::State& state) {
+                auto own = filled();
+                recordAfterRemoval(state, peerOf(own), size, remove);
+            })
+            ->UseManualTime();
+    }
+}
+
+void registerCrafted(std::size_t size) {
+    Crafted& made = crafted(size);
+    registerCraftedFor<TorvelPeer>(made, size);
+    registerCraftedFor<ReadlinePeer>(made, size);
 }
 
 template <typename Peer>

@@ -64,7 +64,7 @@ class ModuleScene {
     static void resetPlatform() {
         simtest::host::reset();
         simtest::mfc::reset();
-        sim::picker::reset();
+        simtest::picker::reset();
     }
     std::filesystem::path mFolder;
     std::filesystem::path mPrevious;
@@ -90,7 +90,7 @@ void BM_RecallRound(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        sim::picker::script_choose_index(500);
+        simtest::picker::script_choose_index(500);
         sim::host::LispResult result = simtest::host::run_lisp_call(*torvel);
         benchmark::DoNotOptimize(result);
         simtest::host::clear_transcript();

@@ -44,13 +44,11 @@ class TorvelPeer {
     void recall() { mRecorder.lendEntries(); }
     // A picker's removal: the list lent, and the text at the place (from the head) removed;
     // the text removed.
-    std::string removeLent(int place) {
-        CStringList& entries = mRecorder.lendEntries();
-        POSITION position = entries.FindIndex(place);
-        std::string text = static_cast<LPCTSTR>(entries.GetAt(position));
-        entries.RemoveAt(position);
-        return text;
-    }
+    std::string removeLent(int place) { return removeAt(mRecorder.lendEntries(), place); }
+    // The list handed out to code that may change it in any way, and given back unchanged.
+    void handOut() { mRecorder.entries(); }
+    // The list handed out, and the text at the place removed by the code it went to.
+    std::string removeHandedOut(int place) { return removeAt(mRecorder.entries(), place); }
     CStringList& entries() { return mRecorder.entries(); }
     CHistoryRecorder& recorder() { return mRecorder; }
     std::vector<std::string> texts() {
@@ -63,6 +61,13 @@ class TorvelPeer {
     }
 
   private:
+    static std::string removeAt(CStringList& entries, int place) {
+        POSITION position = entries.FindIndex(place);
+        std::string text = static_cast<LPCTSTR>(entries.GetAt(position));
+        entries.RemoveAt(position);
+        return text;
+    }
+
     CHistoryRecorder mRecorder;
 };
 
@@ -100,8 +105,10 @@ class ReadlinePeer {
         add_history(text);
     }
     void forgetNewest() { free_history_entry(remove_history(history_length - 1)); }
-    // Readline's history needs nothing for a recall.
+    // Readline's history needs nothing for a recall, nor when other code has had it.
     void recall() {}
+    void handOut() {}
+    std::string removeHandedOut(int place) { return removeLent(place); }
     std::string removeLent(int place) {
         HIST_ENTRY* removed = remove_history(history_length - 1 - place);
         std::string text = removed->line;

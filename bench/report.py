@@ -3,8 +3,10 @@
 
     python3 bench/report.py RESULTS.json [--plot FILE.svg]
 
-Prints Markdown tables of the history rows (the median of the repetitions when the run
-had them), each design's time with its ratio to Torvel's, the memory per entry and the
+Prints Markdown tables of the rows of real use (recalls, removals, the list handed out,
+crafted texts: Torvel beside Readline, and the handed-out row where Torvel comes nearest
+Readline), then of the steady history rows (the median of the repetitions when the run had
+them), each design's time with its ratio to Torvel's, the memory per entry and the
 module's rows. With --plot, draws the cost of recording one text against the history's
 size, for Torvel and each peer, warm, with gnuplot.
 
@@ -14,6 +16,7 @@ Needs python3 (its standard library only) and, for the plot, gnuplot:
 import argparse
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -109,6 +112,46 @@ def memory_table(rows):
     return "\n".join(lines)
 
 
+def natural(name):
+    """A row's name as a sort key in which recall_every_2 comes before recall_every_10."""
+    return [int(part) if part.isdigit() else part
+            for part in re.split(r"(\d+)", name)]
+
+
+def realuse_rows(rows):
+    """The rows of real use and of crafted texts that Readline has a row beside: each
+    Torvel's row's name without its design, Torvel's run and Readline's."""
+    found = []
+    for name in sorted(rows, key=lambda name: (name.startswith("crafted/"), natural(name))):
+        if name.startswith(("realuse/", "crafted/")) and name.endswith("/torvel"):
+            base = name[: -len("/torvel")]
+            readline = rows.get(base + "/readline")
+            if readline is not None:
+                found.append((base, rows[name], readline))
+    return found
+
+
+def realuse_table(rows):
+    lines = ["| row | Torvel | Readline + erasedups |", "|---|---:|---:|"]
+    for base, torvel, readline in realuse_rows(rows):
+        ratio = nanoseconds(readline) / nanoseconds(torvel)
+        lines.append(f"| `{base}` | {figure(nanoseconds(torvel))} | "
+                     f"{figure(nanoseconds(readline))} ({ratio:.2f}x) |")
+    return "\n".join(lines)
+
+
+def handout_worst(rows):
+    """The row where the list was handed out (to code that may change it in any way) at which
+    Torvel's recording comes nearest Readline's, or None without such rows."""
+    worst = None
+    for base, torvel, readline in realuse_rows(rows):
+        if "/handout_" in base:
+            over = nanoseconds(torvel) / nanoseconds(readline)
+            if worst is None or over > worst[1]:
+                worst = (base, over)
+    return worst
+
+
 def other_table(rows):
     lines = ["| row | time |", "|---|---:|"]
     for name in sorted(rows):
@@ -161,6 +204,12 @@ def main():
     context, rows = load(arguments.results)
     print(f"Run of {context.get('date', '?')} on {context.get('host_name', '?')}, "
           f"{context.get('num_cpus', '?')} CPUs at {context.get('mhz_per_cpu', '?')} MHz.\n")
+    print("### Real use: recalls, removals, the list handed out, crafted texts\n")
+    print(realuse_table(rows) + "\n")
+    worst = handout_worst(rows)
+    if worst is not None:
+        print(f"After the list was handed out, Torvel's recording at its nearest to Readline's: "
+              f"{worst[1]:.2f} times Readline's time (`{worst[0]}`).\n")
     for cache in ("warm", "cold"):
         for size in reversed(SIZES):
             print(f"### {size} entries, {cache}\n")

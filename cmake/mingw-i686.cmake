@@ -23,6 +23,7 @@ set(CMAKE_PROJECT_Torvel_INCLUDE ${CMAKE_CURRENT_LIST_DIR}/mingw-runtime.cmake)
 
 # No link time in the binaries' headers: the same sources give the same bytes in every
 # build, so that the shipping build's DLLs can be proved to be the tested ones, byte for byte.
+# (mingw-runtime.cmake strips them too.)
 foreach(kind EXE SHARED MODULE)
   set(CMAKE_${kind}_LINKER_FLAGS_INIT "-Wl,--no-insert-timestamp")
 endforeach()

@@ -10,7 +10,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/toolLines.cmake)
 set(TORVEL_WINDOWS_INSTALLATION
   cadhost.exe TORVEL.ARX acrx.dll mfc42.dll QamAppDlg.dll crt.dll
   libgcc_s_dw2-1.dll libstdc++-6.dll libwinpthread-1.dll)
-set(TORVEL_WINDOWS_SYSTEM_DLLS kernel32.dll user32.dll gdi32.dll msvcrt.dll)
+set(TORVEL_WINDOWS_SYSTEM_DLLS kernel32.dll user32.dll gdi32.dll shell32.dll msvcrt.dll)
 # The libraries that only tests, benchmarks and fuzz targets link.
 set(TORVEL_WINDOWS_TEST_LIBRARIES simtest.dll pickersim.dll)
 # Every name of namespace sim that an installed binary exports, by binary.

@@ -70,8 +70,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     simtest::host::reset();
-    sim::picker::reset();
-    sim::picker::record_calls(true);
+    simtest::picker::reset();
+    simtest::picker::record_calls(true);
     sim::host::set_output_sink([](const std::string& text) { gOutput += text; });
     long baseline = simtest::crt::live_blocks();
 
@@ -116,10 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             case 1: {
                 int code = argument % (model.entries + 3) - 1;
-                std::size_t pickerCalls = sim::picker::calls().size();
+                std::size_t pickerCalls = simtest::picker::calls().size();
                 sim::host::LispDefinition torvel{"torvel", code, &application};
                 sim::host::LispResult result = simtest::host::run_lisp_call(torvel);
-                bool pickerCalled = sim::picker::calls().size() == pickerCalls + 1;
+                bool pickerCalled = simtest::picker::calls().size() == pickerCalls + 1;
                 if (model.entries == 0) {
                     require(gOutput.empty() && result.kind == sim::host::LispResult::kNone,
                             "with no entry an invocation does nothing");
@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         break;
                     }
                     require(pickerCalled, "torvel shows the picker");
-                    require(sim::picker::calls().back().items == model.history.texts,
+                    require(simtest::picker::calls().back().items == model.history.texts,
                             "the picker shows the history");
                     Queued answer = model.answers.empty() ? Queued{} : model.answers.front();
                     if (!model.answers.empty()) {
@@ -181,22 +181,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     case 0:
                         answer.kind = Queued::kPosition;
                         answer.position = argument / 4 % 8 - 1;
-                        sim::picker::script_choose_index(answer.position);
+                        simtest::picker::script_choose_index(answer.position);
                         break;
                     case 1:
                         answer.kind = Queued::kCancel;
-                        sim::picker::script_cancel();
+                        simtest::picker::script_cancel();
                         break;
                     case 2:
                         answer.kind = Queued::kRaw;
                         answer.result = argument / 4 % 4;
                         answer.text = kVocabulary[argument / 16 % kVocabularySize];
-                        sim::picker::script_answer(answer.result, answer.text);
+                        simtest::picker::script_answer(answer.result, answer.text);
                         break;
                     default:
                         answer.kind = Queued::kRawWithoutText;
                         answer.result = argument / 4 % 3;
-                        sim::picker::script_answer_without_text(answer.result);
+                        simtest::picker::script_answer_without_text(answer.result);
                         break;
                 }
                 model.answers.push_back(answer);

@@ -7,46 +7,28 @@
 
 #include "hostSystem.h"
 #include "interruption.h"
+#include "windowsCodePage.h"
 
 namespace cadhost {
 namespace {
 
 constexpr wchar_t kEndOfInput = 0x1A;  // Ctrl-Z
+constexpr wchar_t kInterrupt = 0x03;   // Ctrl-C, where the console hands it on as a key
 
 std::atomic<bool> gReading{false};
 
-// Ctrl-C while a line is read: not every console ends the read at it (Wine's does not), so
-// an Enter is put into the console's input to end it; the read then sees the interruption
-// and drops the line.
+// Ctrl-C while a line is read: the console's control handler notes it on a thread of its
+// own, and the read of the next key would go on waiting; a key put into the console's input
+// ends the wait, and the read then sees the interruption and drops the line.
 void wakeReader() {
     if (gReading.load()) {
-        INPUT_RECORD keys[2] = {};
-        for (int i = 0; i < 2; ++i) {
-            keys[i].EventType = KEY_EVENT;
-            KEY_EVENT_RECORD& key = keys[i].Event.KeyEvent;
-            key.bKeyDown = i == 0;
-            key.wRepeatCount = 1;
-            key.wVirtualKeyCode = VK_RETURN;
-            key.uChar.UnicodeChar = L'\r';
-        }
+        INPUT_RECORD key = {};
+        key.EventType = KEY_EVENT;
+        key.Event.KeyEvent.bKeyDown = FALSE;
+        key.Event.KeyEvent.wRepeatCount = 1;
         DWORD written = 0;
-        WriteConsoleInputW(GetStdHandle(STD_INPUT_HANDLE), keys, 2, &written);
+        WriteConsoleInputW(GetStdHandle(STD_INPUT_HANDLE), &key, 1, &written);
     }
-}
-
-// The console's line, without its line end, in the code page.
-std::string narrowed(const std::wstring& wide, unsigned codePage) {
-    if (wide.empty()) {
-        return {};
-    }
-    int length = WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()),
-                                     nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
-    if (length > 0) {
-        WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
-                            length, nullptr, nullptr);
-    }
-    return text;
 }
 
 // Shows a text of the console's code page, the prompt among them.
@@ -57,64 +39,242 @@ void show(const std::string& text) {
     }
 }
 
+// The console's cells that a character takes: two for the wide characters of East Asian
+// scripts (Hangul, the CJK ideographs, full-width forms), none for the second half of a
+// pair of UTF-16 units.
+int cellsOf(wchar_t c) {
+    if (c >= 0xDC00 && c <= 0xDFFF) {
+        return 0;
+    }
+    bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+                (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+                (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+                (c >= 0xFFE0 && c <= 0xFFE6);
+    return wide ? 2 : 1;
+}
+
+long cellsOf(const std::wstring& text, std::size_t length) {
+    long cells = 0;
+    for (std::size_t i = 0; i < length && i < text.size(); ++i) {
+        cells += cellsOf(text[i]);
+    }
+    return cells;
+}
+
+// The line being edited on the console's screen, after the prompt: drawn again whole after
+// each key, with the cursor put where the editor's is.
+class ScreenLine {
+  public:
+    explicit ScreenLine(HANDLE output) : mOutput(output) { begin(); }
+
+    // The line starts where the console's cursor stands now.
+    void begin() {
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        if (GetConsoleScreenBufferInfo(mOutput, &info)) {
+            mWidth = info.dwSize.X > 0 ? info.dwSize.X : 80;
+            mStart = linear(info.dwCursorPosition);
+        }
+        mShown = 0;
+    }
+
+    void draw(const std::wstring& text, std::size_t cursor) {
+        SetConsoleCursorPosition(mOutput, place(mStart));
+        long cells = cellsOf(text, text.size());
+        std::wstring written = text + std::wstring(mShown > cells ? mShown - cells : 0, L' ');
+        write(written);
+        // A line that ran past the screen's last row scrolled it, and its start with it.
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        if (GetConsoleScreenBufferInfo(mOutput, &info)) {
+            long start = linear(info.dwCursorPosition) - cellsOf(written, written.size());
+            mStart = start >= 0 ? start : 0;
+        }
+        mShown = cells;
+        SetConsoleCursorPosition(mOutput, place(mStart + cellsOf(text, cursor)));
+    }
+
+    // Leaves the line: the cursor goes to its end and then to the next line.
+    void leave(const std::wstring& text) {
+        SetConsoleCursorPosition(mOutput, place(mStart + cellsOf(text, text.size())));
+        write(L"\n");
+    }
+
+    void write(const std::wstring& text) {
+        DWORD written = 0;
+        WriteConsoleW(mOutput, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    }
+
+  private:
+    long linear(COORD place) const { return static_cast<long>(place.Y) * mWidth + place.X; }
+    COORD place(long cells) const {
+        return COORD{static_cast<SHORT>(cells % mWidth), static_cast<SHORT>(cells / mWidth)};
+    }
+
+    HANDLE mOutput;
+    long mWidth = 80;
+    long mStart = 0;
+    long mShown = 0;  // the cells that the line took when drawn last
+};
+
+// The editor's key for a key event of the console; false for a key that edits nothing.
+bool editorKey(const KEY_EVENT_RECORD& event, LineEditor::Key& key, wchar_t& character) {
+    using Key = LineEditor::Key;
+    character = event.uChar.UnicodeChar;
+    switch (event.wVirtualKeyCode) {
+        case VK_BACK:
+            key = Key::kBackspace;
+            return true;
+        case VK_DELETE:
+            key = Key::kDelete;
+            return true;
+        case VK_LEFT:
+            key = Key::kLeft;
+            return true;
+        case VK_RIGHT:
+            key = Key::kRight;
+            return true;
+        case VK_HOME:
+            key = Key::kHome;
+            return true;
+        case VK_END:
+            key = Key::kEnd;
+            return true;
+        case VK_UP:
+            key = Key::kUp;
+            return true;
+        case VK_DOWN:
+            key = Key::kDown;
+            return true;
+        case VK_TAB:
+            key = Key::kTab;
+            return true;
+        case VK_ESCAPE:
+            key = Key::kEscape;
+            return true;
+        case VK_RETURN:
+            key = Key::kEnter;
+            return true;
+        default:
+            break;
+    }
+    // Of the control characters only Ctrl-Z, which ends the input, stands on the line.
+    key = Key::kCharacter;
+    return character >= 0x20 || character == kEndOfInput;
+}
+
 }  // namespace
 
-ConsoleSource::ConsoleSource(unsigned codePage) : mCodePage(codePage) {
+ConsoleSource::ConsoleSource(unsigned codePage, NameProvider names,
+                             std::unique_ptr<EditHistory> history)
+    : mCodePage(codePage),
+      mNames(std::move(names)),
+      mHistory(std::move(history)),
+      mEditor(*mHistory,
+              [this](const std::wstring& line, std::size_t cursor) {
+                  return completeWord(line, cursor, mNames,
+                                      [this](const std::string& name) { return widened(name); });
+              }),
+      mOutput(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr)) {
     catchInterruptions();
     setInterruptionWaker(wakeReader);
 }
 
 ConsoleSource::~ConsoleSource() {
     setInterruptionWaker(nullptr);
+    if (mOutput != INVALID_HANDLE_VALUE) {
+        CloseHandle(mOutput);
+    }
+}
+
+std::wstring ConsoleSource::widened(const std::string& text) const {
+    return wideOf(mCodePage, text);
 }
 
 bool ConsoleSource::read(const std::string& prompt, std::string& line) {
     mCancelled = false;
     show(prompt);
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-    // The console edits the line itself (arrows, Home, End, Esc) and keeps the input
-    // history (Up, Down, F7) as long as the line input and echo modes are on.
+    // Keys one by one, without the console's own editing and echo; Ctrl-C still goes to
+    // the control handler.
     DWORD mode = 0;
     GetConsoleMode(input, &mode);
-    SetConsoleMode(input, mode | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT);
+    SetConsoleMode(input, (mode & ~(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT)) |
+                              ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT);
+    struct ModeBack {
+        HANDLE input;
+        DWORD mode;
+        ~ModeBack() { SetConsoleMode(input, mode); }
+    } modeBack{input, mode};
     clearInterruption();
-    std::wstring typed;
-    bool lineEnded = false;
-    while (!lineEnded) {
-        wchar_t buffer[256];
+    mEditor.start();
+    ScreenLine screen(mOutput);
+    while (true) {
+        INPUT_RECORD record = {};
         DWORD got = 0;
         gReading.store(true);
-        BOOL read = ReadConsoleW(input, buffer, sizeof buffer / sizeof buffer[0], &got, nullptr);
+        BOOL read = ReadConsoleInputW(input, &record, 1, &got);
         gReading.store(false);
-        if (interruptionRequested()) {
-            // Ctrl-C: the read ended with what was typed so far, or with nothing; the Enter
-            // put in to end it goes too, where the console had ended it by itself.
+        bool interrupted = interruptionRequested();
+        if (!interrupted && (!read || got == 0)) {
+            return false;
+        }
+        if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+            screen.begin();
+            screen.draw(mEditor.text(), mEditor.cursor());
+            continue;
+        }
+        const KEY_EVENT_RECORD& event = record.Event.KeyEvent;
+        interrupted = interrupted || (record.EventType == KEY_EVENT && event.bKeyDown &&
+                                      event.uChar.UnicodeChar == kInterrupt);
+        if (interrupted) {
+            // Ctrl-C: the line goes, and so does whatever was typed after it.
+            screen.leave(mEditor.text());
             FlushConsoleInputBuffer(input);
             clearInterruption();
-            show("\n*Cancel*\n");
+            show("*Cancel*\n");
             mCancelled = true;
             line.clear();
             return true;
         }
-        if (!read) {
-            return false;
+        LineEditor::Key key;
+        wchar_t character = 0;
+        if (record.EventType != KEY_EVENT || !event.bKeyDown || !editorKey(event, key, character)) {
+            continue;
         }
-        if (got == 0) {
-            return false;
+        bool ended = false;
+        for (WORD i = 0; i < (event.wRepeatCount > 0 ? event.wRepeatCount : 1) && !ended; ++i) {
+            ended = mEditor.press(key, character);
         }
-        typed.append(buffer, got);
-        lineEnded = typed.back() == L'\n';
+        if (ended) {
+            break;
+        }
+        if (!mEditor.listed().empty()) {
+            // The names that Tab could not choose between, on lines of their own, and the
+            // prompt again with the line as it was.
+            screen.leave(mEditor.text());
+            std::wstring names;
+            for (const std::wstring& name : mEditor.listed()) {
+                names += (names.empty() ? L"" : L"  ") + name;
+            }
+            screen.write(names + L"\n");
+            show(prompt);
+            screen.begin();
+        }
+        screen.draw(mEditor.text(), mEditor.cursor());
     }
-    while (!typed.empty() && (typed.back() == L'\n' || typed.back() == L'\r')) {
-        typed.pop_back();
-    }
+    std::wstring typed = mEditor.text();
+    screen.leave(typed);
     if (!typed.empty() && typed[0] == kEndOfInput) {
-        show("\n");
         return false;
     }
     ++mLineNumber;
-    line = narrowed(typed, mCodePage);
+    mHistory->add(typed);
+    line = bytesOf(mCodePage, typed);
     return true;
+}
+
+void ConsoleSource::remember(const std::string& line) {
+    mHistory->add(widened(line));
 }
 
 std::string ConsoleSource::position() const {

@@ -1,18 +1,24 @@
-// Lines typed at a Windows console, with the console's own line editing and input history.
+// Lines typed at a Windows console, edited by cadhost's own line editor on the console's
+// key events: Tab completes names, Up and Down walk the input history.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "lineEditor.h"
 #include "lineSource.h"
 
 namespace cadhost {
 
 class ConsoleSource : public LineSource {
   public:
-    // Reads the console's input and hands each line on in the code page given, the one the
-    // console's output is written in. Ctrl-C cancels the line being typed and gives an
-    // empty line; Ctrl-Z then Enter at the start of a line ends the input.
-    explicit ConsoleSource(unsigned codePage);
+    // Reads the console's keys and hands each line on in the code page given, the one the
+    // console's output is written in; Tab completes the names of the provider, and Up and
+    // Down walk the history (the session's own when none is given). Ctrl-C cancels the
+    // line being typed and gives an empty line; Ctrl-Z then Enter at the start of a line
+    // ends the input.
+    ConsoleSource(unsigned codePage, NameProvider names,
+                  std::unique_ptr<EditHistory> history = std::make_unique<MemoryHistory>());
     ~ConsoleSource() override;
     ConsoleSource(const ConsoleSource&) = delete;
     ConsoleSource& operator=(const ConsoleSource&) = delete;
@@ -22,9 +28,17 @@ class ConsoleSource : public LineSource {
     std::string position() const override;
     long lineNumber() const override { return mLineNumber; }
     bool cancelled() const override { return mCancelled; }
+    // Up brings the line back, as it does a typed one.
+    void remember(const std::string& line) override;
 
   private:
+    std::wstring widened(const std::string& text) const;
+
     unsigned mCodePage;
+    NameProvider mNames;
+    std::unique_ptr<EditHistory> mHistory;
+    LineEditor mEditor;
+    void* mOutput;  // the console's screen, whatever standard output is
     long mLineNumber = 0;
     bool mCancelled = false;
 };

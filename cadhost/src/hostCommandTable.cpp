@@ -39,6 +39,7 @@ CommandEnd endsAfter(HostActions& host) {
 }
 
 const HostCommandEntry kHostCommands[] = {
+    {"ARC", Needs::kDrawing, Takes::kDrawingInput, nullptr},
     {"CIRCLE", Needs::kDrawing, Takes::kDrawingInput, nullptr},
     {"CLOSE", Needs::kDrawing, Takes::kNothing,
      [](HostActions& host) { return host.closeDrawing(); }},
@@ -56,6 +57,7 @@ const HostCommandEntry kHostCommands[] = {
      [](HostActions& host) {
          return askDrawing(host, "Drawing to open: ", &HostActions::openDrawing);
      }},
+    {"PLINE", Needs::kDrawing, Takes::kDrawingInput, nullptr},
     {"QSAVE", Needs::kDrawing, Takes::kNothing, endsAfter<&HostActions::saveDrawing>},
     {"QUIT", Needs::kNothing, Takes::kNothing, endsAfter<&HostActions::quitSession>},
     {"REDRAW", Needs::kDrawing, Takes::kNothing, nullptr},

@@ -170,7 +170,7 @@ NameLists Session::nameLists() const {
         names.applicationFunctions.push_back(definition.name);
     }
     for (const sim::host::Application* application : sim::host::applications()) {
-        names.applications.push_back(application->name);
+        names.applications.push_back(mFileNames.shown(application->name));
     }
     return names;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,20 @@
 #include "lineSource.h"
 
 namespace cadhost {
+
+// The program's arguments: on Windows the command line's own characters
+// (GetCommandLineW) in UTF-8, whatever the system's code page; on POSIX argv as it is.
+std::vector<std::string> programArguments(int argc, char** argv);
+
+// File names as cadhost holds them: UTF-8 on Windows, opened through the wide API, so that
+// any name works whatever the system's code page; bytes as they are on POSIX.
+std::filesystem::path pathOf(const std::string& name);
+std::string nameOf(const std::filesystem::path& path);
+// Opens the named file to read its bytes; null, with errno set, when it cannot.
+std::FILE* openToRead(const std::string& name);
+// The kind and permissions of the named file (st_mode); false, with errno set, when there is
+// none.
+bool fileMode(const std::string& name, unsigned& mode);
 
 // Whether standard output is closed; a file opened next would take its place.
 bool standardOutputClosed();
@@ -24,15 +39,16 @@ bool inputIsTerminal();
 // console, which cadhost sets to it.
 std::string defaultTerminalEncoding();
 
-// The source of the lines typed at the terminal: GNU Readline on POSIX, with Tab completing
-// the names and the input history kept in the history file (none: not kept); the console's
-// own line editing and history on Windows. It gives lines in the terminal's encoding.
+// The source of the lines typed at the terminal, with Tab completing the names: GNU Readline
+// on POSIX, with the input history kept in the history file (none: not kept); cadhost's own
+// line editor on the console's keys on Windows, with an input history for the session. It
+// gives lines in the terminal's encoding.
 std::unique_ptr<LineSource> terminalSource(NameProvider names, const std::string& encoding,
                                            const std::string& historyFile);
 // Where cadhost keeps the input history of the terminal from one session to the next, as
 // shells do: CADHOST_HISTFILE when it is set (empty: nowhere), else the file
 // cadhost/history in the user's state folder ($XDG_STATE_HOME, else ~/.local/state). Empty
-// on Windows, whose console keeps its own.
+// on Windows, where the history lasts for the session.
 std::string defaultHistoryFile();
 
 // While it lives, the terminal shows and reads texts in the encoding: a Windows console's
@@ -60,7 +76,8 @@ bool writeToConsole(std::FILE* stream, const std::string& bytes);
 // Windows a pipe whose reader has gone is EPIPE, where the C run time says EINVAL.
 int failedWriteError(std::FILE* stream);
 
-// The folder of the running cadhost program; empty when the system does not say.
+// The folder of the running cadhost program, a name as pathOf takes it; empty when the
+// system does not say.
 std::string programFolder();
 // Makes the terminal's window, where there is one, the host's main window, which owns the
 // dialogs that modules open (the picker on Windows).

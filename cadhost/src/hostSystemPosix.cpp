@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <langinfo.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,31 @@
 #include "readlineSource.h"
 
 namespace cadhost {
+
+std::vector<std::string> programArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+std::filesystem::path pathOf(const std::string& name) {
+    return std::filesystem::path(name);
+}
+
+std::string nameOf(const std::filesystem::path& path) {
+    return path.string();
+}
+
+std::FILE* openToRead(const std::string& name) {
+    return std::fopen(name.c_str(), "rb");
+}
+
+bool fileMode(const std::string& name, unsigned& mode) {
+    struct stat status = {};
+    if (stat(name.c_str(), &status) != 0) {
+        return false;
+    }
+    mode = status.st_mode;
+    return true;
+}
 
 bool standardOutputClosed() {
     return fcntl(STDOUT_FILENO, F_GETFD) == -1;
@@ -30,15 +56,11 @@ std::string defaultTerminalEncoding() {
     return codeset;
 }
 
-std::unique_ptr<LineSource> terminalSource(NameProvider names, const std::string&,
-                                           const std::string& historyFile) {
-    return std::make_unique<ReadlineSource>(std::move(names), historyFile);
-}
+namespace {
 
-std::string defaultHistoryFile() {
-    if (const char* asked = std::getenv("CADHOST_HISTFILE"); asked != nullptr) {
-        return asked;
-    }
+// The history file in the user's state folder, whose folder cadhost makes; empty without a
+// state folder or a home.
+std::string stateHistoryFile() {
     // The state folder is given as an absolute path, or it is not given.
     const char* state = std::getenv("XDG_STATE_HOME");
     if (state != nullptr && state[0] == '/') {
@@ -49,6 +71,22 @@ std::string defaultHistoryFile() {
         return {};
     }
     return std::string(home) + "/.local/state/cadhost/history";
+}
+
+}  // namespace
+
+std::unique_ptr<LineSource> terminalSource(NameProvider names, const std::string&,
+                                           const std::string& historyFile) {
+    // A file that the user named elsewhere is used only in a folder that is there.
+    bool makeFolder = !historyFile.empty() && historyFile == stateHistoryFile();
+    return std::make_unique<ReadlineSource>(std::move(names), historyFile, makeFolder);
+}
+
+std::string defaultHistoryFile() {
+    if (const char* asked = std::getenv("CADHOST_HISTFILE"); asked != nullptr) {
+        return asked;
+    }
+    return stateHistoryFile();
 }
 
 TerminalEncodingScope::TerminalEncodingScope(const std::string&) {}

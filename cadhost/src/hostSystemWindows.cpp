@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <hostApi.h>
 #include <io.h>
+#include <shellapi.h>
+#include <sys/stat.h>
 #include <windows.h>
 
 #include <cerrno>
@@ -16,7 +18,46 @@ namespace {
 // The code page of the terminal's encoding, once a scope has set the console to it.
 UINT gConsoleCodePage = 0;
 
+std::wstring widened(const std::string& utf8) {
+    return wideOf(CP_UTF8, utf8);
+}
+
 }  // namespace
+
+std::vector<std::string> programArguments(int argc, char** argv) {
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) {
+        return std::vector<std::string>(argv, argv + argc);
+    }
+    std::vector<std::string> arguments;
+    for (int i = 0; i < count; ++i) {
+        arguments.push_back(bytesOf(CP_UTF8, wide[i]));
+    }
+    LocalFree(wide);
+    return arguments;
+}
+
+std::filesystem::path pathOf(const std::string& name) {
+    return std::filesystem::path(widened(name));
+}
+
+std::string nameOf(const std::filesystem::path& path) {
+    return bytesOf(CP_UTF8, path.native());
+}
+
+std::FILE* openToRead(const std::string& name) {
+    return _wfopen(widened(name).c_str(), L"rb");
+}
+
+bool fileMode(const std::string& name, unsigned& mode) {
+    struct _stat64 status = {};
+    if (_wstat64(widened(name).c_str(), &status) != 0) {
+        return false;
+    }
+    mode = status.st_mode;
+    return true;
+}
 
 // Without a handle (-1, or -2 where the C run time found none), or with one that Windows no
 // longer knows: Wine gives a closed descriptor a handle that no write takes.
@@ -46,9 +87,9 @@ std::string defaultTerminalEncoding() {
     return "UTF-8";
 }
 
-std::unique_ptr<LineSource> terminalSource(NameProvider, const std::string& encoding,
+std::unique_ptr<LineSource> terminalSource(NameProvider names, const std::string& encoding,
                                            const std::string&) {
-    return std::make_unique<ConsoleSource>(windowsSystemCodePageOf(encoding));
+    return std::make_unique<ConsoleSource>(windowsSystemCodePageOf(encoding), std::move(names));
 }
 
 std::string defaultHistoryFile() {
@@ -83,14 +124,10 @@ bool writeToConsole(std::FILE* stream, const std::string& bytes) {
         return false;
     }
     std::fflush(stream);
-    int length = MultiByteToWideChar(gConsoleCodePage, 0, bytes.data(),
-                                     static_cast<int>(bytes.size()), nullptr, 0);
-    if (length <= 0) {
+    std::wstring wide = wideOf(gConsoleCodePage, bytes);
+    if (wide.empty()) {
         return bytes.empty();
     }
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(gConsoleCodePage, 0, bytes.data(), static_cast<int>(bytes.size()),
-                        wide.data(), length);
     DWORD written = 0;
     WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
     return true;
@@ -102,12 +139,14 @@ int failedWriteError(std::FILE* stream) {
 }
 
 std::string programFolder() {
-    char path[MAX_PATH * 4];
-    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    if (length == 0 || length >= sizeof path) {
+    // A long path (\\?\...) may take up to 32767 characters.
+    std::wstring path(32768, L'\0');
+    DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0 || length >= path.size()) {
         return {};
     }
-    std::string program(path, length);
+    path.resize(length);
+    std::string program = bytesOf(CP_UTF8, path);
     std::size_t separator = program.find_last_of("\\/");
     return separator == std::string::npos ? std::string() : program.substr(0, separator);
 }

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "hostSystem.h"
+
 namespace cadhost {
 namespace {
 
@@ -13,11 +15,11 @@ std::string cannotRead(const std::string& path, int error) {
 }
 
 // Why a file that is no regular file is not read, as the message says it.
-std::string notRegular(const std::string& path, const struct stat& status) {
+std::string notRegular(const std::string& path, unsigned mode) {
     const char* kind = "it is not a regular file";
-    if (S_ISFIFO(status.st_mode)) {
+    if (S_ISFIFO(mode)) {
         kind = "it is a FIFO, not a regular file";
-    } else if (S_ISCHR(status.st_mode)) {
+    } else if (S_ISCHR(mode)) {
         kind = "it is a device, not a regular file";
     }
     return "cannot read " + path + ": " + kind;
@@ -27,12 +29,11 @@ std::string notRegular(const std::string& path, const struct stat& status) {
 
 std::FILE* openInputFile(const std::string& path, std::string& why) {
     // Windows refuses to open a folder at all, for want of access; it is said as elsewhere.
-    struct stat named = {};
-    if (stat(path.c_str(), &named) == 0 && S_ISDIR(named.st_mode)) {
+    if (unsigned mode = 0; fileMode(path, mode) && S_ISDIR(mode)) {
         why = cannotRead(path, EISDIR);
         return nullptr;
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = openToRead(path);
     if (file == nullptr) {
         why = cannotRead(path, errno);
         return nullptr;
@@ -49,9 +50,8 @@ std::FILE* openInputFile(const std::string& path, std::string& why) {
 
 bool readInputFile(const std::string& path, std::string& text, std::string& why) {
     // Examined before it is opened, since opening a FIFO waits for a writer.
-    struct stat status = {};
-    if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
-        why = notRegular(path, status);
+    if (unsigned mode = 0; fileMode(path, mode) && !S_ISREG(mode) && !S_ISDIR(mode)) {
+        why = notRegular(path, mode);
         return false;
     }
     std::FILE* file = openInputFile(path, why);
@@ -59,9 +59,9 @@ bool readInputFile(const std::string& path, std::string& text, std::string& why)
         return false;
     }
     // What was opened may not be what was examined.
-    if (fstat(fileno(file), &status) == 0 && !S_ISREG(status.st_mode)) {
+    if (struct stat status = {}; fstat(fileno(file), &status) == 0 && !S_ISREG(status.st_mode)) {
         std::fclose(file);
-        why = notRegular(path, status);
+        why = notRegular(path, status.st_mode);
         return false;
     }
     text.clear();

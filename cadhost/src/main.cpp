@@ -50,7 +50,14 @@ int main(int argc, char** argv) {
     cadhost::useBinaryStreams();
     cadhost::Options options;
     std::string why;
-    if (!cadhost::parseOptions(argc, argv, options, why)) {
+    std::vector<std::string> arguments = cadhost::programArguments(argc, argv);
+    std::vector<char*> argumentPointers;
+    for (std::string& argument : arguments) {
+        argumentPointers.push_back(argument.data());
+    }
+    argumentPointers.push_back(nullptr);
+    if (!cadhost::parseOptions(static_cast<int>(arguments.size()), argumentPointers.data(), options,
+                               why)) {
         return usageError(why);
     }
     if (options.help) {

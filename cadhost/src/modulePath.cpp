@@ -21,10 +21,10 @@ namespace {
 std::optional<std::string> findIn(const std::string& folder, const std::string& name) {
     std::string withExtension = hasExtension(name) ? name : name + ".ARX";
     std::error_code error;
-    std::filesystem::directory_iterator entries(folder, error);
+    std::filesystem::directory_iterator entries(pathOf(folder), error);
     std::optional<std::string> found;
     for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
-        std::string file = entries->path().filename().string();
+        std::string file = nameOf(entries->path().filename());
         if (file == name) {
             found = file;
             break;
@@ -70,7 +70,7 @@ std::string defaultModulePath() {
     for (const std::string& folder : moduleFolders()) {
         std::string candidate = folder + "/" + kModule;
         std::error_code error;
-        if (std::filesystem::is_regular_file(candidate, error)) {
+        if (std::filesystem::is_regular_file(pathOf(candidate), error)) {
             return candidate;
         }
     }

@@ -120,20 +120,27 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& why) {
 // encoding, and the picker's front end.
 #if defined(_WIN32)
 constexpr char kTypingHelp[] =
-    R"(Without SCRIPT, cadhost reads the console, with the console's own line editing and input
-history (the arrows, Home, End, Esc, F7; no Tab completion), which the console keeps
-for as long as it is open (--no-history-file changes nothing); Ctrl-C cancels a line,
-Ctrl-Z then Enter or QUIT ends the session. Standard input is read when it is no console.
-SCRIPT is a file of input lines, or - for standard input. Lines that are not typed are
-echoed after their prompt. There is no curses picker, no Ctrl-Z job control and no POSIX
-signal on Windows: Ctrl-Z then Enter ends the input there, and Ctrl-C or Ctrl-Break cancel.
+    R"(Without SCRIPT, cadhost reads the console, with a line editor of its own: Left, Right,
+Home, End, Backspace, Delete and Esc (the whole line) edit; Up and Down walk the input
+history of the session, the text chosen in the picker among its lines; Tab completes
+command and function names, and a call of a function without arguments whole, and a
+drawing's name after SWITCH or OPEN; Ctrl-C cancels a line, Ctrl-Z then Enter or QUIT ends
+the session. Standard input is read when it is no console. SCRIPT is a file of input
+lines, or - for standard input. Lines that are not typed are echoed after their prompt.
+Any file or folder name works, whatever the system's code page; a module's own name must be
+one that the host's code page holds. There is no curses picker, no Ctrl-Z job control and
+no POSIX signal on Windows: Ctrl-C or Ctrl-Break cancel.
 )";
 constexpr char kEncodingHelp[] =
-    R"(  -e, --encoding NAME    the console's character encoding, named as iconv names it (UTF-8,
-                         CP949, WINDOWS-1252, ...; default UTF-8), to which the
-                         console's code pages are set for the session and put back
-                         after it; input lines and files are read in it and
+    R"(  -e, --encoding NAME    the console's character encoding (UTF-8, CP949, EUC-KR,
+                         WINDOWS-1252, ... or a code page's number as CP65001; default
+                         UTF-8), to which the console's code pages are set for the session
+                         and put back after it; input lines and files are read in it and
                          converted to the code page
+)";
+constexpr char kHistoryHelp[] =
+    R"(      --no-history-file  keep the console's input history for this session only, as
+                         it always is on Windows: the option changes nothing here
 )";
 constexpr char kPickerHelp[] =
     R"(The picker: at a console, the dialog of QamAppDlg.dll, owned by the console's window, with
@@ -160,6 +167,9 @@ constexpr char kEncodingHelp[] =
     R"(  -e, --encoding NAME    the terminal's character encoding, for iconv (default: the
                          locale's, or UTF-8 when the locale is plain ASCII); input lines
                          and files are read in it and converted to the code page
+)";
+constexpr char kHistoryHelp[] =
+    R"(      --no-history-file  keep the terminal's input history for this session only
 )";
 constexpr char kPickerHelp[] =
     R"(The picker: on a terminal, a list of the texts, the most recent first. Type to filter,
@@ -197,8 +207,8 @@ Options:
                          input as bytes of the code page
       --trace-messages   show each message that the host sends a module, with the
                          module's answer, and each notification, as they happen
-      --no-history-file  keep the terminal's input history for this session only
-  -h, --help             show this help and end
+)" + kHistoryHelp +
+           R"(  -h, --help             show this help and end
       --version          show the version and end
 
 Input lines:
@@ -217,8 +227,8 @@ Commands of the host: NEW and OPEN NAME (open another drawing and make it curren
 has LISP of its own, which starts with the start-up files), DRAWINGS (list the open
 drawings), SWITCH NAME (make another current), CLOSE (close the current drawing; with
 none open only LISP-free host commands run, until NEW or OPEN), SAVE and QSAVE, CONFIG,
-QUIT and EXIT, END, HELP (list the commands and functions), REGEN, REDRAW, LINE, CIRCLE,
-ERASE, MOVE, ZOOM (drawing commands that end at once here). OPEN and SWITCH ask for the
+QUIT and EXIT, END, HELP (list the commands and functions), REGEN, REDRAW, LINE, PLINE,
+ARC, CIRCLE, ERASE, MOVE, ZOOM (drawing commands that end at once here). OPEN and SWITCH ask for the
 name when the line gives none; ^C on a line of a script there cancels the command, as
 Ctrl-C does at the terminal.
 

@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 // Readline's header needs the standard I/O declarations ahead of it.
 #include <readline/history.h>
@@ -19,9 +17,6 @@
 
 namespace cadhost {
 namespace {
-
-// The most lines that the input history keeps, in the session and in its file.
-constexpr int kHistoryLines = 1000;
 
 // A stop or an ending signal that came while a line was read, to be acted on once the
 // terminal is back in the state it had before Readline prepared it.
@@ -202,8 +197,11 @@ char** complete(const char* text, int start, int end) {
 
 }  // namespace
 
-ReadlineSource::ReadlineSource(NameProvider names, std::string historyFile)
-    : mHistoryFile(std::move(historyFile)) {
+ReadlineSource::ReadlineSource(NameProvider names, std::string historyFile, bool makeHistoryFolder)
+    : mHistory(std::move(historyFile), makeHistoryFolder, [](const std::string& message) {
+          std::fprintf(stderr, "%s\n", message.c_str());
+          std::fflush(stderr);
+      }) {
     gNames = std::move(names);
     rl_readline_name = "cadhost";
     // Readline would export LINES and COLUMNS, and curses trusts them over the terminal's
@@ -212,10 +210,9 @@ ReadlineSource::ReadlineSource(NameProvider names, std::string historyFile)
     rl_attempted_completion_function = complete;
     rl_basic_word_break_characters = const_cast<char*>(" \t\n\"'();");
     using_history();
-    stifle_history(kHistoryLines);
-    if (!mHistoryFile.empty()) {
-        // A file not there yet is made at the first line typed.
-        read_history(mHistoryFile.c_str());
+    stifle_history(static_cast<int>(kInputHistoryLines));
+    for (const std::string& line : mHistory.lines()) {
+        add_history(line.c_str());
     }
     // Ctrl-C ends the wait for a line, and cancels a LISP expression while it runs.
     catchInterruptions();
@@ -229,6 +226,16 @@ ReadlineSource::~ReadlineSource() {
 }
 
 bool ReadlineSource::read(const std::string& prompt, std::string& line) {
+    if (!mPasted.empty()) {
+        line = mPasted.front();
+        mPasted.pop_front();
+        mCancelled = false;
+        std::fprintf(rl_outstream, "%s%s\n", prompt.c_str(), line.c_str());
+        std::fflush(rl_outstream);
+        ++mLineNumber;
+        addToHistory(line);
+        return true;
+    }
     gPending = PendingLine{};
     clearInterruption();
     gPendingSignal = 0;
@@ -282,6 +289,12 @@ bool ReadlineSource::read(const std::string& prompt, std::string& line) {
     if (mCancelled) {
         return true;
     }
+    // Readline takes a bracketed paste whole, line ends and all, into the line.
+    if (line.find_first_of("\r\n") != std::string::npos) {
+        std::vector<std::string> lines = splitLines(line);
+        line = lines.empty() ? std::string() : lines.front();
+        mPasted.assign(lines.begin() + (lines.empty() ? 0 : 1), lines.end());
+    }
     ++mLineNumber;
     addToHistory(line);
     return true;
@@ -291,23 +304,22 @@ void ReadlineSource::remember(const std::string& line) {
     addToHistory(line);
 }
 
-// Adds the line to the input history and to the end of the history file, which keeps the
-// last kHistoryLines. A file that cannot be written leaves the history of the session.
+// Adds the line to the input history, and to Readline's when it is kept. An ending signal
+// waits until the file is written, so that none leaves a temporary beside it.
 void ReadlineSource::addToHistory(const std::string& line) {
-    if (line.empty()) {
-        return;
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int signal : kReadSignals) {
+        sigaddset(&ending, signal);
     }
-    add_history(line.c_str());
-    if (mHistoryFile.empty()) {
-        return;
+    sigaddset(&ending, SIGINT);
+    sigset_t saved;
+    sigprocmask(SIG_BLOCK, &ending, &saved);
+    bool kept = mHistory.add(line);
+    sigprocmask(SIG_SETMASK, &saved, nullptr);
+    if (kept) {
+        add_history(line.c_str());
     }
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(mHistoryFile).parent_path(), error);
-    if (append_history(1, mHistoryFile.c_str()) != 0) {
-        // append_history adds only to a file that exists.
-        write_history(mHistoryFile.c_str());
-    }
-    history_truncate_file(mHistoryFile.c_str(), kHistoryLines);
 }
 
 std::string ReadlineSource::position() const {

@@ -1,10 +1,12 @@
 // Lines typed at a terminal, with GNU Readline's line editing and input history.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "inputHistory.h"
 #include "lineSource.h"
 
 namespace cadhost {
@@ -14,14 +16,16 @@ class ReadlineSource : public LineSource {
     // Tab completes the names: command names at the start of a line, LISP function names
     // after an opening parenthesis, drawing names after SWITCH and OPEN. The input history
     // starts with the history file's lines and each line typed is added to it; with no
-    // file it lasts for the session.
-    ReadlineSource(NameProvider names, std::string historyFile);
+    // file it lasts for the session. makeHistoryFolder: the file's folder is made when it
+    // is missing. What the history file has to tell is said on standard error.
+    ReadlineSource(NameProvider names, std::string historyFile, bool makeHistoryFolder);
     ~ReadlineSource() override;
     ReadlineSource(const ReadlineSource&) = delete;
     ReadlineSource& operator=(const ReadlineSource&) = delete;
 
     // Ctrl-C cancels the line being typed and gives an empty line; Ctrl-D at an empty line
-    // ends the input.
+    // ends the input. A line that holds line ends (a block pasted at once) gives its lines
+    // one by one, each shown after the prompt as if typed.
     bool read(const std::string& prompt, std::string& line) override;
     bool typed() const override { return true; }
     std::string position() const override;
@@ -33,7 +37,9 @@ class ReadlineSource : public LineSource {
   private:
     void addToHistory(const std::string& line);
 
-    std::string mHistoryFile;
+    InputHistory mHistory;
+    // The lines of a pasted block still to give.
+    std::deque<std::string> mPasted;
     long mLineNumber = 0;
     bool mCancelled = false;
 };

@@ -32,6 +32,7 @@ Session::Session(Console& console, LineSource& source, std::unique_ptr<TextConve
       mSource(source),
       mFromTerminal(std::move(fromTerminal)),
       mCodePage(codePage),
+      mFileNames(codePage),
       mLisp(static_cast<lisp::LispHost&>(*this)) {
     followDrawing();
     // Ctrl-C cancels the LISP expression that runs, and SIGINT a script's; a script's reads
@@ -93,7 +94,7 @@ void Session::start(const std::vector<std::string>& modules,
                     const std::vector<std::string>& startupLisp) {
     for (const std::string& module : modules) {
         std::string why;
-        if (!loadApplication(module, why)) {
+        if (!loadModuleFile(module, why)) {
             mConsole.message("Application not loaded: " + why);
             failAt({0, "--module " + module});
         }
@@ -345,13 +346,13 @@ void Session::loadStartupLisp() {
 // the file goes on; memory running out, or Ctrl-C, ends the file.
 void Session::loadStartupFile(const std::string& path) {
     auto failed = [this, &path](const std::string& error) {
-        mConsole.message(path + ": ; error: " + error);
+        mConsole.message(mFileNames.shown(path) + ": ; error: " + error);
         failAt({0, "--load-lisp " + path});
     };
     try {
         std::string text;
         std::string why;
-        if (!readLispFile(path, text, why)) {
+        if (!readLispFileAt(path, text, why)) {
             mConsole.message("LISP file not loaded: " + why + ".");
             failAt({0, "--load-lisp " + path});
             return;
@@ -553,14 +554,28 @@ bool Session::callApplicationFunction(const std::string& name, lisp::Value& resu
 }
 
 bool Session::loadApplication(const std::string& path, std::string& why) {
+    return loadModuleFile(mFileNames.fromHost(path), why);
+}
+
+// The module's name is the application's, which LISP and the modules see in the code page;
+// its folder is the system's alone.
+bool Session::loadModuleFile(const std::string& path, std::string& why) {
     if (path.empty()) {
         why = "no module is named";
         return false;
     }
     std::string resolved = resolveModulePath(path);
+    std::string name = resolved.substr(resolved.find_last_of(kFolderSeparators) + 1);
+    if (std::string inCodePage; !mFileNames.toHost(name, inCodePage)) {
+        why = "cannot load " + mFileNames.shown(path) + ": its name holds the character " +
+              mFileNames.firstMissing(name) + ", which code page " + std::to_string(mCodePage) +
+              " has not";
+        return false;
+    }
     if (sim::host::load_application(resolved, &why)) {
         return true;
     }
+    why = mFileNames.shown(why);
     if (resolved == path && !namesFolder(path)) {
         why += " (looked for in the current folder, beside cadhost and in " CADHOST_MODULE_FOLDER
                " from there)";
@@ -569,24 +584,34 @@ bool Session::loadApplication(const std::string& path, std::string& why) {
 }
 
 bool Session::unloadApplication(const std::string& name, std::string& why) {
+    std::string system = mFileNames.fromHost(name);
     std::string wanted =
-        sim::host::find_application(name) != nullptr ? name : applicationName(name);
-    return sim::host::unload_application(wanted, &why);
+        sim::host::find_application(system) != nullptr ? system : applicationName(system);
+    if (sim::host::unload_application(wanted, &why)) {
+        return true;
+    }
+    why = mFileNames.shown(why);
+    return false;
 }
 
 bool Session::readLispFile(const std::string& path, std::string& text, std::string& why) {
+    return readLispFileAt(mFileNames.fromHost(path), text, why);
+}
+
+bool Session::readLispFileAt(const std::string& path, std::string& text, std::string& why) {
     if (path.empty()) {
         why = "no file is named";
         return false;
     }
     if (!readInputFile(path, text, why)) {
+        why = mFileNames.shown(why);
         return false;
     }
     if (mFromTerminal) {
         bool exact = true;
         std::string converted = mFromTerminal->convert(text, &exact);
         if (!exact) {
-            why = path + " holds " + lostInConversion(text);
+            why = mFileNames.shown(path) + " holds " + lostInConversion(text);
             return false;
         }
         text = std::move(converted);

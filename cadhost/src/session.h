@@ -13,6 +13,7 @@
 
 #include "console.h"
 #include "drawingLisp.h"
+#include "fileNames.h"
 #include "hostCommandTable.h"
 #include "lineSource.h"
 #include "lispEvaluator.h"
@@ -121,11 +122,16 @@ class Session : private lisp::LispHost, private HostActions {
     std::vector<std::string> applicationNames() override;
     bool readLispFile(const std::string& path, std::string& text, std::string& why) override;
     bool readLine(const std::string& prompt, std::string& line, bool spaces) override;
+    // What loadApplication and readLispFile do with a name of the system's (FileNames),
+    // such as the command line gives; the LISP functions give theirs in the code page.
+    bool loadModuleFile(const std::string& path, std::string& why);
+    bool readLispFileAt(const std::string& path, std::string& text, std::string& why);
 
     Console& mConsole;
     LineSource& mSource;
     std::unique_ptr<TextConverter> mFromTerminal;
     int mCodePage;
+    FileNames mFileNames;
     DrawingLisp mLisp;
     // Where the prompts of commands take their answers before they read the input.
     TypeAhead mTypeAhead;

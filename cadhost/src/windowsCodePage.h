@@ -13,4 +13,9 @@ unsigned windowsCodePageOf(const std::string& encoding);
 // encoding's own otherwise. 0 when Windows has none of that name.
 unsigned windowsSystemCodePageOf(const std::string& encoding);
 
+// A text of the code page in UTF-16, as Windows' wide API takes it, and back; what does not
+// convert is replaced as Windows replaces it.
+std::wstring wideOf(unsigned codePage, const std::string& text);
+std::string bytesOf(unsigned codePage, const std::wstring& wide);
+
 }  // namespace cadhost

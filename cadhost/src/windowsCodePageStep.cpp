@@ -325,4 +325,26 @@ std::unique_ptr<EncodingStep> EncodingStep::open(const std::string& from, const 
     return std::make_unique<CodePageStep>(fromCodePage, toCodePage);
 }
 
+std::wstring wideOf(unsigned codePage, const std::string& text) {
+    int length =
+        MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
+    if (length > 0) {
+        MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                            length);
+    }
+    return wide;
+}
+
+std::string bytesOf(unsigned codePage, const std::wstring& wide) {
+    int length = WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()),
+                                     nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+    if (length > 0) {
+        WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
+                            length, nullptr, nullptr);
+    }
+    return text;
+}
+
 }  // namespace cadhost

@@ -40,20 +40,34 @@
 // When it is rebuilt, when it is kept. The owner tells the index of every node it adds at
 // the head and every node it removes, so while only the owner changes the list the index is
 // current and never rebuilt. When the owner hands the list to code that may change it in
-// any way (listChanged), the next recording indexes the whole list anew: one pass over it,
-// one hash and one probe per text, a text that the list holds twice kept under its first
-// node from the head, as a walk would find it. When the owner lends the list to code that
-// may only remove texts, as the picker may (listPruned), the next recording keeps the
-// index if the list comes back with its count, head and tail as they went, and otherwise
-// walks the list beside the records, which are in the list's order: each record whose
-// node is not the list's next one was removed and is taken out. The walk compares
-// positions alone and reads no text. A node that the records do not hold in that order,
+// any way (listChanged), the next recording indexes the whole list anew: one pass along
+// the list that hashes each text as it goes and sets the records in the list's order, then
+// one probe per text, which finds whether the text is held already as it finds the text's
+// slot; a text that the list holds twice is kept under its first node from the head, as a
+// walk would find it, and the other node is left out. A list longer than the records can
+// hold is not indexed; the owner walks it. The hash and the probe are inline in the
+// rebuild: a call per text would cost about as much as the rest of it. A rebuild first
+// empties the slots of the records it had, run by run from each one's home, when they are
+// few, and the whole table when they are many: on a short list, clearing the table would
+// cost more than indexing it. When the owner lends
+// the list to code that may only remove texts, as the picker may (listPruned), the next
+// recording keeps the index if the list comes back with its count, head and tail as they
+// went, and otherwise walks the list beside the records, which are in the list's order:
+// each record whose node is not the list's next one was removed and is taken out. The walk
+// compares positions alone and reads no text. A node that the records do not hold in that order,
 // or a list longer than it went, means the list was changed some other way, and the index
 // is rebuilt.
 #include "history/historyIndex.h"
 
 #include <cstdlib>
 #include <cstring>
+
+// Inline in the rebuild's loops even where the compiler would weigh a call cheaper.
+#if defined(__GNUC__)
+#define TORVEL_INLINE __attribute__((always_inline)) inline
+#else
+#define TORVEL_INLINE inline
+#endif
 
 namespace {
 
@@ -63,6 +77,9 @@ constexpr std::size_t kSlotMask = kSlots - 1;
 constexpr std::uint16_t kRecords = 1024;
 constexpr std::uint16_t kNone = 0xffff;
 constexpr int kRetryWait = 1000;
+// Up to this many records, a rebuild empties the slots of the records it had one by one;
+// beyond, it clears the whole table.
+constexpr int kSweepLimit = 64;
 
 template <typename Word>
 Word wordAt(const char* bytes) {
@@ -147,6 +164,40 @@ CTextIndex::Key newKey(const void* index, const void* block) {
     return {seed, finalise(seed ^ 0x9e3779b97f4a7c15ULL)};
 }
 
+// The hash of a text under a key, inline where the whole list is hashed at once.
+TORVEL_INLINE std::uint32_t keyedHash(const CTextIndex::Key& key, const char* text,
+                                      std::size_t length) {
+    std::uint64_t hash = key.first ^ (static_cast<std::uint64_t>(length) * 0x9e3779b97f4a7c15ULL);
+    std::uint64_t first;
+    std::uint64_t second;
+    if (length > 16) {
+        std::size_t last = length - 16;
+        for (std::size_t at = 0; at < last; at += 16) {
+            hash = foldedProduct(wordAt<std::uint64_t>(text + at) ^ key.second,
+                                 wordAt<std::uint64_t>(text + at + 8) ^ hash);
+        }
+        first = wordAt<std::uint64_t>(text + last);
+        second = wordAt<std::uint64_t>(text + last + 8);
+    } else if (length >= 8) {
+        first = wordAt<std::uint64_t>(text);
+        second = wordAt<std::uint64_t>(text + length - 8);
+    } else if (length >= 4) {
+        first = wordAt<std::uint32_t>(text);
+        second = wordAt<std::uint32_t>(text + length - 4);
+    } else {
+        // Up to three bytes: the first, the middle and the last are all of them.
+        first = length == 0
+                    ? 0
+                    : static_cast<unsigned char>(text[0]) |
+                          static_cast<unsigned>(static_cast<unsigned char>(text[length / 2])) << 8 |
+                          static_cast<unsigned>(static_cast<unsigned char>(text[length - 1])) << 16;
+        second = 0;
+    }
+    hash = foldedProduct(first ^ key.second, second ^ hash);
+    hash = foldedProduct(hash ^ 0xa0761d6478bd642fULL, key.first ^ 0xe7037ed1a0b428dbULL);
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+}
+
 }  // namespace
 
 struct CTextIndex::Record {
@@ -207,35 +258,7 @@ CTextIndex::~CTextIndex() {
 }
 
 std::uint32_t CTextIndex::hashOf(const char* text, std::size_t length) const {
-    std::uint64_t hash = mKey.first ^ (static_cast<std::uint64_t>(length) * 0x9e3779b97f4a7c15ULL);
-    std::uint64_t first;
-    std::uint64_t second;
-    if (length > 16) {
-        std::size_t last = length - 16;
-        for (std::size_t at = 0; at < last; at += 16) {
-            hash = foldedProduct(wordAt<std::uint64_t>(text + at) ^ mKey.second,
-                                 wordAt<std::uint64_t>(text + at + 8) ^ hash);
-        }
-        first = wordAt<std::uint64_t>(text + last);
-        second = wordAt<std::uint64_t>(text + last + 8);
-    } else if (length >= 8) {
-        first = wordAt<std::uint64_t>(text);
-        second = wordAt<std::uint64_t>(text + length - 8);
-    } else if (length >= 4) {
-        first = wordAt<std::uint32_t>(text);
-        second = wordAt<std::uint32_t>(text + length - 4);
-    } else {
-        // Up to three bytes: the first, the middle and the last are all of them.
-        first = length == 0
-                    ? 0
-                    : static_cast<unsigned char>(text[0]) |
-                          static_cast<unsigned>(static_cast<unsigned char>(text[length / 2])) << 8 |
-                          static_cast<unsigned>(static_cast<unsigned char>(text[length - 1])) << 16;
-        second = 0;
-    }
-    hash = foldedProduct(first ^ mKey.second, second ^ hash);
-    hash = foldedProduct(hash ^ 0xa0761d6478bd642fULL, mKey.first ^ 0xe7037ed1a0b428dbULL);
-    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+    return keyedHash(mKey, text, length);
 }
 
 std::size_t CTextIndex::homeSlot(std::uint32_t hash) {
@@ -371,6 +394,27 @@ void CTextIndex::removeTail(POSITION position) {
 
 void CTextIndex::clear() {
     std::memset(mSlotRecords, 0, kSlots * sizeof(std::uint16_t));
+    forgetRecords();
+}
+
+void CTextIndex::emptySlots() {
+    if (mCount > kSweepLimit) {
+        clear();
+        return;
+    }
+    // Each record's slot lies in the run of full slots that starts at its home, so emptying
+    // every run from each record's home to the first empty slot empties them all: a run
+    // emptied from further on was emptied to its end.
+    for (std::uint16_t record = mHead; record != kNone; record = mRecords[record].next) {
+        for (std::size_t slot = homeSlot(mRecords[record].hash); mSlotRecords[slot] != 0;
+             slot = (slot + 1) & kSlotMask) {
+            mSlotRecords[slot] = 0;
+        }
+    }
+    forgetRecords();
+}
+
+void CTextIndex::forgetRecords() {
     mHead = kNone;
     mTail = kNone;
     mFree = kNone;
@@ -384,40 +428,69 @@ void CTextIndex::stopAnswering() {
     mKey = newKey(this, mRecords);
 }
 
-void CTextIndex::rebuild(const CStringList& list) {
-    clear();
-    mState = State::kCurrent;
-    // Placed from the tail, each as the new head of the records, so that they end in the
-    // list's order; a text that the list holds twice is kept under its first node.
-    for (POSITION position = list.GetTailPosition(); position != nullptr;) {
-        POSITION here = position;
-        const CString& entry = list.GetPrev(position);
-        std::uint32_t hash = hashOf(entry, static_cast<std::size_t>(entry.GetLength()));
-        if (!place(list, here, hash)) {
-            return;
-        }
-    }
-}
-
-// Adds a node of the list while rebuilding. A node whose text is held already, by a node
-// nearer the tail, takes that node's place in the records: the one nearer the head is the
-// one a walk finds. False when the index had to stop answering.
-bool CTextIndex::place(const CStringList& list, POSITION position, std::uint32_t hash) {
-    const CString& text = list.GetAt(position);
-    std::size_t length = static_cast<std::size_t>(text.GetLength());
+// Puts a record of the rebuilt list in its slot, with one probe that also finds whether the
+// text is held already, by a node nearer the head: the record is then taken out, as a walk
+// finds the node nearer the head. While rebuilding no slot is emptied, so a text held
+// already lies before the first empty slot. False when no slot within the probe limit is
+// free.
+TORVEL_INLINE bool CTextIndex::place(const CStringList& list, std::uint16_t record) {
+    const std::uint32_t hash = mRecords[record].hash;
     std::size_t slot = homeSlot(hash);
-    for (std::size_t probe = 0; probe < kProbeLimit && mSlotRecords[slot] != 0; ++probe) {
+    for (std::size_t probe = 0; mSlotRecords[slot] != 0; ++probe) {
         if (mSlotHashes[slot] == hash) {
-            std::uint16_t record = static_cast<std::uint16_t>(mSlotRecords[slot] - 1);
-            if (holdsText(list.GetAt(mRecords[record].position), text, length)) {
-                takeOut(record);
-                break;
+            const CString& text = list.GetAt(mRecords[record].position);
+            const CString& held = list.GetAt(mRecords[mSlotRecords[slot] - 1].position);
+            if (holdsText(held, text, static_cast<std::size_t>(text.GetLength()))) {
+                unlink(record);
+                return true;
             }
+        }
+        if (probe + 1 == kProbeLimit) {
+            return false;
         }
         slot = (slot + 1) & kSlotMask;
     }
-    addHead(position, hash);
-    return mState == State::kCurrent;
+    mSlotHashes[slot] = hash;
+    mSlotRecords[slot] = static_cast<std::uint16_t>(record + 1);
+    return true;
+}
+
+void CTextIndex::rebuild(const CStringList& list) {
+    emptySlots();
+    mState = State::kCurrent;
+    if (list.GetCount() > kRecords) {
+        stopAnswering();
+        return;
+    }
+    // Two passes: along the list's links, the records in the list's order with their texts'
+    // hashes, which the processor works out while it waits for each next node; then the
+    // slots, from the head, whose probes branch on what they find and are kept out of that
+    // walk.
+    std::uint16_t count = 0;
+    for (POSITION position = list.GetHeadPosition(); position != nullptr;) {
+        Record& record = mRecords[count];
+        record.position = position;
+        const CString& text = list.GetNext(position);
+        record.hash = keyedHash(mKey, text, static_cast<std::size_t>(text.GetLength()));
+        record.previous = static_cast<std::uint16_t>(count - 1);
+        record.next = static_cast<std::uint16_t>(count + 1);
+        ++count;
+    }
+    if (count == 0) {
+        return;
+    }
+    mRecords[0].previous = kNone;
+    mRecords[count - 1].next = kNone;
+    mHead = 0;
+    mTail = static_cast<std::uint16_t>(count - 1);
+    mUnused = count;
+    mCount = count;
+    for (std::uint16_t record = 0; record < count; ++record) {
+        if (!place(list, record)) {
+            stopAnswering();
+            return;
+        }
+    }
 }
 
 void CTextIndex::unlink(std::uint16_t record) {

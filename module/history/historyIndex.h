@@ -66,9 +66,13 @@ class CTextIndex {
   private:
     struct Record;
 
+    // Empties every slot and forgets every record.
     void clear();
+    // The same, where the table is known to hold only the records linked from the head.
+    void emptySlots();
+    void forgetRecords();
     void rebuild(const CStringList& list);
-    bool place(const CStringList& list, POSITION position, std::uint32_t hash);
+    bool place(const CStringList& list, std::uint16_t record);
     void unlink(std::uint16_t record);
     void takeOut(std::uint16_t record);
     bool prune(const CStringList& list);

@@ -93,6 +93,8 @@ const CommandCase kCommands[] = {
     {"Circle", "CIRCLE", {}, Needs::kDrawing, {"take CIRCLE"}, CommandEnd::kEnded},
     {"Erase", "ERASE", {}, Needs::kDrawing, {"take ERASE"}, CommandEnd::kEnded},
     {"Line", "LINE", {}, Needs::kDrawing, {"take LINE"}, CommandEnd::kEnded},
+    {"Pline", "PLINE", {}, Needs::kDrawing, {"take PLINE"}, CommandEnd::kEnded},
+    {"Arc", "ARC", {}, Needs::kDrawing, {"take ARC"}, CommandEnd::kEnded},
     {"Move", "MOVE", {}, Needs::kDrawing, {"take MOVE"}, CommandEnd::kEnded},
     {"Zoom", "ZOOM", {}, Needs::kDrawing, {"take ZOOM"}, CommandEnd::kEnded},
     {"Redraw", "REDRAW", {}, Needs::kDrawing, {}, CommandEnd::kEnded},

@@ -2,7 +2,9 @@
 """SIGINT, as Ctrl-C sends it, while a script's LISP expression runs for ever: the expression
 is cancelled as the host cancels one ("; error: Function cancelled", lispCancelled to the
 reactors), and the session goes on with the next line. A run that does not end after the
-signal has failed; the wait is bounded only so that the test ends.
+signal has failed; the wait is bounded only so that the test ends. And SIGINT while a
+script on standard input waits for its next line: the read goes on, the request cancels
+the next LISP expression, and the rest of the script runs.
 
 Usage: interruptTest.py CADHOST
 """
@@ -83,7 +85,71 @@ def run(name, before, endless):
         return None
 
 
+def waiting_for_input(pid):
+    """Whether the process catches SIGINT, has none pending, and sleeps, as it does waiting
+    for a line, at each of five looks a tenth of a second apart."""
+    asleep = 0
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline and asleep < 5:
+        try:
+            with open(f"/proc/{pid}/status") as file:
+                fields = dict(line.split(":", 1) for line in file if ":" in line)
+        except OSError:
+            return False
+        bit = 1 << (signal.SIGINT - 1)
+        caught = int(fields["SigCgt"].split()[0], 16) & bit
+        pending = (int(fields["SigPnd"].split()[0], 16) | int(fields["ShdPnd"].split()[0], 16)) & bit
+        asleep = asleep + 1 if caught and not pending and fields["State"].split()[0] == "S" else 0
+        time.sleep(0.1)
+    return asleep >= 5
+
+
+def interrupt_a_waiting_read():
+    process = subprocess.Popen([cadhost, "--no-module", "-"], stdin=subprocess.PIPE,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    process.stdin.write(b"(setq a 1)\n")
+    process.stdin.flush()
+    if not waiting_for_input(process.pid):
+        process.kill()
+        process.communicate()
+        return "cadhost never waited for its next line"
+    process.send_signal(signal.SIGINT)
+    # The rest is written once the signal has been taken and cadhost waits again (or has
+    # gone), so that the signal cannot come with the data.
+    waiting_for_input(process.pid)
+    try:
+        process.stdin.write(b'(princ "cancelled")\n(princ "after")\nLINE\n')
+        process.stdin.close()
+    except BrokenPipeError:
+        pass  # cadhost has gone; what it wrote tells why
+    try:
+        process.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+        return "cadhost did not end when its input did"
+    text = process.stdout.read().decode(errors="replace")
+    errors = process.stderr.read().decode(errors="replace")
+    expected = ('Command: (setq a 1)\n1\nCommand: (princ "cancelled")\n'
+                '; error: Function cancelled\nCommand: (princ "after")\nafter"after"\n'
+                'Command: LINE\n')
+    problems = []
+    if text != expected:
+        problems.append("the session did not read on after the signal")
+    if process.returncode != 1 or errors != "cadhost: 1 failure: standard input:2\n":
+        problems.append(f"exit status {process.returncode}, expected 1 for the cancelled line")
+    if problems:
+        return "; ".join(problems) + "\n" + text + errors
+    return None
+
+
 failures = 0
+problem = interrupt_a_waiting_read()
+if problem:
+    print(f"FAIL SIGINT while a script on standard input waits: {problem}")
+    failures += 1
+else:
+    print("ok   SIGINT while a script on standard input waits")
 for name, before, endless in cases:
     problem = run(name, before, endless)
     if problem:

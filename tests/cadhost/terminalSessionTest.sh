@@ -67,6 +67,11 @@ start() {  # start WIDTH HEIGHT [ARGS...]
     expect '^ZUV portions created on ' "the module's announcement"
     expect '^Command:$' "the prompt"
 }
+# enter LINE: types the line once cadhost's prompt waits for it with nothing typed.
+enter() {
+    await last_line_is "Command:" || fail "expected the prompt to wait for a line before: $1"
+    type_line "$1"
+}
 resize() { tmuxc resize-window -t "$session" -x "$1" -y "$2" || fail "tmux could not resize"; }
 
 ended() { [ -s "$work/$session.status" ]; }
@@ -81,7 +86,7 @@ expect_end() {
 }
 quit() {
     send C-u
-    type_line QUIT
+    enter QUIT
     expect_end 0
 }
 
@@ -98,9 +103,9 @@ stopped() { [ "$(sed 's/^.*) \(.\).*$/\1/' "/proc/$1/stat" 2>/dev/null)" = T ]; 
 # The picker draws at the terminal's size when it opens, after a resize at the prompt.
 resize_before_the_picker() {
     start 100 30
-    type_line LINE
+    enter LINE
     resize 70 20
-    type_line TO
+    enter TO
     expect_line 1 "History (1 of 1)                  Enter choose  Esc cancel  Del remove"
     expect_line 2 "Filter:"
     expect_line 3 "> LINE"
@@ -114,15 +119,15 @@ resize_before_the_picker() {
 resize_in_the_picker() {
     local picks=$1 i
     start 100 30
-    type_line LINE
-    type_line CIRCLE
+    enter LINE
+    enter CIRCLE
     for ((i = 0; i < picks; i++)); do
-        type_line "(torvel)"
+        enter "(torvel)"
         expect '^> CIRCLE$' "the picker"
         send Escape
         expect '^nil$' "the cancelled picker"
     done
-    type_line TO
+    enter TO
     expect_line 1 "History (2 of 2)               ^N/^P move  Enter choose  Esc cancel  Del remove  ^_ undo  ^R history"
     resize 60 15
     expect_line 1 "History (2 of 2)        Enter choose  Esc cancel  Del remove"
@@ -148,7 +153,7 @@ resize_at_the_prompt() {
     type_text X
     expect "^Command: X\\(strcat \"a{64}\" \"b\"\\)$" "X at the start of the wrapped line"
     send C-a C-k
-    type_line TO
+    enter TO
     expect '^Filter:$' "the picker"
     resize 50 20
     send Escape
@@ -165,7 +170,7 @@ resize_at_the_prompt() {
 # prompt in it does not run.
 cancel_at_getstring() {
     start 80 24
-    type_line '(progn (getstring "Edit: ") (princ "ran on"))'
+    enter '(progn (getstring "Edit: ") (princ "ran on"))'
     expect '^Edit:$' "getstring's prompt"
     send C-c
     expect '^; error: Function cancelled$' "the cancelled expression"
@@ -177,11 +182,11 @@ cancel_at_getstring() {
 # takes the next line.
 cancel_an_endless_loop() {
     start 80 24
-    type_line '(while T)'
+    enter '(while T)'
     expect '^Command: \(while T\)$' "the endless line"
     send C-c
     expect '^; error: Function cancelled$' "the cancelled expression"
-    type_line '(princ "still here")'
+    enter '(princ "still here")'
     expect '^still here"still here"$' "the next line's value"
     quit
 }
@@ -190,8 +195,8 @@ cancel_an_endless_loop() {
 # to edit before it runs.
 edit_the_recalled_text() {
     start 80 24 --load-lisp commands.lsp
-    type_line "(setq radius 25)"
-    type_line RE
+    enter "(setq radius 25)"
+    enter RE
     expect '^Filter:$' "the picker"
     type_text "radius"
     send Enter
@@ -243,7 +248,7 @@ stop_and_fg() {
 stop_and_continue() {
     local shell pid
     launch_under_a_shell xterm-256color
-    type_line LINE
+    enter LINE
     type_text "(setq a"
     stop_and_fg
     await last_line_is "Command: (setq a" || fail "expected the prompt again with the line typed so far"
@@ -259,8 +264,8 @@ stop_and_continue() {
 stop_and_continue_in_the_numbered_list() {
     local shell pid
     launch_under_a_shell dumb
-    type_line LINE
-    type_line "(torvel)"
+    enter LINE
+    enter "(torvel)"
     expect '^   1  LINE$' "the numbered list"
     stop_and_fg
     await last_line_is "Number or text to choose, text to narrow, Enter alone to cancel:" ||
@@ -275,9 +280,9 @@ stop_and_continue_in_the_numbered_list() {
 numbered_list_on_a_dumb_terminal() {
     launch 80 24 dumb
     expect '^Command:' "the prompt"
-    type_line LINE
-    type_line "(setq r 5)"
-    type_line "(torvel)"
+    enter LINE
+    enter "(setq r 5)"
+    enter "(torvel)"
     expect '^The picker shows a numbered list, since the terminal type "dumb" has no cursor control\.$' \
         "the reason for the numbered list"
     expect '^   2  LINE$' "the numbered list"
@@ -292,12 +297,12 @@ numbered_list_on_a_dumb_terminal() {
 # by QUIT or by Ctrl-D, and lists no failed lines.
 failed_lines_end_well() {
     start 80 24
-    type_line NOSUCH
+    enter NOSUCH
     expect '^Unknown command' "the unknown command's message"
-    type_line "(car)"
+    enter "(car)"
     expect '; error: ' "the LISP error"
     if [ "$1" = QUIT ]; then
-        type_line QUIT
+        enter QUIT
     else
         send C-d
     fi
@@ -310,9 +315,9 @@ failed_lines_end_well() {
 signal_ends() {
     local name=$1 place=$2
     start 80 24
-    type_line LINE
+    enter LINE
     if [ "$place" = picker ]; then
-        type_line TO
+        enter TO
         expect '^History \(1 of 1\)' "the picker"
     else
         type_text "(setq"
@@ -330,7 +335,7 @@ tab_completes_whole_calls() {
     start 100 30
     expect 'goes on at the \(_> prompt until its parentheses close; Ctrl-C leaves it\.' \
         "the start-up line about the continuation prompt"
-    type_line "(defun twice (x) (strcat x x))"
+    enter "(defun twice (x) (strcat x x))"
     type_text "(tor"
     send Tab
     await last_line_is "Command: (torvel)" || fail "expected (torvel) completed whole"
@@ -355,16 +360,16 @@ tab_completes_whole_calls() {
 # Delete in the picker takes the text out of TORVEL.ARX's history for good.
 delete_leaves_the_history() {
     start 80 24
-    type_line LINE
-    type_line CIRCLE
-    type_line ZOOM
-    type_line "(torvel)"
+    enter LINE
+    enter CIRCLE
+    enter ZOOM
+    enter "(torvel)"
     expect '^History \(3 of 3\)' "the picker on the whole history"
     send Down DC
     expect '^History \(2 of 2\)' "the picker without the removed text"
     send Escape
     expect '^nil$' "the cancelled picker"
-    type_line "(torvel)"
+    enter "(torvel)"
     await line_is 3 "> ZOOM" || fail "expected ZOOM first"
     await line_is 4 "  LINE" || fail "expected LINE after it, CIRCLE gone"
     send Escape
@@ -383,7 +388,7 @@ history_across_sessions() {
         empty) prelude="$state; export CADHOST_HISTFILE=" ;;
     esac
     start 100 30 "${args[@]}"
-    type_line "(setq kept 7)"
+    enter "(setq kept 7)"
     expect '^7$' "the line's value"
     quit
     session="$first-again"
@@ -396,8 +401,10 @@ history_across_sessions() {
         await last_line_is "Command: (setq kept 7)" || fail "expected the last session's line"
         [ -s "$work/$first.state/cadhost/history" ] || fail "no history file in the state folder"
     else
-        sleep 0.5
-        last_line_is "Command:" || fail "expected no line of the last session"
+        # What follows Up on the line shows that Up brought nothing back.
+        type_text "#"
+        await last_line_is "Command: #" || fail "expected no line of the last session"
+        send BSpace
         [ ! -e "$work/$first.state/cadhost/history" ] || fail "a history file was written"
     fi
     quit
@@ -407,25 +414,111 @@ history_across_sessions() {
 # session, a closed one among them), blanks and all.
 tab_completes_drawing_names() {
     start 100 30
-    type_line "OPEN site plan"
+    enter "OPEN site plan"
     expect '^site plan is the current drawing\.$' "the drawing opened"
     type_text "SWITCH dr"
     send Tab
     await last_line_is "Command: SWITCH Drawing1" || fail "expected SWITCH Drawing1 completed"
     send Enter
     expect '^Drawing1 is the current drawing\.$' "the switch"
-    type_line "SWITCH site plan"
-    type_line "CLOSE"
+    enter "SWITCH site plan"
+    enter "CLOSE"
     type_text "SWITCH si"
     send Tab
-    sleep 0.3
-    await last_line_is "Command: SWITCH si" || fail "expected no closed drawing after SWITCH"
+    type_text "#"
+    await last_line_is "Command: SWITCH si#" || fail "expected no closed drawing after SWITCH"
     send C-u
     type_text "OPEN site p"
     send Tab
     await last_line_is "Command: OPEN site plan" || fail "expected OPEN site plan completed"
     send C-u
     quit
+}
+
+# A block pasted at the prompt (a bracketed paste) runs line by line after Enter, each line
+# shown at the prompt as it starts, and each in TORVEL.ARX's history and in the input
+# history as if typed; a LISP expression over several lines of it runs as one.
+paste_runs_each_line() {
+    start 100 30
+    tmuxc set-buffer -b block -- "$(printf 'PLINE\nARC\n(setq pasted 3)\n(setq two\n (+ 1 1))')"
+    tmuxc paste-buffer -p -d -b block -t "$session"
+    expect '^ \(\+ 1 1\)\)$' "the whole block on the line"
+    send Enter
+    expect '^Command: ARC$' "ARC run as a line of its own"
+    expect '^Command: \(setq pasted 3\)$' "the third line run"
+    expect '^3$' "its value"
+    expect '^\(_>  \(\+ 1 1\)\)$' "the expression's second line at the continuation prompt"
+    expect '^2$' "the expression over two lines run as one"
+    enter "(torvel)"
+    expect '^History \(4 of 4\)' "the picker on every line of the block"
+    expect_line 3 "> (setq two"
+    expect_line 4 "  (setq pasted 3)"
+    expect_line 5 "  ARC"
+    expect_line 6 "  PLINE"
+    send Escape
+    expect '^nil$' "the cancelled picker"
+    local recalled
+    for recalled in "(torvel)" " (+ 1 1))" "(setq two" "(setq pasted 3)" ARC PLINE; do
+        send Up
+        await last_line_is "Command: $recalled" || fail "expected Up to bring back: $recalled"
+    done
+    quit
+}
+
+# history_file_refused KIND: an input history file that is a FIFO, a device or in a folder
+# that is not there is named with the reason before the banner; the session takes lines,
+# and Up brings them back for the session.
+history_file_refused() {
+    local path why
+    case "$1" in
+        fifo)
+            path="$work/$session.fifo"
+            mkfifo "$path"
+            why="it is a FIFO, not a regular file"
+            ;;
+        device)
+            path=/dev/null
+            why="it is a device, not a regular file"
+            ;;
+        folder)
+            path="$work/$session.nowhere/history"
+            why="its folder $work/$session.nowhere does not exist"
+            ;;
+    esac
+    prelude="export CADHOST_HISTFILE='$path'"
+    start 100 30
+    expect "^cadhost: the input history file $path is not used: $why; the input history is kept for this session only\$" \
+        "the file refused with its reason"
+    enter "(setq typed 1)"
+    expect '^1$' "the line run"
+    send Up
+    await last_line_is "Command: (setq typed 1)" || fail "expected Up to bring the line back"
+    quit
+    [ "$1" != fifo ] || [ -p "$path" ] || fail "the FIFO was replaced"
+    [ "$1" != folder ] || [ ! -e "$work/$session.nowhere" ] || fail "the folder was made"
+}
+
+# A line typed again just after itself is kept once, in the input history (Up passes it
+# once) and in its file.
+history_keeps_no_run() {
+    local file="$work/$session.history"
+    prelude="export CADHOST_HISTFILE='$file'"
+    start 100 30
+    enter LINE
+    local i
+    for i in 1 2; do
+        enter TO
+        expect '^Filter:$' "the picker"
+        send Escape
+        await last_line_is "Command:" || fail "expected the prompt after the picker"
+    done
+    send Up
+    await last_line_is "Command: TO" || fail "expected TO on the first Up"
+    send Up
+    await last_line_is "Command: LINE" || fail "expected LINE on the second Up, TO only once"
+    quit
+    [ "$(cat "$file")" = "$(printf 'LINE\nTO\nQUIT')" ] ||
+        fail "expected LINE, TO and QUIT once each, got: $(cat "$file")"
 }
 
 # --- the table ------------------------------------------------------------------------
@@ -448,6 +541,12 @@ run "Tab completes drawing names after SWITCH and OPEN" tab_completes_drawing_na
 run "Up at a new session's prompt brings back the last session's lines" history_across_sessions file
 run "--no-history-file keeps a session's lines its own" history_across_sessions option
 run "CADHOST_HISTFILE empty keeps a session's lines its own" history_across_sessions empty
+run "A pasted block runs line by line, each line in both histories" paste_runs_each_line
+for kind in fifo device folder; do
+    run "An input history file that cannot be used ($kind) is said, and the session goes on" \
+        history_file_refused "$kind"
+done
+run "A line typed again after itself is kept once, at Up and in the history file" history_keeps_no_run
 run "Delete in the picker removes the text from the history" delete_leaves_the_history
 run "Ctrl-C at getstring's prompt cancels the expression" cancel_at_getstring
 run "Ctrl-C cancels an endless LISP loop, and the session goes on" cancel_an_endless_loop

@@ -19,8 +19,8 @@ class AllocationFailureTest : public ModuleTest {
             sim::host::run_host_command("CMD" + std::to_string(i % 15));
             sim::host::run_lisp_line("(setq x 1)");
         }
-        sim::picker::script_choose_index(3);
-        sim::picker::script_answer(1, "A NEW TEXT");
+        simtest::picker::script_choose_index(3);
+        simtest::picker::script_answer(1, "A NEW TEXT");
         for (int call = 0; call < 2; ++call) {
             if (const auto* torvel = sim::host::find_lisp_definition("torvel")) {
                 simtest::host::run_lisp_call(*torvel);
@@ -41,7 +41,7 @@ TEST_F(AllocationFailureTest, EachAllocationOfARoundFailingInTurnLeavesNoLeak) {
 
     for (long nth = 1; nth <= allocations; ++nth) {
         simtest::host::reset();
-        sim::picker::reset();
+        simtest::picker::reset();
         simtest::crt::reset_allocation_stats();
         simtest::crt::fail_allocation(nth);
         round();
@@ -67,11 +67,11 @@ TEST_F(AllocationFailureTest, WithoutItsIndexTheRecorderWalksItsListAndKeepsEver
         model.record(text);
     }
     const std::string chosen = model.texts[3];
-    sim::picker::script_choose_index(3);
+    simtest::picker::script_choose_index(3);
     ASSERT_EQ(callTorvel().text, chosen);
     EXPECT_EQ(lastPickerItems(), model.texts);
     model.record(chosen);
-    sim::picker::script_cancel();
+    simtest::picker::script_cancel();
     callTorvel();
     EXPECT_EQ(lastPickerItems(), model.texts);
     unload();
@@ -94,7 +94,7 @@ TEST_F(AllocationFailureTest, WithoutARecorderTorvelPrintsItsBannerAndSetsNoResu
         sim::host::LispResult result = callTorvel();
         EXPECT_EQ(result.kind, sim::host::LispResult::kNone);
         EXPECT_EQ(callsStartingWith({"acutPrintf"}).size(), 2u);
-        EXPECT_THAT(sim::picker::calls(), IsEmpty());
+        EXPECT_THAT(simtest::picker::calls(), IsEmpty());
         simtest::clear_call_log();
         unload();
         EXPECT_THAT(callsStartingWith({"removeReactor", "~AcEditorReactor", "removeGroup"}),

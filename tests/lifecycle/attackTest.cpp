@@ -82,7 +82,7 @@ TEST_F(AttackTest, AnEditorGoneFromTheRegistryAtShutDownStillLosesTheRecorder) {
         sim::host::run_host_command("LINE");  // would reach the destroyed recorder
         simtest::host::reset();
         simtest::record_calls(true);
-        sim::picker::record_calls(true);
+        simtest::picker::record_calls(true);
     }
 }
 
@@ -91,9 +91,9 @@ TEST_F(AttackTest, AnEditorGoneFromTheRegistryAtShutDownStillLosesTheRecorder) {
 TEST_F(AttackTest, APickerThatAnswersOneWithoutWritingGivesNil) {
     load();
     sim::host::run_host_command("LINE");
-    sim::picker::script_answer(1, "LEFT ON THE STACK");
+    simtest::picker::script_answer(1, "LEFT ON THE STACK");
     EXPECT_EQ(callTorvel().text, "LEFT ON THE STACK");
-    sim::picker::script_answer_without_text(1);
+    simtest::picker::script_answer_without_text(1);
     sim::host::LispResult result = callTorvel();
     EXPECT_EQ(result.kind, Kind::kNil);
     callTorvel();

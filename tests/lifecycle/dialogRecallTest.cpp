@@ -20,7 +20,7 @@ class DialogRecallTest : public ModuleTest {
     void SetUp() override {
         ModuleTest::SetUp();
         load();
-        sim::picker::set_front_end(qam::picker::dialog_front_end(kCodePage));
+        simtest::picker::set_front_end(qam::picker::dialog_front_end(kCodePage));
     }
 
     sim::host::LispResult torvelWhileDriven(const std::function<void(const DialogDriver&)>& drive) {
@@ -56,7 +56,7 @@ TEST_F(DialogRecallTest, TheChosenTextGoesBackToLispAndToTheHeadOfTheHistory) {
     EXPECT_THAT(secondRows, ElementsAreArray(std::vector<std::wstring>{shown(korean), L"ZOOM",
                                                                        L"CIRCLE", L"LINE"}));
     EXPECT_EQ(cancelled.kind, sim::host::LispResult::Kind::kNil);
-    EXPECT_EQ(sim::picker::calls().size(), 2u);
+    EXPECT_EQ(simtest::picker::calls().size(), 2u);
 }
 
 }  // namespace

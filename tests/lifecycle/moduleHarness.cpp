@@ -31,6 +31,6 @@ sim::host::LispResult ModuleTest::callTorvel() {
 }
 
 std::vector<std::string> ModuleTest::lastPickerItems() {
-    const auto& calls = sim::picker::calls();
+    const auto& calls = simtest::picker::calls();
     return calls.empty() ? std::vector<std::string>{} : calls.back().items;
 }

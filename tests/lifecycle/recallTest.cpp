@@ -22,7 +22,7 @@ TEST_F(RecallTest, EmptyHistoryShowsAnEmptyPickerAfterTheBanner) {
     simtest::host::clear_transcript();
     simtest::clear_call_log();
     EXPECT_EQ(callTorvel().kind, Kind::kNil);
-    ASSERT_EQ(sim::picker::calls().size(), 1u);
+    ASSERT_EQ(simtest::picker::calls().size(), 1u);
     EXPECT_TRUE(lastPickerItems().empty());
     std::vector<std::string> calls = callsStartingWith({"acutPrintf", "QamDlgAppTorvel"});
     ASSERT_EQ(calls.size(), 3u);
@@ -35,7 +35,7 @@ TEST_F(RecallTest, ChoosingTheThirdEntryReturnsItAndMovesItToTheHead) {
     sim::host::run_host_command("LINE");
     sim::host::run_lisp_line("(setq p 1)");
     sim::host::run_host_command("CIRCLE");
-    sim::picker::script_choose_index(2);
+    simtest::picker::script_choose_index(2);
     sim::host::LispResult result = callTorvel();
     EXPECT_EQ(result.kind, Kind::kString);
     EXPECT_EQ(result.text, "LINE");
@@ -55,7 +55,7 @@ TEST_F(RecallTest, ChoosingTheOldestOfAFullHistoryKeepsAThousand) {
     for (int i = 0; i < 1001; ++i) {
         sim::host::run_host_command(("CMD" + std::to_string(i)));
     }
-    sim::picker::script_choose_index(999);
+    simtest::picker::script_choose_index(999);
     EXPECT_EQ(callTorvel().text, "CMD1");
     callTorvel();
     std::vector<std::string> items = lastPickerItems();
@@ -90,22 +90,29 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, PickerAnswers,
     ::testing::Values(
         AnswerCase{"ChosenTorvel",
-                   [] { sim::picker::script_answer(1, "(TORVEL)"); },
+                   [] { simtest::picker::script_answer(1, "(TORVEL)"); },
                    Kind::kString,
                    "(TORVEL)",
                    {"A", "B"}},
         AnswerCase{"ChosenNewText",
-                   [] { sim::picker::script_answer(1, "ZOOM"); },
+                   [] { simtest::picker::script_answer(1, "ZOOM"); },
                    Kind::kString,
                    "ZOOM",
                    {"ZOOM", "A", "B"}},
         AnswerCase{
-            "EmptyText", [] { sim::picker::script_answer(1, ""); }, Kind::kNil, "", {"A", "B"}},
+            "EmptyText", [] { simtest::picker::script_answer(1, ""); }, Kind::kNil, "", {"A", "B"}},
+        AnswerCase{"ZeroWithText",
+                   [] { simtest::picker::script_answer(0, "B"); },
+                   Kind::kNil,
+                   "",
+                   {"A", "B"}},
+        AnswerCase{"TwoWithText",
+                   [] { simtest::picker::script_answer(2, "B"); },
+                   Kind::kNil,
+                   "",
+                   {"A", "B"}},
         AnswerCase{
-            "ZeroWithText", [] { sim::picker::script_answer(0, "B"); }, Kind::kNil, "", {"A", "B"}},
-        AnswerCase{
-            "TwoWithText", [] { sim::picker::script_answer(2, "B"); }, Kind::kNil, "", {"A", "B"}},
-        AnswerCase{"Cancel", [] { sim::picker::script_cancel(); }, Kind::kNil, "", {"A", "B"}}));
+            "Cancel", [] { simtest::picker::script_cancel(); }, Kind::kNil, "", {"A", "B"}}));
 
 TEST_F(RecallTest, ThePickerRunsOnTheModulesResourcesAndTheCallersComeBack) {
     static char caller;
@@ -113,15 +120,15 @@ TEST_F(RecallTest, ThePickerRunsOnTheModulesResourcesAndTheCallersComeBack) {
     AfxSetResourceHandle(callerResource);
     sim::host::Application* torvel = sim::host::find_application("TORVEL.ARX");
 
-    sim::picker::script_cancel();
+    simtest::picker::script_cancel();
     callTorvel();
-    EXPECT_EQ(sim::picker::calls().back().resourceHandle,
+    EXPECT_EQ(simtest::picker::calls().back().resourceHandle,
               reinterpret_cast<HINSTANCE>(torvel->module));
     EXPECT_EQ(AfxGetResourceHandle(), callerResource);
 
-    sim::picker::script_throw("dialog failed");
+    simtest::picker::script_throw("dialog failed");
     EXPECT_THROW(callTorvel(), std::runtime_error);
-    EXPECT_EQ(sim::picker::calls().back().resourceHandle,
+    EXPECT_EQ(simtest::picker::calls().back().resourceHandle,
               reinterpret_cast<HINSTANCE>(torvel->module));
     EXPECT_EQ(AfxGetResourceHandle(), callerResource);
 }

@@ -93,12 +93,31 @@ TEST_F(StartupShutdownTest, AfterShutdownTorvelPrintsItsBannerAndSetsNoResult) {
     sim::host::LispResult result = callTorvel();
     EXPECT_EQ(result.kind, sim::host::LispResult::kNone);
     EXPECT_EQ(callsStartingWith({"acutPrintf"}).size(), 2u);
-    EXPECT_THAT(sim::picker::calls(), IsEmpty());
+    EXPECT_THAT(simtest::picker::calls(), IsEmpty());
     // A second shut-down finds no recorder: only the group is removed.
     simtest::clear_call_log();
     simtest::host::send_message(torvel, AcRx::kUnloadAppMsg);
     EXPECT_THAT(callsStartingWith({"removeReactor", "~AcEditorReactor", "removeGroup"}),
                 ElementsAre("removeGroup(\"Zarvesh\")"));
+}
+
+// A start-up after an unload message, the instance still loaded, makes a fresh recorder and
+// attaches it: what runs after it is recorded, and only that.
+TEST_F(StartupShutdownTest, AStartUpAfterAnUnloadMessageAttachesItsNewRecorder) {
+    sim::host::Application& torvel = load();
+    sim::host::run_host_command("LINE");
+    simtest::host::send_message(torvel, AcRx::kUnloadAppMsg);
+    ASSERT_THAT(simtest::host::reactors(), IsEmpty());
+    simtest::clear_call_log();
+    EXPECT_EQ(simtest::host::send_message(torvel, AcRx::kInitAppMsg), AcRx::kRetOK);
+    EXPECT_EQ(callsStartingWith({"addReactor"}).size(), 1u);
+    EXPECT_EQ(simtest::host::reactors().size(), 1u);
+    sim::host::run_host_command("CIRCLE");
+    sim::host::run_lisp_line("(setq a 1)");
+    callTorvel();
+    EXPECT_THAT(lastPickerItems(), ElementsAre("(setq a 1)", "CIRCLE"));
+    unload();
+    EXPECT_THAT(simtest::host::reactors(), IsEmpty());
 }
 
 // A descriptor that the class dictionary lacks is not remembered as missing: the next

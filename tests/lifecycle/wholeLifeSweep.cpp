@@ -249,8 +249,8 @@ class WholeLifeSweep : public PlatformTest {
         announceRound(failure);
         SCOPED_TRACE("round with " + failure.describe());
         simtest::host::reset();
-        sim::picker::reset();
-        sim::picker::record_calls(true);
+        simtest::picker::reset();
+        simtest::picker::record_calls(true);
         simtest::crt::reset_allocation_stats();
         simtest::crt::fail_read_after(-1);
         if (failure.mode == Failure::kOnce) {
@@ -323,20 +323,20 @@ class WholeLifeSweep : public PlatformTest {
             }
             ASSERT_NE(torvel, nullptr);
             std::optional<std::string> chosen = scriptPicker(answer, model);
-            std::size_t pickerCalls = sim::picker::calls().size();
+            std::size_t pickerCalls = simtest::picker::calls().size();
             long before = simtest::crt::allocation_count();
             sim::host::LispResult result = simtest::host::run_lisp_call(*torvel);
             long after = simtest::crt::allocation_count();
             SCOPED_TRACE("answer " + std::to_string(static_cast<int>(answer)));
             if (!hasRecorder) {
                 ASSERT_EQ(result.kind, Kind::kNone) << "without a recorder torvel sets no result";
-                ASSERT_EQ(sim::picker::calls().size(), pickerCalls) << "and shows no picker";
-                sim::picker::reset();
-                sim::picker::record_calls(true);
+                ASSERT_EQ(simtest::picker::calls().size(), pickerCalls) << "and shows no picker";
+                simtest::picker::reset();
+                simtest::picker::record_calls(true);
                 continue;
             }
-            ASSERT_EQ(sim::picker::calls().size(), pickerCalls + 1);
-            const std::vector<std::string>& shown = sim::picker::calls().back().items;
+            ASSERT_EQ(simtest::picker::calls().size(), pickerCalls + 1);
+            const std::vector<std::string>& shown = simtest::picker::calls().back().items;
             ASSERT_TRUE(shown == model.texts) << difference(shown, model.texts);
             if (chosen) {
                 ASSERT_EQ(result.kind, Kind::kString);
@@ -349,8 +349,8 @@ class WholeLifeSweep : public PlatformTest {
                 ASSERT_EQ(result.kind, Kind::kNil);
             }
             // Only the last call is needed; each holds a copy of the whole history.
-            sim::picker::reset();
-            sim::picker::record_calls(true);
+            simtest::picker::reset();
+            simtest::picker::record_calls(true);
         }
     }
 
@@ -361,10 +361,10 @@ class WholeLifeSweep : public PlatformTest {
             case Answer::kHead:
             case Answer::kOldest:
                 if (texts.empty()) {
-                    sim::picker::script_cancel();
+                    simtest::picker::script_cancel();
                     return std::nullopt;
                 }
-                sim::picker::script_choose_index(
+                simtest::picker::script_choose_index(
                     answer == Answer::kHead ? 0 : static_cast<int>(texts.size()) - 1);
                 // An empty text in the history is chosen like any other and gives nil.
                 if (const std::string& text =
@@ -374,16 +374,16 @@ class WholeLifeSweep : public PlatformTest {
                 }
                 return std::nullopt;
             case Answer::kTorvelText:
-                sim::picker::script_answer(1, "(TORVEL)");
+                simtest::picker::script_answer(1, "(TORVEL)");
                 return std::string("(TORVEL)");
             case Answer::kCancel:
-                sim::picker::script_cancel();
+                simtest::picker::script_cancel();
                 return std::nullopt;
             case Answer::kEmptyText:
-                sim::picker::script_answer(1, "");
+                simtest::picker::script_answer(1, "");
                 return std::nullopt;
             case Answer::kOverLong:
-                sim::picker::script_answer(1, kOverLongAnswer);
+                simtest::picker::script_answer(1, kOverLongAnswer);
                 return kOverLongAnswer.substr(0, kChoiceRoom);
         }
         return std::nullopt;

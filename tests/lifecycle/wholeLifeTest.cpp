@@ -26,7 +26,7 @@ std::string replay() {
         }
         if (i % 50 == 49) {
             sim::host::run_lisp_line("(C:TO)");
-            sim::picker::script_choose_index(i % 7);
+            simtest::picker::script_choose_index(i % 7);
             sim::host::LispResult result =
                 simtest::host::run_lisp_call(*sim::host::find_lisp_definition("torvel"));
             out << "(torvel) -> "
@@ -39,7 +39,7 @@ std::string replay() {
             simtest::host::new_drawing();
         }
     }
-    sim::picker::script_cancel();
+    simtest::picker::script_cancel();
     simtest::host::run_lisp_call(*sim::host::find_lisp_definition("torvel"));
     sim::host::unload_application("TORVEL.ARX", &why);
 

@@ -217,7 +217,7 @@ delete_edits_the_filter_and_undo_puts_back() {
     expect_rows "> ZOOM" "  CIRCLE" "  ARC"
     send C-_
     expect_rows "> LINE" "  ZOOM" "  CIRCLE" "  ARC"
-    send Down DC Down C-d
+    send Down DC Down DC
     expect_rows "  LINE" "> CIRCLE"
     send C-_
     expect_rows "  LINE" "  CIRCLE" "> ARC"
@@ -316,6 +316,10 @@ edit_keys() {
     for key in "${@:1:$(($# - 1))}"; do
         if [[ "$key" == text:* ]]; then
             type_text "${key#text:}"
+        elif [[ "$key" == bytes:* ]]; then
+            local bytes=${key#bytes:}
+            # shellcheck disable=SC2086
+            send -H ${bytes//,/ }
         else
             send "$key"
         fi
@@ -333,25 +337,151 @@ edits=(
     "text:cicle Left Left Left text:r|CIRCLE"
     "text:lx Left Right BSpace|LINE"
     "text:zm Home End BSpace BSpace text:ci|CIRCLE"
+    "text:ine M-b text:l|LINE"
+    "text:cir M-b M-f text:cle|CIRCLE"
+    "text:zoom Space text:line M-BSpace BSpace M-b M-d text:line|LINE"
+    "text:radius M-b M-d text:zoom|ZOOM"
+    "text:xline Home C-d|LINE"
+    "text:line C-d|LINE"
+    "text:li bytes:1b,5b,39,39,7e text:ne|LINE"
+    "text:li bytes:1b,5b,32,30,30,7e text:ne bytes:1b,5b,32,30,31,7e|LINE"
+    "text:li bytes:1b,4f,5a text:ne|LINE"
 )
 
-# Delete and Ctrl-D take the selected text out of the list, which the module keeps as its
-# history; the driver prints the list as it is afterwards.
+# Delete takes the selected text out of the list, which the module keeps as its history,
+# and the title says which and how to have it back; the driver prints the list as it is
+# afterwards.
 delete_removes() {
     start "LINE" "ZOOM" "CIRCLE" "ARC"
     send Down
     send DC
     expect_rows "  LINE" "> CIRCLE" "  ARC"
-    expect_line 1 "History (3 of 3)       Enter choose  Esc cancel  Del remove  ^_ undo  ^R history"
+    expect_line 1 "$(title_line "History (3 of 3)" "Removed ZOOM  ^_ undo")"
     type_text "a"
+    expect_line 1 "History (1 of 3)       Enter choose  Esc cancel  Del remove  ^_ undo  ^R history"
     expect_rows "> ARC"
-    send C-d
+    send DC
     expect_rows "  (no match)"
     send BSpace
     expect_rows "> LINE" "  CIRCLE"
     send Enter
     expect_answer "result=1 text=LINE"
     joined_screen | grep -q -x 'list=LINE|CIRCLE' || fail "expected the list LINE|CIRCLE"
+}
+
+# Ctrl-D on an empty filter closes the picker as Esc does, and removes nothing.
+ctrl_d_closes() {
+    start "LINE" "ZOOM"
+    send Down C-d
+    expect_answer "result=0 text=(untouched)"
+    joined_screen | grep -q -x 'list=LINE|ZOOM' || fail "expected the list LINE|ZOOM"
+}
+
+# A byte that is no character of UTF-8 (what a Latin-1 terminal sends for an e acute) is
+# refused, and the keys after it work: Backspace, typing, Enter, Esc.
+bytes_of_no_character() {
+    start "LINE" "ZOOM" "ZOO"
+    type_text "z"
+    send -H e9
+    send BSpace
+    type_text "o"
+    expect_line 2 "Filter: o"
+    expect_rows "> ZOOM" "  ZOO"
+    send C-u
+    send -H e9
+    send Enter
+    expect_answer "result=1 text=LINE"
+}
+bytes_then_escape() {
+    start "LINE" "ZOOM"
+    send -H e9 c3
+    send Escape
+    expect_answer "result=0 text=(untouched)"
+}
+
+mouse_flags() {
+    tmuxc display-message -p -t "$session" '#{mouse_any_flag}#{mouse_button_flag}#{mouse_standard_flag}'
+}
+mouse_on() { [ "$(mouse_flags)" != "000" ]; }
+mouse_off() { [ "$(mouse_flags)" = "000" ]; }
+
+# mouse_report BUTTON ROW...: the reports of a press and a release of the button (0 the
+# first, 64 and 65 the wheel, which has no release) on each list ROW (from 1), as the
+# terminal type has the mouse reported: SGR for xterm, X10 otherwise.
+mouse_report() {
+    local button=$1 row y bytes=()
+    shift
+    for row in "$@"; do
+        y=$((2 + row))
+        if [[ "$term" == xterm* ]]; then
+            # shellcheck disable=SC2207
+            bytes+=($(printf '\e[<%d;5;%dM' "$button" "$y" | od -An -tx1))
+            # shellcheck disable=SC2207
+            [ "$button" -lt 64 ] && bytes+=($(printf '\e[<%d;5;%dm' "$button" "$y" | od -An -tx1))
+        else
+            bytes+=(1b 5b 4d "$(printf '%x' $((32 + button)))" 25 "$(printf '%x' $((32 + y)))")
+            [ "$button" -lt 64 ] && bytes+=(1b 5b 4d 23 25 "$(printf '%x' $((32 + y)))")
+        fi
+    done
+    send -H "${bytes[@]}"
+}
+
+# The mouse is reported while the picker is open, and no longer after: a click selects a
+# row, the wheel moves the selection, a double click chooses.
+mouse_selects_and_chooses() {
+    start "LINE" "ZOOM" "CIRCLE" "ARC"
+    await mouse_on || fail "expected mouse reporting on"
+    mouse_report 0 3
+    expect_rows "  LINE" "  ZOOM" "> CIRCLE" "  ARC"
+    mouse_report 65 1
+    expect_rows "  LINE" "  ZOOM" "  CIRCLE" "> ARC"
+    mouse_report 64 1 1
+    expect_rows "  LINE" "> ZOOM" "  CIRCLE" "  ARC"
+    send Enter
+    expect_answer "result=1 text=ZOOM"
+    await mouse_off || fail "expected mouse reporting off after the picker"
+}
+mouse_double_click_chooses() {
+    start "LINE" "ZOOM" "CIRCLE"
+    mouse_report 0 2 2
+    expect_answer "result=1 text=ZOOM"
+    await mouse_off || fail "expected mouse reporting off after the picker"
+}
+
+# A paste of 2,000 characters over 1,000 texts is one edit: the picker follows it, and a
+# Ctrl-C after it cancels.
+long_paste() {
+    local texts=() i
+    for i in $(seq 1 1000); do texts+=("(command \"_LINE\" '($i 0) '(0 $i))"); done
+    start "${texts[@]}"
+    type_text "$(printf 'zq%.0s' $(seq 1 1000))"
+    send C-c
+    await answered || fail "the driver did not finish"
+    tmuxc capture-pane -p -J -S - -t "$session" | grep -q -x 'result=0 text=(untouched)' ||
+        fail "expected the paste cancelled"
+}
+
+# An ending signal that comes while the picker is stopped (the shell's kill sends it with a
+# continue) ends the process with the terminal as it was and the mouse no longer reported.
+terminated_while_stopped() {
+    echo "PS1='shell> '" >"$work/$session.rc"
+    tmuxc new-session -d -s "$session" -x 80 -y 24 \
+        "env -u LINES -u COLUMNS TERM=$term LANG=$utf8 LC_ALL=$utf8 bash --rcfile '$work/$session.rc' -i" ||
+        fail "tmux could not start a session"
+    await has_line '^shell>' || fail "the shell did not start"
+    type_text "stty -g >'$work/$session.before'; $(printf '%q' "$driver") LINE ZOOM </dev/null"
+    send Enter
+    await has_line '^History \(' || fail "the picker did not draw"
+    send C-z
+    await has_joined_line 'Stopped' || fail "expected the job stopped"
+    type_text "kill %1; sleep 1; jobs; echo jobs-done; stty -g >'$work/$session.after'"
+    send Enter
+    await has_joined_line '^jobs-done' || fail "the shell did not go on"
+    has_joined_line 'Terminated' || fail "expected the job terminated"
+    joined_screen | grep -q 'Stopped.*kill' && fail "the job is still stopped"
+    await mouse_off || fail "expected mouse reporting off"
+    cmp -s "$work/$session.before" "$work/$session.after" ||
+        fail "the terminal's modes changed"
 }
 
 enter_on_no_match() {
@@ -527,7 +657,11 @@ for term in screen xterm-256color; do
     run "Ctrl-Z stops the picker and fg brings it back" ctrl_z_stops_and_fg_redraws
     run "a long row scrolls to show its match" long_row_shows_its_match
     run "a preview shows the whole selected text" preview_shows_the_whole_text
-    run "Delete and Ctrl-D remove the selected text" delete_removes
+    run "Delete removes the selected text and says so" delete_removes
+    run "Ctrl-D on an empty filter closes the picker" ctrl_d_closes
+    run "the mouse selects, scrolls and chooses" mouse_selects_and_chooses
+    run "a double click chooses" mouse_double_click_chooses
+    run "SIGTERM while stopped ends it with the terminal restored" terminated_while_stopped
     run "the preview keeps a text's line breaks" preview_keeps_line_breaks
     for row in "${moves[@]}"; do
         run "moves: ${row%|*} chooses ${row#*|}" move "${row%|*}" "${row#*|}"
@@ -542,6 +676,9 @@ if [ -n "$utf8" ]; then
     echo "# code page 949 texts on a UTF-8 terminal ($utf8)"
     run "Korean texts show, filter and choose" korean_texts
     run "a text of wide characters is cut at the width" wide_text_is_cut
+    run "a byte of no character is refused and the keys after it work" bytes_of_no_character
+    run "Esc after bytes of no character closes the picker" bytes_then_escape
+    run "a long paste is one edit, and Ctrl-C cancels after it" long_paste
 else
     echo "# no UTF-8 locale: the code page 949 scenarios do not run"
 fi

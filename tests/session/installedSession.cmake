@@ -1,7 +1,9 @@
 # Installs the build, or packs it with CPack and unpacks the archive, moves the result to
-# another folder, whose name holds a space, and runs sessions with the installed cadhost
-# from a third one: an installation must work wherever it stands, with the default module
-# and the platform libraries found beside cadhost and nothing taken from the build tree.
+# another folder, whose name holds a space and Greek and Korean letters, and runs sessions
+# with the installed cadhost from a third one: an installation must work wherever it
+# stands, with the default module and the platform libraries found beside cadhost and
+# nothing taken from the build tree. A Windows build's runs in an English locale (C.UTF-8,
+# which Wine takes for en-US), whose code page (1252) has neither script.
 # With WINDOWS=ON it is a Windows build's (a ZIP), run under EMULATOR, and every file that
 # it shares with the build's own folder must be that file byte for byte: what ships is what
 # the tests ran.
@@ -69,8 +71,11 @@ else()
 endif()
 
 # What an installation holds, wherever it was made.
-set(moved "${WORK_DIR}/moved here/Torvel 1.0")
-file(MAKE_DIRECTORY "${WORK_DIR}/moved here")
+set(moved "${WORK_DIR}/moved here, Ελληνικά 한국어/Torvel 1.0")
+file(MAKE_DIRECTORY "${WORK_DIR}/moved here, Ελληνικά 한국어")
+if(WINDOWS)
+  set(EMULATOR env LANG=C.UTF-8 LC_ALL=C.UTF-8 ${EMULATOR})
+endif()
 file(RENAME "${installed}" "${moved}")
 set(examples share/torvel/examples)
 foreach(file ${program} lib/torvel/TORVEL.ARX ${libraries} ${examples}/startup.lsp

@@ -26,21 +26,24 @@ tmuxc new-session -d -s session -x 100 -y 40 "bash '$work/run.sh'" || {
 }
 
 await_line '^Trace: kLoadDwgMsg to TORVEL.ARX in Drawing1: kRetOK$' "the module hears the first drawing"
+await_prompt
 type_line OPEN
 await_line '^Drawing to open:' "OPEN asks for a name"
 tmuxc send-keys -t session C-c
 await_line '^Trace: commandCancelled\("OPEN"\)$' "Ctrl-C cancels the command the reactors see"
-await_line '^Command:$' "the command prompt comes back"
+await_prompt
 type_line OPEN
 await_line '^Drawing to open:' "OPEN asks again"
 type_line plan
 await_line '^Trace: kLoadDwgMsg to TORVEL.ARX in plan: kRetOK$' "the name typed opens the drawing"
 await_line '^plan is the current drawing\.$' "and makes it current"
+await_prompt
 type_line "(torvel)"
 await_line '^History \(1 of 1\)' "the history holds OPEN once, though it started twice"
 await_line '^> OPEN$' "OPEN is the text it holds"
 tmuxc send-keys -t session Escape
 await_line '^nil$' "a cancelled picker gives nil"
+await_prompt
 type_line QUIT
 await_line '^Trace: kQuitMsg to TORVEL.ARX: kRetOK$' "QUIT tells the module"
 expect_clean_end

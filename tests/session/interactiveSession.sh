@@ -29,14 +29,22 @@ tmuxc new-session -d -s session -x 100 -y 30 "bash '$work/run.sh'" || {
 }
 
 await_line '^ZUV portions created on ' "the module announces itself"
+# Each line is typed once the prompt waits for it, after the last one has run.
+await_prompt
 type_line LINE
+await_line '^Command: LINE$' "the line typed"
+await_prompt
 # Readline edits the line: a wrong letter rubbed out before Enter.
 tmuxc send-keys -t session -l -- "circlx"
+await_line '^Command: circlx$' "the wrong letter on the line"
 tmuxc send-keys -t session BSpace
 tmuxc send-keys -t session -l -- "e"
+await_line '^Command: circle$' "the line mended"
 tmuxc send-keys -t session Enter
+await_prompt
 type_line "(setq r 5)"
 await_line '^5$' "a LISP expression shows its value"
+await_prompt
 
 type_line TO
 await_line '^History \(3 of 3\)' "TO opens the picker on the whole history"
@@ -45,11 +53,13 @@ await_line '^History \(1 of 3\)' "typing filters the list"
 await_line '^> CIRCLE' "the filtered text is selected"
 tmuxc send-keys -t session Enter
 await_line '^Command: CIRCLE$' "the chosen text runs again as a command"
+await_prompt
 
 type_line "(torvel)"
 await_line '^> CIRCLE' "the chosen text is now the most recent"
 tmuxc send-keys -t session Escape
 await_line '^nil$' "a cancelled picker gives nil"
+await_prompt
 
 # Readline's own history survives the picker's use of the terminal.
 tmuxc send-keys -t session Up

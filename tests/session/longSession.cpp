@@ -233,7 +233,7 @@ bool moduleTexts(const std::string& path, std::string& announcement, std::string
         return false;
     }
     simtest::host::clear_transcript();
-    sim::picker::script_cancel();
+    simtest::picker::script_cancel();
     sim::host::invoke_lisp_function(*torvel);
     banner = simtest::host::transcript();
     simtest::host::unload_all_applications();

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A whole session typed at cadhost.exe's console under Wine (Wine's console on a tmux
-# terminal): the console's own line editing and input history, Ctrl-C cancelling a line and
-# a running expression, Korean texts in the console's code page, and the picker dialog,
-# owned by the console's window on the virtual display, chosen from with the keyboard; and a
-# console in EUC-KR.
+# terminal): cadhost's line editor with its input history and Tab's completion, Ctrl-C
+# cancelling a line and a running expression, Korean texts in the console's code page, and
+# the picker dialog, owned by the console's window on the virtual display, chosen from with
+# the keyboard, its text then edited at RE's prompt; and a console in EUC-KR.
 # Usage: windowsConsoleSession.sh CADHOST.EXE EXAMPLES [WINE...]
 # Needs a display (DISPLAY, as scripts/run-tests.sh windows gives one) and xdotool to type
 # at the dialog; exits 77 without them.
@@ -20,10 +20,10 @@ if [ -z "${DISPLAY:-}" ] || ! command -v xdotool >/dev/null 2>&1; then
     exit 77
 fi
 
-cp "$examples/startup.lsp" "$examples/ZUV_DCL.CFG" "$work/"
+cp "$examples/startup.lsp" "$examples/commands.lsp" "$examples/ZUV_DCL.CFG" "$work/"
 keep_server
 tmuxc new-session -d -s session -x 110 -y 40 -c "$work" \
-    "env LANG=${utf8:-C.UTF-8} DISPLAY=$DISPLAY $(printf '%q ' "${wine[@]}") $(printf '%q' "$cadhost") --load-lisp startup.lsp; echo \"cadhost ended: \$?\"; sleep 3600"
+    "env LANG=${utf8:-C.UTF-8} DISPLAY=$DISPLAY $(printf '%q ' "${wine[@]}") $(printf '%q' "$cadhost") --load-lisp startup.lsp --load-lisp commands.lsp; echo \"cadhost ended: \$?\"; sleep 3600"
 
 await_line '^Command: *$' "cadhost shows no prompt"
 type_line "LINE"
@@ -31,8 +31,8 @@ type_line "CIRCLE"
 type_line "(setq radius 25)"
 await_line '^25$' "the LISP value of a typed line is not shown"
 
-# Up brings back the line typed last, from the console's own input history; Ctrl-C drops
-# it, and the next line runs as typed.
+# Up brings back the line typed last, from cadhost's own input history; Ctrl-C drops it,
+# and the next line runs as typed.
 tmuxc send-keys -t session Up
 await_line '^Command: \(setq radius 25\)$' "Up does not bring back the last line"
 tmuxc send-keys -t session C-c
@@ -58,6 +58,48 @@ for _ in $(seq 100); do
 done
 xdotool key Return
 await_line '^Command: CIRCLE$' "the text chosen in the dialog does not run"
+
+# Tab lists the LISP functions that it cannot choose between, completes a name as far as
+# the names agree (strcat, strcase), and a command's name whole, with a blank after it.
+tmuxc send-keys -t session -l -- '(str'
+tmuxc send-keys -t session Tab
+await_line '^strcase  strcat  strlen$' "Tab does not list the names that it cannot choose between"
+tmuxc send-keys -t session -l -- 'c'
+tmuxc send-keys -t session Tab
+await_line '^Command: \(strca$' "Tab does not complete a LISP function's name"
+tmuxc send-keys -t session -l -- 't "a" "b")'
+tmuxc send-keys -t session Enter
+await_line '^"ab"$' "the completed line does not run"
+tmuxc send-keys -t session -l -- 'draw'
+tmuxc send-keys -t session Tab
+tmuxc send-keys -t session Enter
+await_line '^Open drawings: Drawing1 \(current\)$' "Tab does not complete a command's name"
+
+# RE: the text chosen in the dialog is on the line at Up, to be edited, and the edited text
+# runs.
+type_line "RE"
+dialog=""
+for _ in $(seq 200); do
+    dialog=$(xdotool search --name '^History \(' 2>/dev/null | head -1)
+    [ -n "$dialog" ] && break
+    sleep 0.1
+done
+[ -n "$dialog" ] || fail "RE opens no picker dialog"
+xdotool windowfocus --sync "$dialog" 2>/dev/null
+xdotool type --delay 50 "radius"
+for _ in $(seq 100); do
+    xdotool search --name '^History \(1 of ' >/dev/null 2>&1 && break
+    sleep 0.1
+done
+xdotool key Return
+await_line '^Edited text \(Up to edit it, Enter keeps it\): *$' "RE does not ask for the edited text"
+tmuxc send-keys -t session Up
+await_line '^Edited text \(Up to edit it, Enter keeps it\): \(setq radius 25\)$' \
+    "Up at RE's prompt does not bring the recalled text"
+tmuxc send-keys -t session Left BSpace BSpace
+tmuxc send-keys -t session -l -- '30'
+tmuxc send-keys -t session Enter
+await_line '^30$' "the edited text does not run"
 
 # Ctrl-C cancels a LISP expression that would never end, and the session goes on.
 type_line "(while T)"

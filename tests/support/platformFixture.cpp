@@ -8,14 +8,14 @@
 // Every test sees the platform's calls, the picker's and the seam's counts; a fresh process
 // sees none of them.
 void PlatformTest::SetUp() {
-    sim::picker::reset();
+    simtest::picker::reset();
     PlatformStandInTest::SetUp();
-    sim::picker::record_calls(true);
+    simtest::picker::record_calls(true);
 }
 
 void PlatformTest::TearDown() {
     PlatformStandInTest::TearDown();
-    sim::picker::reset();
+    simtest::picker::reset();
 }
 
 TemporaryDirectory::TemporaryDirectory() {

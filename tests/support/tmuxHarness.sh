@@ -82,6 +82,22 @@ await_line() {
     fi
 }
 
+# The last line of the screen that is not empty is the text.
+last_screen_line_is() { [ "$(joined_screen | sed '/^$/d' | tail -n 1)" = "$1" ]; }
+
+# await_prompt [PROMPT]: waits for the prompt (cadhost's "Command:" unless given) to wait
+# for a line with nothing typed, as the screen's last line, or ends the test with the
+# screen. A line typed before it would race what runs before it.
+await_prompt() {
+    local prompt=${1:-Command:}
+    if ! await last_screen_line_is "$prompt"; then
+        echo "FAIL: expected the prompt \"$prompt\" to wait for a line"
+        echo "screen:"
+        joined_screen | sed 's/^/  | /'
+        exit 1
+    fi
+}
+
 type_line() {
     tmuxc send-keys -t "${session:-session}" -l -- "$1"
     tmuxc send-keys -t "${session:-session}" Enter

@@ -16,11 +16,11 @@ namespace {
 class PickerCallTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        sim::picker::reset();
+        simtest::picker::reset();
         list.AddTail("LINE");
         list.AddTail("ZOOM");
     }
-    void TearDown() override { sim::picker::reset(); }
+    void TearDown() override { simtest::picker::reset(); }
 
     // Calls the picker with a choice buffer that has room for exactly the 1024 bytes the
     // library may write, followed by guard bytes that it must leave alone.
@@ -51,7 +51,7 @@ struct CutCase {
 TEST_F(PickerCallTest, AChoiceIsCutToTheBufferAndEndsInIt) {
     const CutCase cases[] = {{0, 0}, {1022, 1022}, {1023, 1023}, {1024, 1023}, {1500, 1023}};
     for (const CutCase& c : cases) {
-        sim::picker::script_answer(1, std::string(c.length, 'x'));
+        simtest::picker::script_answer(1, std::string(c.length, 'x'));
         EXPECT_EQ(pick(), 1);
         EXPECT_EQ(choice(), std::string(c.kept, 'x')) << "a text of " << c.length;
         EXPECT_TRUE(guardUntouched()) << "a text of " << c.length;
@@ -63,8 +63,8 @@ TEST_F(PickerCallTest, AChoiceIsCutToTheBufferAndEndsInIt) {
 TEST_F(PickerCallTest, TextsTheUserRemovedLeaveTheList) {
     list.AddTail("CIRCLE");
     list.AddTail("ARC");
-    sim::picker::set_front_end([](const sim::picker::Request&) {
-        return sim::picker::Answer{std::nullopt, {2, 0, 7, 2}};
+    simtest::picker::set_front_end([](const simtest::picker::Request&) {
+        return simtest::picker::Answer{std::nullopt, {2, 0, 7, 2}};
     });
     EXPECT_EQ(pick(), 0);
     std::vector<std::string> left;
@@ -75,37 +75,37 @@ TEST_F(PickerCallTest, TextsTheUserRemovedLeaveTheList) {
 }
 
 TEST_F(PickerCallTest, AnAnswerWithoutTextGivesItsCodeAndLeavesTheBufferAsItWas) {
-    sim::picker::script_answer_without_text(1);
+    simtest::picker::script_answer_without_text(1);
     EXPECT_EQ(pick(), 1);
     EXPECT_EQ(buffer[0], '#');
 }
 
 TEST_F(PickerCallTest, CallsAreRecordedOnlyWhileRecordingIsOn) {
-    sim::picker::script_choose_index(0);
+    simtest::picker::script_choose_index(0);
     pick();
-    EXPECT_TRUE(sim::picker::calls().empty()) << "recording is off until turned on";
+    EXPECT_TRUE(simtest::picker::calls().empty()) << "recording is off until turned on";
 
-    sim::picker::record_calls(true);
-    sim::picker::script_choose_index(1);
+    simtest::picker::record_calls(true);
+    simtest::picker::script_choose_index(1);
     pick();
-    ASSERT_EQ(sim::picker::calls().size(), 1u);
-    EXPECT_TRUE(sim::picker::calls()[0].texts.of(&list));
-    EXPECT_EQ(sim::picker::calls()[0].items, (std::vector<std::string>{"LINE", "ZOOM"}));
+    ASSERT_EQ(simtest::picker::calls().size(), 1u);
+    EXPECT_TRUE(simtest::picker::calls()[0].texts.of(&list));
+    EXPECT_EQ(simtest::picker::calls()[0].items, (std::vector<std::string>{"LINE", "ZOOM"}));
     EXPECT_EQ(choice(), "ZOOM");
 
-    sim::picker::record_calls(false);
+    simtest::picker::record_calls(false);
     pick();
-    EXPECT_EQ(sim::picker::calls().size(), 1u) << "turning it off keeps what was recorded";
+    EXPECT_EQ(simtest::picker::calls().size(), 1u) << "turning it off keeps what was recorded";
 }
 
 TEST_F(PickerCallTest, ResetForgetsTheCallsAndTurnsRecordingOff) {
-    sim::picker::record_calls(true);
+    simtest::picker::record_calls(true);
     pick();
-    ASSERT_EQ(sim::picker::calls().size(), 1u);
-    sim::picker::reset();
-    EXPECT_TRUE(sim::picker::calls().empty());
+    ASSERT_EQ(simtest::picker::calls().size(), 1u);
+    simtest::picker::reset();
+    EXPECT_TRUE(simtest::picker::calls().empty());
     pick();
-    EXPECT_TRUE(sim::picker::calls().empty());
+    EXPECT_TRUE(simtest::picker::calls().empty());
 }
 
 }  // namespace

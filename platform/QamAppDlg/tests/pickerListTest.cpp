@@ -42,7 +42,15 @@ const MatchCase kMatchCases[] = {
     {"every word must match", "(setq radius 25)", "radius zoom", false, {}},
     {"lower case matches either case", "(command \"LINE\")", "line", true, {10, 11, 12, 13}},
     {"a capital makes the filter case-sensitive", "(command \"line\")", "LINE", false, {}},
-    {"a capital in one word binds every word", "Line circle", "L CIRCLE", false, {}},
+    {"a capital binds its own word", "Line circle", "L CIRCLE", false, {}},
+    {"a capital binds only its own word", "Line CIRCLE", "L circle", true, {0, 5, 6, 7, 8, 9, 10}},
+    {"a small word beside a negated capital one",
+     "(command \"_LAYER\")",
+     "lay !_S",
+     true,
+     {11, 12, 13}},
+    {"a negated capital word is case-sensitive", "LAYER_S", "lay !_S", false, {}},
+    {"a negated small word is not", "LAYER_S", "lay !_s", false, {}},
     {"capital matches capital", "(command \"LINE\")", "LN", true, {10, 12}},
     {"exact: one run", "CIRCLE", "'irc", true, {1, 2, 3}},
     {"exact: no run", "CIRCLE", "'ice", false, {}},
@@ -78,6 +86,13 @@ const MatchCase kMatchCases[] = {
     {"neither word", "ZOOM", "line | arc", false, {}},
     {"either, and another word", "ARC 25", "line | arc 5", true, {0, 1, 2, 5}},
     {"operators alone are no words", "ZOOM", "^ $ ! |", true, {}},
+    {"a word that starts with a bar is no operator", "LINE", "line |circle", false, {}},
+    {"a word that ends with a bar is no operator", "LINE", "line circle|", false, {}},
+    {"a bar that starts a word matches a bar",
+     "line |circle",
+     "line |circle",
+     true,
+     {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11}},
     {"of matches that score the same, the first is shown", "ab ab", "ab", true, {0, 1}},
     {"of either words, the better match is shown", "ARC LINE", "arc | line", true, {4, 5, 6, 7}},
     // The letters at the ends of the alphabet fold and bind as the others do.
@@ -122,6 +137,17 @@ TEST(PickerFilter, ScoresTheSameWithAndWithoutTheMatchedCharacters) {
                 << written << " in " << text.substr(0, 20);
             EXPECT_EQ(filter.score(prepared), filter.score(text)) << written;
         }
+    }
+}
+
+// A text too long for the best match is matched where the term's characters first appear,
+// its gaps costing what they cost in a short text.
+TEST(PickerFilter, AHugeTextCostsItsGapsAsAShortOneDoes) {
+    const std::string tail(600000, 'y');
+    for (std::size_t gap : {0, 1, 2, 7}) {
+        std::string shortText = "a" + std::string(gap, 'x') + "b";
+        Filter filter("ab", 949);
+        EXPECT_EQ(filter.score(shortText + tail), filter.score(shortText)) << gap;
     }
 }
 
@@ -221,6 +247,73 @@ TEST(PickerRank, BestMatchesFirstAndTheMostRecentAmongEquals) {
 
 // History order keeps the list's order whatever matched better, and the selected text stays
 // selected across the switch.
+// Orders that fzf 0.38 gives (`fzf --filter QUERY --tiebreak=index`, its default scheme
+// with ties by the list's order) where a bonus or a gap's cost one point off would give
+// another: the camel-case bonus, a word's start after a blank or a mark, and gaps of one or
+// more characters against runs.
+struct FzfCase {
+    std::vector<std::string> texts;  // the most recent first
+    std::string filter;
+    std::vector<std::string> shown;  // in fzf's order
+};
+
+const FzfCase kFzfCases[] = {
+    {{"BBB ", "a xBB_x  ", "x_Abbb "}, "bb", {"BBB ", "a xBB_x  ", "x_Abbb "}},
+    {{"_ baB", "bB", "_bB"}, "bb", {"bB", "_ baB", "_bB"}},
+    {{"xBaBa_ba", "BB_xAxBa", "BBxx _a"}, "bba", {"BB_xAxBa", "BBxx _a", "xBaBa_ba"}},
+    {{"BaABAaa", "bbx aB_xA", "xa B xab"}, "aa", {"bbx aB_xA", "BaABAaa", "xa B xab"}},
+    {{"ax__a", "_aa", "cxaxc aa"}, "aa", {"cxaxc aa", "_aa", "ax__a"}},
+    {{"_aba", "xa  aax", "aabc b_"}, "ab", {"_aba", "aabc b_"}},
+    {{"baaabc", "baca a _", "ba__babc"}, "ab", {"baaabc", "ba__babc"}},
+    {{"nnL_N_(L", "InNlNlL(", "Ln"}, "ll", {"nnL_N_(L", "InNlNlL("}},
+    {{"Eni(lii_", "LinL ", "NinIe"}, "il", {"Eni(lii_", "LinL "}},
+    {{"LELi", "(LNInL El", "Nn"}, "ll", {"(LNInL El", "LELi"}},
+    {{"lLnL_IIlL", "__nieLenl", "EnInle"}, "nn", {"__nieLenl", "EnInle"}},
+    {{"a _bb_xx", "cx__babcb", "xaxbxa _b"}, "ab", {"a _bb_xx", "cx__babcb", "xaxbxa _b"}},
+    {{"iiiLieiLn", "II", "l_l e_ie"}, "li", {"iiiLieiLn", "l_l e_ie"}},
+    {{"(eee", "i  ne(Ln", "l(ee n"}, "ln", {"i  ne(Ln", "l(ee n"}},
+    {{"_(lIL( l", "LeIn", "  n li (L"}, "li", {"  n li (L", "_(lIL( l", "LeIn"}},
+    {{"bxa_b_", "xx___bb", "a_cxc_c"}, "bb", {"xx___bb", "bxa_b_"}},
+    {{"foobar", "fooBar", "foo_bar"}, "bar", {"foo_bar", "fooBar", "foobar"}},
+    {{"xlinE", "xLine", "x_line"}, "line", {"x_line", "xLine", "xlinE"}},
+    {{"(command \"_pline\")", "PolyLine", "PLINE"},
+     "pl",
+     {"PLINE", "(command \"_pline\")", "PolyLine"}},
+    {{"LINE2", "line 2", "lineX2"}, "l2", {"line 2", "LINE2", "lineX2"}},
+};
+
+TEST(PickerRank, OrdersAsFzfDoes) {
+    for (const FzfCase& c : kFzfCases) {
+        PickerList list(c.texts, 1252);
+        list.setFilter(c.filter);
+        std::vector<std::string> shown;
+        for (std::size_t index : list.shown()) {
+            shown.push_back(list.text(index));
+        }
+        EXPECT_EQ(shown, c.shown) << c.filter << " over " << ::testing::PrintToString(c.texts);
+    }
+}
+
+// Equal matches stay in the list's order however many there are, past the few that a sort
+// orders by insertion alone: Enter chooses the most recent of twenty equal texts.
+TEST(PickerRank, ManyEqualMatchesKeepTheMostRecentFirst) {
+    std::vector<std::string> texts;
+    std::vector<std::size_t> inOrder;
+    for (std::size_t i = 0; i < 40; ++i) {
+        texts.push_back(i % 2 == 0 ? "ARC " + std::to_string(i) : "zoom");
+        if (i % 2 == 0) {
+            inOrder.push_back(i);
+        }
+    }
+    for (const char* filter : {"arc", "^arc", "'rc", "rc | qq"}) {
+        PickerList list(texts, 949);
+        list.setFilter(filter);
+        EXPECT_EQ(list.shown(), inOrder) << filter;
+        ASSERT_NE(list.selectedText(), nullptr);
+        EXPECT_EQ(*list.selectedText(), "ARC 0") << filter;
+    }
+}
+
 TEST(PickerRank, HistoryOrderKeepsTheListsOrder) {
     std::vector<std::string> texts = {"LINE", "ZOOM", "(command \"line\")", "ARC", "li"};
     PickerList list(texts, 949);

@@ -57,6 +57,8 @@ struct Command {
 
 // --- Applications ---------------------------------------------------------------------
 // Loads the module at path as the dynamic linker does; false with a reason when it fails.
+// The path is the system's: UTF-8 on Windows, whatever the system's code page; bytes as
+// they are on POSIX. The application's name is the path's last part.
 ACRX_API bool load_application(const std::string& path, std::string* why = nullptr);
 // Unloads the named application (file name, any case); false with a reason when it fails:
 // it is locked, another application depends on a service of its, or it refuses.

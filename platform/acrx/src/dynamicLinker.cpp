@@ -15,6 +15,21 @@ namespace {
 
 constexpr int kHostApiVersion = 0x000F0000;
 
+#if defined(_WIN32)
+// A path of the host program's, in UTF-8, for Windows' wide API, which opens any file
+// whatever the system's code page.
+std::wstring widened(const std::string& path) {
+    int length =
+        MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
+    if (length > 0) {
+        MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(),
+                            length);
+    }
+    return wide;
+}
+#endif
+
 std::string baseName(const std::string& path) {
     std::size_t slash = path.find_last_of("/\\");
     return upper(slash == std::string::npos ? path : path.substr(slash + 1));
@@ -36,14 +51,25 @@ std::string packetName(void* packet) {
 // from the path it is given, never from the system's search path for libraries. Empty when
 // the loader may try it.
 std::string whyNoLibrary(const std::string& path) {
+#if defined(_WIN32)
+    std::wstring wide = widened(path);
+    struct _stat64 status = {};
+    bool found = _wstat64(wide.c_str(), &status) == 0;
+#else
     struct stat status = {};
-    if (stat(path.c_str(), &status) != 0) {
+    bool found = stat(path.c_str(), &status) == 0;
+#endif
+    if (!found) {
         return std::strerror(errno);
     }
     if (S_ISDIR(status.st_mode)) {
         return std::strerror(EISDIR);
     }
+#if defined(_WIN32)
+    std::FILE* file = _wfopen(wide.c_str(), L"rb");
+#else
     std::FILE* file = std::fopen(path.c_str(), "rb");
+#endif
     if (file == nullptr) {
         return std::strerror(errno);
     }
@@ -171,7 +197,12 @@ bool load_application(const std::string& path, std::string* why) {
     if (std::string reason = detail::whyNoLibrary(path); !reason.empty()) {
         return fail("cannot load " + path + ": " + reason);
     }
+#if defined(_WIN32)
+    // By its whole path, never from the system's search path for libraries.
+    HMODULE module = LoadLibraryW(detail::widened(path).c_str());
+#else
     HMODULE module = LoadLibraryA(path.c_str());
+#endif
     if (module == nullptr) {
         return fail("cannot load " + path + ": " + sim::win32::last_error_text());
     }

@@ -127,6 +127,32 @@ TEST_P(CollidingTexts, StayDistinctAndMoveAsTheModelSays) {
 INSTANTIATE_TEST_SUITE_P(AgainstTheKeyInUse, CollidingTexts, ::testing::ValuesIn(kCollisions),
                          [](const auto& named) { return std::string(named.param.name); });
 
+// A rebuild empties every slot that the list before it filled: texts that filled one run of
+// slots, handed out and replaced by as many others on the same home slot, leave no slot
+// behind, so that the new texts all fit within the probe limit and the index answers for
+// each of them.
+TEST_F(PlatformTest, ARebuildLeavesNoSlotOfTheListBeforeIt) {
+    CHistoryRecorder recorder;
+    const std::vector<std::string> texts = sameSlot(recorder.index(), 40, 300);
+    for (std::size_t i = 0; i < 20; ++i) {
+        recorder.addEntry(texts[i].c_str());
+    }
+    CStringList& list = recorder.entries();
+    list.RemoveAll();
+    for (std::size_t i = 20; i < 40; ++i) {
+        list.AddTail(texts[i].c_str());
+    }
+    recorder.addEntry("OTHER");
+    const CHistoryRecorder& view = recorder;
+    for (std::size_t i = 20; i < 40; ++i) {
+        const std::string& text = texts[i];
+        std::uint32_t hash = view.index().hashOf(text.c_str(), text.size());
+        EXPECT_EQ(view.index().find(view.entries(), text.c_str(), text.size(), hash),
+                  view.entries().Find(text.c_str()))
+            << text;
+    }
+}
+
 // Texts that share a home slot under one recorder's key are spread under another's, so
 // texts made against one history do not collide in the next.
 TEST(HistoryIndexKey, TextsCollidingUnderOneKeyAreSpreadUnderAnother) {
@@ -272,6 +298,26 @@ TEST_P(ChangedList, RecordingsAfterwardsFollowTheListAsItIsNow) {
 
 INSTANTIATE_TEST_SUITE_P(BehindTheRecorder, ChangedList, ::testing::ValuesIn(kChanges),
                          [](const auto& named) { return std::string(named.param.name); });
+
+// Code that is handed the list may make it longer than the index can hold: the recorder
+// then walks it, and every recording still follows the list as it is.
+TEST_F(PlatformTest, AListHandedOutAndMadeLongerThanTheIndexHoldsIsStillFollowed) {
+    CHistoryRecorder recorder;
+    for (int i = 0; i < recorder.maxEntries(); ++i) {
+        recorder.addEntry(("T" + std::to_string(i)).c_str());
+    }
+    CStringList& list = recorder.entries();
+    for (int i = 0; i < 100; ++i) {
+        list.AddTail(("EXTRA" + std::to_string(i)).c_str());
+    }
+    HistoryModel model;
+    model.texts = listOf(recorder);
+    for (const char* text : {"EXTRA50", "T0", "NEW", "T999", "EXTRA99", "EXTRA50", "T500"}) {
+        recorder.addEntry(text);
+        model.record(text);
+        ASSERT_EQ(listOf(recorder), model.texts) << "after recording " << text;
+    }
+}
 
 // A recording that cannot allocate after the picker removed a text loses nothing: the
 // history is the one the picker left, and the next recording finds every text.

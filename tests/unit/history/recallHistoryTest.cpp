@@ -60,10 +60,10 @@ class RecallHistoryTest : public PlatformTest {
 TEST_F(RecallHistoryTest, EmptyHistoryStillPrintsTheBannerAndShowsThePicker) {
     EXPECT_EQ(recallHistory(), RTNORM);
     EXPECT_EQ(callsStartingWith({"acutPrintf"}).size(), 2u);
-    ASSERT_EQ(sim::picker::calls().size(), 1u);
-    EXPECT_TRUE(sim::picker::calls()[0].items.empty());
-    EXPECT_TRUE(sim::picker::calls()[0].texts.of(&recorder.entries())) << "the history itself";
-    EXPECT_EQ(sim::picker::calls()[0].parent, simtest::host::main_window());
+    ASSERT_EQ(simtest::picker::calls().size(), 1u);
+    EXPECT_TRUE(simtest::picker::calls()[0].items.empty());
+    EXPECT_TRUE(simtest::picker::calls()[0].texts.of(&recorder.entries())) << "the history itself";
+    EXPECT_EQ(simtest::picker::calls()[0].parent, simtest::host::main_window());
     EXPECT_EQ(simtest::host::lisp_result().kind, Kind::kNil);
 }
 
@@ -74,7 +74,7 @@ TEST_F(RecallHistoryTest, BannerComesBeforeThePicker) {
 
 TEST_F(RecallHistoryTest, ChosenTextIsReturnedAndMovesToTheHead) {
     record({"THIRD", "SECOND", "FIRST"});
-    sim::picker::script_choose_index(2);
+    simtest::picker::script_choose_index(2);
     EXPECT_EQ(recallHistory(), RTNORM);
     EXPECT_EQ(simtest::host::lisp_result().kind, Kind::kString);
     EXPECT_EQ(simtest::host::lisp_result().text, "THIRD");
@@ -86,7 +86,7 @@ TEST_F(RecallHistoryTest, ChoosingTheOldestOfAFullHistoryLosesNothing) {
     for (int i = 0; i < 1000; ++i) {
         recorder.addEntry(("T" + std::to_string(i)).c_str());
     }
-    sim::picker::script_choose_index(999);
+    simtest::picker::script_choose_index(999);
     recallHistory();
     EXPECT_EQ(simtest::host::lisp_result().text, "T0");
     std::vector<std::string> texts = listOf(recorder);
@@ -97,7 +97,7 @@ TEST_F(RecallHistoryTest, ChoosingTheOldestOfAFullHistoryLosesNothing) {
 
 TEST_F(RecallHistoryTest, AChosenExcludedTextIsReturnedButNotRecorded) {
     record({"B", "A"});
-    sim::picker::script_answer(1, "(TORVEL)");
+    simtest::picker::script_answer(1, "(TORVEL)");
     recallHistory();
     EXPECT_EQ(simtest::host::lisp_result().kind, Kind::kString);
     EXPECT_EQ(simtest::host::lisp_result().text, "(TORVEL)");
@@ -126,11 +126,11 @@ TEST_P(NothingChosen, GivesNilAndLeavesTheHistory) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, NothingChosen,
     ::testing::Values(
-        NothingChosenCase{"Cancel", [] { sim::picker::script_cancel(); }},
-        NothingChosenCase{"OneWithEmptyText", [] { sim::picker::script_answer(1, ""); }},
-        NothingChosenCase{"ZeroWithText", [] { sim::picker::script_answer(0, "B"); }},
-        NothingChosenCase{"TwoWithText", [] { sim::picker::script_answer(2, "B"); }},
-        NothingChosenCase{"MinusOneWithText", [] { sim::picker::script_answer(-1, "NEW"); }}));
+        NothingChosenCase{"Cancel", [] { simtest::picker::script_cancel(); }},
+        NothingChosenCase{"OneWithEmptyText", [] { simtest::picker::script_answer(1, ""); }},
+        NothingChosenCase{"ZeroWithText", [] { simtest::picker::script_answer(0, "B"); }},
+        NothingChosenCase{"TwoWithText", [] { simtest::picker::script_answer(2, "B"); }},
+        NothingChosenCase{"MinusOneWithText", [] { simtest::picker::script_answer(-1, "NEW"); }}));
 
 // The picker takes texts out of the history it is shown and may answer with one of them;
 // the recordings after it must find the history as the picker left it.
@@ -157,8 +157,8 @@ TEST_P(PickerRemovesTexts, LaterRecordingsDuplicateNothingAndLoseNothing) {
         removedTexts.push_back(model.texts[place]);
     }
     std::string chosen = c.chooseARemovedText ? removedTexts.front() : std::string();
-    sim::picker::set_front_end([&](const sim::picker::Request&) {
-        return sim::picker::Answer{
+    simtest::picker::set_front_end([&](const simtest::picker::Request&) {
+        return simtest::picker::Answer{
             chosen.empty() ? std::nullopt : std::optional<std::string>(chosen), c.removed};
     });
     recallHistory();
@@ -225,25 +225,25 @@ TEST_F(RecallHistoryTest, WithoutARecorderOnlyTheBannerIsPrinted) {
     gRecorder = nullptr;
     EXPECT_EQ(recallHistory(), RTNORM);
     EXPECT_EQ(callsStartingWith({"acutPrintf"}).size(), 2u);
-    EXPECT_TRUE(sim::picker::calls().empty());
+    EXPECT_TRUE(simtest::picker::calls().empty());
     EXPECT_EQ(simtest::host::lisp_result().kind, Kind::kNone);
     EXPECT_TRUE(callsStartingWith({"acedRet"}).empty());
 }
 
 TEST_F(RecallHistoryTest, ThePickerRunsWithTheModulesResourcesAndTheCallersComeBack) {
     record({"A"});
-    sim::picker::script_choose_index(0);
+    simtest::picker::script_choose_index(0);
     recallHistory();
-    ASSERT_EQ(sim::picker::calls().size(), 1u);
-    EXPECT_EQ(sim::picker::calls()[0].resourceHandle, gModuleInstance);
+    ASSERT_EQ(simtest::picker::calls().size(), 1u);
+    EXPECT_EQ(simtest::picker::calls()[0].resourceHandle, gModuleInstance);
     EXPECT_EQ(AfxGetResourceHandle(), callerResource());
 }
 
 TEST_F(RecallHistoryTest, AnExceptionFromThePickerStillRestoresTheCallersResources) {
-    sim::picker::script_throw("the dialog failed");
+    simtest::picker::script_throw("the dialog failed");
     EXPECT_THROW(recallHistory(), std::runtime_error);
     EXPECT_EQ(AfxGetResourceHandle(), callerResource());
-    EXPECT_EQ(sim::picker::calls()[0].resourceHandle, gModuleInstance);
+    EXPECT_EQ(simtest::picker::calls()[0].resourceHandle, gModuleInstance);
 }
 
 TEST_F(RecallHistoryTest, TheOverrideRestoresTheSavedHandleWhateverIsCurrentAtTheEnd) {

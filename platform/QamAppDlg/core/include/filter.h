@@ -20,10 +20,11 @@ std::size_t characterLength(int codePage, std::string_view text, std::size_t at)
 // text must match, in any order; "\ " puts a space inside a term. A term matches fuzzily, its
 // characters in order with anything between them; "'word" as one run; "^word" at the text's
 // start and "word$" at its end (both as one run); "!word" (also "!^word", "!word$") only a
-// text without it. Terms joined by "|" ("a | b") match when either does. An operator alone is
-// no term. Letters compare without regard to case unless the filter holds a capital (smart
-// case); only single-byte ASCII letters have a case, so a trail byte is never a letter. Texts
-// and filter are in the code page, and a match starts and ends on its character boundaries.
+// text without it. Terms joined by "|" ("a | b") match when either does; a "|" that starts or
+// ends a longer word is one of its characters. An operator alone is no term. Letters
+// compare without regard to case unless the term holds a capital (smart case, decided
+// term by term); only single-byte ASCII letters have a case, so a trail byte is never a letter.
+// Texts and filter are in the code page, and a match starts and ends on its character boundaries.
 //
 // A match scores as fzf's does: each character matched counts, more at the start of the text
 // or of a word (after a blank, a delimiter or a punctuation mark, a capital after a small
@@ -68,6 +69,7 @@ class Filter {
         enum Kind { kFuzzy, kExact, kPrefix, kSuffix, kWhole };
         Kind kind = kFuzzy;
         bool negated = false;
+        bool caseSensitive = false;        // it holds a capital
         std::vector<std::uint16_t> codes;  // its characters, as FilterText codes them
     };
     using Group = std::vector<Term>;  // terms of which any one must match
@@ -80,14 +82,12 @@ class Filter {
                                 std::vector<std::size_t>* positions) const;
     int fuzzyPositions(const FilterText& text, const Term& term, const std::size_t* first,
                        std::vector<std::size_t>* positions) const;
-    // The codes the filter compares its terms with: folded unless the filter is case
-    // sensitive.
-    const std::vector<std::uint16_t>& codesOf(const FilterText& text) const {
-        return mCaseSensitive ? text.mCodes : text.mFolded;
+    // The codes a term is compared with: folded unless the term is case sensitive.
+    static const std::vector<std::uint16_t>& codesOf(const FilterText& text, const Term& term) {
+        return term.caseSensitive ? text.mCodes : text.mFolded;
     }
 
     std::vector<Group> mGroups;
-    bool mCaseSensitive = false;
     int mCodePage;
     // The fuzzy match's rows, kept from one text to the next.
     mutable std::vector<int> mRows;

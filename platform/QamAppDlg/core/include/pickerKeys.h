@@ -3,10 +3,14 @@
 // key was pressed, and carries out the command this table gives.
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+
 namespace qam::picker {
 
 // A key as the picker sees it: a named key, with or without Ctrl, or a typed character
-// (control characters among them, as Ctrl and a letter type them).
+// (control characters among them, as Ctrl and a letter type them); either held with Alt
+// (which a terminal sends as Esc before the key).
 struct KeyPress {
     enum Named {
         kCharacter,  // not a named key: `character` says which
@@ -26,6 +30,7 @@ struct KeyPress {
     Named key = kCharacter;
     bool control = false;   // held with a named key
     wchar_t character = 0;  // for kCharacter
+    bool alt = false;
 };
 
 enum class Command {
@@ -40,11 +45,20 @@ enum class Command {
     kCursorRight,
     kCursorToStart,
     kCursorToEnd,
+    kWordBackward,  // to the start of the word before the cursor
+    kWordForward,   // to the end of the word after the cursor
     kEraseBefore,
+    // Back to the blank before the word before the cursor, as Readline's Ctrl-W.
     kEraseWordBefore,
+    // Back to the start of the word before the cursor, or on to the end of the one after it.
+    kEraseWordBackward,
+    kEraseWordForward,
     kEraseFilter,
     // The filter's character after the cursor; with none, the selected text leaves the list.
     kDeleteForward,
+    // The filter's character after the cursor; with an empty filter, a cancel (fzf's
+    // Ctrl-D, and the end of input at a prompt).
+    kDeleteOrClose,
     kUndoRemoval,
     kSwitchOrder,  // history order, or the best matches first
     kChoose,
@@ -57,7 +71,12 @@ enum class Command {
     kSuspend,
 };
 
-// The command of the key.
+// The command of the key. An Alt key without a command of its own is the key without
+// Alt, so that an Esc typed just before a key never loses the key.
 Command commandFor(const KeyPress& key);
+
+// Where the word keys take the cursor in the filter: a word is a run of letters and digits.
+std::size_t wordBackward(std::wstring_view filter, std::size_t cursor);
+std::size_t wordForward(std::wstring_view filter, std::size_t cursor);
 
 }  // namespace qam::picker

@@ -114,6 +114,17 @@ int gapPenalty(std::size_t gap) {
     return kGapStart + static_cast<int>(gap - 1) * kGapExtension;
 }
 
+// A gap from a match at j' to one at j (g = j - j' - 1 characters) costs
+// kGapStart + (g - 1) * kGapExtension, that is gapCostTo(j) - gapExtensionTo(j'): the best
+// score before a gap, less gapExtensionTo at its place, serves every later place at once.
+int gapExtensionTo(std::size_t place) {
+    return static_cast<int>(place) * kGapExtension;
+}
+
+int gapCostTo(std::size_t place) {
+    return kGapStart + (static_cast<int>(place) - 2) * kGapExtension;
+}
+
 }  // namespace
 
 namespace {
@@ -263,7 +274,7 @@ Filter::Filter(std::string_view filter, int codePage) : mCodePage(codePage) {
         for (std::size_t k = first; k < end; ++k) {
             const std::string& character = characters[k];
             term.codes.push_back(codeOf(character, 0, character.size()));
-            mCaseSensitive = mCaseSensitive || isCapital(character);
+            term.caseSensitive = term.caseSensitive || isCapital(character);
         }
         if (joinsPrevious) {
             mGroups.back().push_back(std::move(term));
@@ -283,7 +294,7 @@ std::optional<int> Filter::runScore(const FilterText& text, const Term& term,
     if (count > total || (term.kind == Term::kWhole && count != total)) {
         return std::nullopt;
     }
-    const std::uint16_t* codes = codesOf(text).data();
+    const std::uint16_t* codes = codesOf(text, term).data();
     const std::uint16_t* wanted = term.codes.data();
     const std::int8_t* bonus = text.mBonus.data();
     if (term.kind != Term::kExact) {
@@ -335,7 +346,7 @@ std::optional<int> Filter::fuzzyScore(const FilterText& text, const Term& term,
                                       std::vector<std::size_t>* positions) const {
     const std::size_t m = term.codes.size();
     const std::size_t n = text.mCodes.size();
-    const std::uint16_t* codes = codesOf(text).data();
+    const std::uint16_t* codes = codesOf(text, term).data();
     const std::uint16_t* wanted = term.codes.data();
     const std::int8_t* bonus = text.mBonus.data();
     std::size_t firstOf[64];
@@ -399,13 +410,13 @@ std::optional<int> Filter::fuzzyScore(const FilterText& text, const Term& term,
         }
     }
     for (std::size_t k = 1; k < m; ++k) {
-        int bestBeforeGap = kNone;  // of score + place, over the places two or more back
+        int bestBeforeGap = kNone;  // of score - gapExtensionTo(place), places two or more back
         const std::uint16_t character = wanted[k];
         const std::size_t from = first[k] - lo;
         for (std::size_t i = 0; i < width; ++i) {
             if (i >= 2 && prevScore[i - 2] > kNone &&
-                prevScore[i - 2] + static_cast<int>(lo + i - 2) > bestBeforeGap) {
-                bestBeforeGap = prevScore[i - 2] + static_cast<int>(lo + i - 2);
+                prevScore[i - 2] - gapExtensionTo(lo + i - 2) > bestBeforeGap) {
+                bestBeforeGap = prevScore[i - 2] - gapExtensionTo(lo + i - 2);
             }
             score[i] = kNone;
             run[i] = 0;
@@ -419,7 +430,7 @@ std::optional<int> Filter::fuzzyScore(const FilterText& text, const Term& term,
                 run[i] = runBonusAfter(prevRun[i - 1], here);
             }
             if (bestBeforeGap > kNone) {
-                int afterGap = bestBeforeGap - static_cast<int>(lo + i) - 1 + kScoreMatch + here;
+                int afterGap = bestBeforeGap + gapCostTo(lo + i) + kScoreMatch + here;
                 if (afterGap > score[i]) {
                     score[i] = afterGap;
                     run[i] = here;
@@ -442,20 +453,20 @@ int Filter::fuzzyPositions(const FilterText& text, const Term& term, const std::
                            std::vector<std::size_t>* positions) const {
     const std::size_t m = term.codes.size();
     const std::size_t n = text.mCodes.size();
-    const std::uint16_t* codes = codesOf(text).data();
+    const std::uint16_t* codes = codesOf(text, term).data();
     constexpr int kNone = INT_MIN / 2;
     std::vector<int> score(m * n, kNone);
     std::vector<int> run(m * n, 0);
     std::vector<std::size_t> from(m * n, 0);
     for (std::size_t k = 0; k < m; ++k) {
-        int bestBeforeGap = kNone;  // of score + place, over the places two or more back
+        int bestBeforeGap = kNone;  // of score - gapExtensionTo(place), places two or more back
         std::size_t bestBeforeGapAt = 0;
         const std::size_t row = k * n;
         const std::size_t above = row - n;  // used only when k > 0
         for (std::size_t j = 0; j < n; ++j) {
             if (k > 0 && j >= 2 && score[above + j - 2] > kNone &&
-                score[above + j - 2] + static_cast<int>(j - 2) > bestBeforeGap) {
-                bestBeforeGap = score[above + j - 2] + static_cast<int>(j - 2);
+                score[above + j - 2] - gapExtensionTo(j - 2) > bestBeforeGap) {
+                bestBeforeGap = score[above + j - 2] - gapExtensionTo(j - 2);
                 bestBeforeGapAt = j - 2;
             }
             if (j < first[k] || codes[j] != term.codes[k]) {
@@ -474,9 +485,7 @@ int Filter::fuzzyPositions(const FilterText& text, const Term& term, const std::
                 from[row + j] = j - 1;
             }
             if (bestBeforeGap > kNone) {
-                // A gap of g characters costs kGapStart + (g - 1) * kGapExtension, which for a
-                // match at j after one at j' is j' - j - 1.
-                int afterGap = bestBeforeGap - static_cast<int>(j) - 1 + kScoreMatch + here;
+                int afterGap = bestBeforeGap + gapCostTo(j) + kScoreMatch + here;
                 if (afterGap > score[row + j]) {
                     score[row + j] = afterGap;
                     run[row + j] = here;

@@ -1,5 +1,7 @@
 #include "pickerKeys.h"
 
+#include <cwctype>
+
 namespace qam::picker {
 namespace {
 
@@ -27,6 +29,8 @@ constexpr NamedBinding kNamedKeys[] = {
     {KeyPress::kDelete, false, Command::kDeleteForward},
     {KeyPress::kBackspace, false, Command::kEraseBefore},
     {KeyPress::kBackspace, true, Command::kEraseWordBefore},
+    {KeyPress::kLeft, true, Command::kWordBackward},
+    {KeyPress::kRight, true, Command::kWordForward},
     {KeyPress::kEnter, false, Command::kChoose},
     {KeyPress::kEscape, false, Command::kCancel},
 };
@@ -49,7 +53,7 @@ constexpr CharacterBinding kCharacters[] = {
     {control('E'), Command::kCursorToEnd},
     {control('B'), Command::kCursorLeft},
     {control('F'), Command::kCursorRight},
-    {control('D'), Command::kDeleteForward},
+    {control('D'), Command::kDeleteOrClose},
     {0x1F, Command::kUndoRemoval},  // Ctrl-_, Readline's undo
     {control('R'), Command::kSwitchOrder},
     {control('Z'), Command::kSuspend},
@@ -59,9 +63,37 @@ constexpr CharacterBinding kCharacters[] = {
     {control('J'), Command::kMoveDown},  // the line feed, apart from Enter's carriage return
 };
 
+// Alt and a key, as in Readline and fzf.
+constexpr CharacterBinding kAltCharacters[] = {
+    {L'b', Command::kWordBackward},
+    {L'f', Command::kWordForward},
+    {L'd', Command::kEraseWordForward},
+    {0x7F, Command::kEraseWordBackward},
+    {control('H'), Command::kEraseWordBackward},
+};
+
+bool inWord(wchar_t character) {
+    return std::iswalnum(static_cast<std::wint_t>(character)) != 0;
+}
+
 }  // namespace
 
 Command commandFor(const KeyPress& key) {
+    if (key.alt) {
+        if (key.key == KeyPress::kBackspace) {
+            return Command::kEraseWordBackward;
+        }
+        if (key.key == KeyPress::kCharacter) {
+            for (const CharacterBinding& binding : kAltCharacters) {
+                if (binding.character == key.character) {
+                    return binding.command;
+                }
+            }
+        }
+        KeyPress plain = key;
+        plain.alt = false;
+        return commandFor(plain);
+    }
     if (key.key != KeyPress::kCharacter) {
         for (const NamedBinding& binding : kNamedKeys) {
             if (binding.key == key.key && binding.control == key.control) {
@@ -76,6 +108,27 @@ Command commandFor(const KeyPress& key) {
         }
     }
     return Command::kNone;
+}
+
+std::size_t wordBackward(std::wstring_view filter, std::size_t cursor) {
+    cursor = cursor < filter.size() ? cursor : filter.size();
+    while (cursor > 0 && !inWord(filter[cursor - 1])) {
+        --cursor;
+    }
+    while (cursor > 0 && inWord(filter[cursor - 1])) {
+        --cursor;
+    }
+    return cursor;
+}
+
+std::size_t wordForward(std::wstring_view filter, std::size_t cursor) {
+    while (cursor < filter.size() && !inWord(filter[cursor])) {
+        ++cursor;
+    }
+    while (cursor < filter.size() && inWord(filter[cursor])) {
+        ++cursor;
+    }
+    return cursor < filter.size() ? cursor : filter.size();
 }
 
 }  // namespace qam::picker

@@ -108,6 +108,12 @@ class PickerDialog {
             key = namedKey(wParam, GetKeyState(VK_CONTROL) < 0);
         } else if (message == WM_CHAR) {
             key = typedKey(static_cast<wchar_t>(wParam));
+        } else if (message == WM_SYSCHAR) {
+            // Alt and a key: the word keys of the table; the others stay the dialog's.
+            key = KeyPress{KeyPress::kCharacter, false, static_cast<wchar_t>(wParam), true};
+            if (commandFor(*key) == Command::kNone) {
+                key.reset();
+            }
         }
         if (key && self->carryOut(commandFor(*key))) {
             return 0;
@@ -174,6 +180,19 @@ class PickerDialog {
             case Command::kEraseWordBefore:
                 eraseWordBeforeCaret();
                 return true;
+            case Command::kWordBackward:
+            case Command::kWordForward:
+            case Command::kEraseWordBackward:
+            case Command::kEraseWordForward:
+                wordKey(command);
+                return true;
+            case Command::kDeleteOrClose:
+                if (GetWindowTextLengthW(mFilter) == 0) {
+                    EndDialog(mDialog, 0);
+                } else if (!caretAtEndOfFilter()) {
+                    eraseAfterCaret();
+                }
+                return true;
             case Command::kEraseFilter:
                 SendMessageW(mFilter, EM_SETSEL, 0, -1);
                 SendMessageW(mFilter, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
@@ -211,6 +230,25 @@ class PickerDialog {
                 return false;
         }
         return false;
+    }
+
+    // Moves the caret by a word, or erases to where it would move, as the table's word
+    // keys do in the terminal picker.
+    void wordKey(Command command) {
+        DWORD start = 0;
+        DWORD end = 0;
+        SendMessageW(mFilter, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        std::wstring text = windowText(mFilter);
+        bool backward = command == Command::kWordBackward || command == Command::kEraseWordBackward;
+        DWORD from = backward ? start : end;
+        auto to = static_cast<DWORD>(backward ? wordBackward(text, from) : wordForward(text, from));
+        if (command == Command::kWordBackward || command == Command::kWordForward) {
+            SendMessageW(mFilter, EM_SETSEL, to, to);
+            return;
+        }
+        SendMessageW(mFilter, EM_SETSEL, backward ? to : start, backward ? end : to);
+        SendMessageW(mFilter, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
     }
 
     // Erases the selection of the filter, or else the character after the caret.

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "pickerKeys.h"
+
 // Last, because curses defines names of its own.
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
@@ -162,6 +164,50 @@ void PickerView::eraseWordBefore() {
     }
 }
 
+void PickerView::eraseRange(std::size_t start, std::size_t end) {
+    if (start < end) {
+        mFilter.erase(mFilter.begin() + static_cast<long>(start),
+                      mFilter.begin() + static_cast<long>(end));
+        mCursor = start;
+        applyFilter();
+    }
+}
+
+std::wstring PickerView::typedFilter() const {
+    std::wstring typed;
+    for (const FilterCharacter& character : mFilter) {
+        typed += character.typed;
+    }
+    return typed;
+}
+
+void PickerView::wordBackward() {
+    mCursor = picker::wordBackward(typedFilter(), mCursor);
+}
+
+void PickerView::wordForward() {
+    mCursor = picker::wordForward(typedFilter(), mCursor);
+}
+
+void PickerView::eraseWordBackward() {
+    eraseRange(picker::wordBackward(typedFilter(), mCursor), mCursor);
+}
+
+void PickerView::eraseWordForward() {
+    eraseRange(mCursor, picker::wordForward(typedFilter(), mCursor));
+}
+
+std::optional<std::size_t> PickerView::rowAt(int y) const {
+    if (y < kHeaderRows || static_cast<std::size_t>(y - kHeaderRows) >= listRows()) {
+        return std::nullopt;
+    }
+    std::size_t row = mTopShown + static_cast<std::size_t>(y - kHeaderRows);
+    if (row >= mList.shown().size()) {
+        return std::nullopt;
+    }
+    return row;
+}
+
 void PickerView::eraseFilter() {
     mFilter.clear();
     mCursor = 0;
@@ -174,6 +220,7 @@ void PickerView::moveCursor(long characters) {
 }
 
 void PickerView::draw() {
+    refilter();
     werase(stdscr);
     int width = getmaxx(stdscr);
     std::size_t preview = previewRows(width);
@@ -184,7 +231,11 @@ void PickerView::draw() {
     wrefresh(stdscr);
 }
 
-void PickerView::applyFilter() {
+void PickerView::refilter() {
+    if (!mFilterChanged) {
+        return;
+    }
+    mFilterChanged = false;
     std::string pattern;
     for (const FilterCharacter& character : mFilter) {
         pattern += character.bytes;
@@ -269,6 +320,7 @@ void PickerView::drawList(int width, std::size_t rows) {
         return;
     }
     std::size_t top = mList.firstVisibleRow(rows);
+    mTopShown = top;
     for (std::size_t row = top; row < shown.size() && row < top + rows; ++row) {
         drawRow(kHeaderRows + static_cast<int>(row - top), width, row, row == mList.selectedRow());
     }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,7 +34,8 @@ class PickerView {
     // The rows that the list has on the screen, at least one.
     std::size_t listRows() const;
 
-    // The filter is edited at its cursor.
+    // The filter is edited at its cursor. The list follows the edits at the next draw or
+    // refilter(), so that a paste is filtered once rather than at each of its characters.
     void type(FilterCharacter character);
     void eraseBefore();
     // Deletes the character under the cursor; false when the cursor is after the last one.
@@ -43,16 +45,29 @@ class PickerView {
     void moveCursor(long characters);
     void cursorToStart() { mCursor = 0; }
     void cursorToEnd() { mCursor = mFilter.size(); }
+    void wordBackward();
+    void wordForward();
+    void eraseWordBackward();
+    void eraseWordForward();
+    bool filterEmpty() const { return mFilter.empty(); }
+    // Brings the list up to the filter's edits.
+    void refilter();
+    // The row of the list drawn at the screen's line `y`, if one is.
+    std::optional<std::size_t> rowAt(int y) const;
 
     // A line for the user in place of the title's legend until the next one; empty
     // removes it.
     void setNotice(std::wstring notice) { mNotice = std::move(notice); }
+    // The text of that index in the list as the terminal shows it.
+    std::wstring shownText(std::size_t index) const { return mShown(mList.text(index)); }
 
     // Draws the whole picker at the screen's current size.
     void draw();
 
   private:
-    void applyFilter();
+    void applyFilter() { mFilterChanged = true; }
+    void eraseRange(std::size_t start, std::size_t end);
+    std::wstring typedFilter() const;
     std::size_t previewRows(int width) const;
     void drawTitle(int width);
     void drawList(int width, std::size_t rows);
@@ -65,6 +80,8 @@ class PickerView {
     PickerList mList;
     std::vector<FilterCharacter> mFilter;
     std::size_t mCursor = 0;
+    bool mFilterChanged = false;
+    std::size_t mTopShown = 0;  // the row of the list drawn first, at the last draw
     std::wstring mNotice;
     wchar_t mMarker;
 };

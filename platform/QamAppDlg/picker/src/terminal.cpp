@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
+#include <cwchar>
 
 // Last, because curses defines names of its own; the wide API shows Korean texts.
 #define NCURSES_WIDECHAR 1
@@ -116,6 +118,10 @@ void setUpInput() {
     set_escdelay(kEscapeDelay);
     bindCommonKeySequences();
     curs_set(1);
+    // A click selects a row, a double click chooses it, the wheel moves the selection; the
+    // terminal reports the mouse only while the screen is open.
+    mousemask(BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON4_PRESSED | BUTTON5_PRESSED,
+              nullptr);
 }
 
 // What a named key of curses is to the picker; some keypads send Find and Select, or
@@ -219,8 +225,10 @@ Terminal::Terminal() {
 
 Terminal::~Terminal() {
     if (mScreen != nullptr) {
-        keypad(stdscr, FALSE);
-        endwin();
+        if (!mGivenBack) {
+            keypad(stdscr, FALSE);
+            endwin();
+        }
         delscreen(mScreen);
     }
     if (mTerminal != nullptr) {
@@ -228,23 +236,139 @@ Terminal::~Terminal() {
     }
 }
 
-Key Terminal::readKey() {
-    wint_t code = 0;
+// The next code of curses: a byte, a named key, or ERR when none came within `wait`
+// milliseconds (-1 waits for ever) or a signal came.
+int Terminal::nextCode(int wait) {
+    if (mAhead != -1) {
+        int code = mAhead;
+        mAhead = -1;
+        return code;
+    }
+    wtimeout(stdscr, wait);
     errno = 0;
-    int kind = wget_wch(stdscr, &code);
-    if (kind == ERR) {
+    int code = wgetch(stdscr);
+    wtimeout(stdscr, -1);
+    return code;
+}
+
+bool Terminal::inputPending() {
+    if (mScreen == nullptr) {
+        return false;
+    }
+    if (mAhead == -1) {
+        int code = nextCode(0);
+        if (code == ERR) {
+            return false;
+        }
+        mAhead = code;
+    }
+    return true;
+}
+
+Key Terminal::readKey() {
+    int code = nextCode(-1);
+    if (code == ERR) {
         return Key{errno == EINTR ? Key::kInterrupt : Key::kClosed, {}};
     }
-    if (kind == KEY_CODE_YES && code == KEY_RESIZE) {
+    if (code == 27) {
+        return afterEscape();
+    }
+    return character(code, false);
+}
+
+// A lone Esc, or Alt and the key after it, or a sequence of the terminal skipped whole.
+Key Terminal::afterEscape() {
+    int next = nextCode(kEscapeDelay);
+    if (next == ERR) {
+        return Key{Key::kPress, KeyPress{KeyPress::kCharacter, false, 27}};
+    }
+    if (next == '[' || next == 'O') {
+        // A sequence that curses did not know: for '[' parameters and intermediates up to a
+        // final byte, for 'O' the final byte alone. Whatever else follows is read next.
+        int code = nextCode(kEscapeDelay);
+        while (next == '[' && code >= 0x20 && code <= 0x3F) {
+            code = nextCode(kEscapeDelay);
+        }
+        if (code != ERR && (code < 0x40 || code > 0x7E)) {
+            mAhead = code;
+        }
+        return Key{Key::kOther, {}};
+    }
+    Key key = character(next, true);
+    KeyPress plain = key.press;
+    plain.alt = false;
+    if (key.kind == Key::kPress && commandFor(key.press) == commandFor(plain)) {
+        // No Alt key of the picker's: the Esc that it is, which closes the picker; what
+        // followed it is not the picker's to read.
+        return Key{Key::kPress, KeyPress{KeyPress::kCharacter, false, 27}};
+    }
+    return key;
+}
+
+// The key of a code of curses, reading the rest of a character that takes several bytes.
+Key Terminal::character(int code, bool alt) {
+    if (code == KEY_RESIZE) {
         return Key{Key::kResized, {}};
     }
-    if (kind == KEY_CODE_YES) {
-        return namedKey(code);
+    if (code == KEY_MOUSE) {
+        MEVENT event{};
+        if (getmouse(&event) != OK) {
+            return Key{Key::kOther, {}};
+        }
+        Key key{Key::kMouse, {}};
+        key.line = event.y;
+        if (event.bstate & BUTTON1_DOUBLE_CLICKED) {
+            key.mouse = Key::kDoubleClick;
+        } else if (event.bstate & BUTTON4_PRESSED) {
+            key.mouse = Key::kWheelUp;
+        } else if (event.bstate & BUTTON5_PRESSED) {
+            key.mouse = Key::kWheelDown;
+        } else if (event.bstate & BUTTON1_CLICKED) {
+            key.mouse = Key::kClick;
+        } else {
+            return Key{Key::kOther, {}};
+        }
+        return key;
+    }
+    if (code >= KEY_MIN) {
+        Key key = namedKey(static_cast<wint_t>(code));
+        key.press.alt = alt;
+        return key;
     }
     if (code == 127) {
-        return Key{Key::kPress, KeyPress{KeyPress::kBackspace}};  // DEL, as Backspace sends it
+        // DEL, as Backspace sends it
+        return Key{Key::kPress, KeyPress{KeyPress::kBackspace, false, 0, alt}};
     }
-    return Key{Key::kPress, KeyPress{KeyPress::kCharacter, false, static_cast<wchar_t>(code)}};
+    char bytes[MB_LEN_MAX];
+    std::size_t count = 0;
+    for (;;) {
+        bytes[count++] = static_cast<char>(code);
+        std::mbstate_t state{};
+        wchar_t decoded = 0;
+        std::size_t length = std::mbrtowc(&decoded, bytes, count, &state);
+        if (length != static_cast<std::size_t>(-1) && length != static_cast<std::size_t>(-2)) {
+            return Key{Key::kPress, KeyPress{KeyPress::kCharacter, false, decoded, alt}};
+        }
+        if (length == static_cast<std::size_t>(-1) || count == sizeof bytes) {
+            // No character: the bytes before this one are refused, and this one starts anew.
+            beep();
+            if (count == 1) {
+                return Key{Key::kOther, {}};
+            }
+            mAhead = code;
+            return Key{Key::kOther, {}};
+        }
+        code = nextCode(-1);
+        if (code == ERR) {
+            beep();
+            return Key{errno == EINTR ? Key::kInterrupt : Key::kClosed, {}};
+        }
+        if (code >= KEY_MIN || code == 27) {
+            beep();
+            mAhead = code;
+            return Key{Key::kOther, {}};
+        }
+    }
 }
 
 int Terminal::endingSignal() const {
@@ -275,6 +399,13 @@ void Terminal::suspend() {
     std::raise(SIGTSTP);
     sigprocmask(SIG_SETMASK, &blocked, nullptr);
     sigaction(SIGTSTP, &saved, nullptr);
+    if (gEndingSignal != 0) {
+        // Ended while stopped (the shell's kill sends the signal and a continue): the job
+        // may be in the background now, where touching the terminal would stop it again,
+        // and the terminal was given back before the stop.
+        mGivenBack = true;
+        return;
+    }
     // The terminal may have changed its size while another job had it.
     winsize size{};
     if (ioctl(fileno(mOutput), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {

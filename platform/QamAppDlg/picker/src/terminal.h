@@ -24,9 +24,13 @@ struct Key {
         kInterrupt,  // no key: a signal arrived while waiting
         kResized,    // no key: the terminal has a new size, which the screen now has too
         kClosed,     // no key: the terminal is gone or gives no more input
+        kMouse,      // a button or the wheel of the mouse
     };
+    enum Mouse { kClick, kDoubleClick, kWheelUp, kWheelDown };
     Kind kind = kOther;
-    KeyPress press;  // for kPress
+    KeyPress press;        // for kPress
+    Mouse mouse = kClick;  // for kMouse
+    int line = 0;          // for kMouse: the screen's line
 };
 
 // Puts the environment's locale in force for character types while the picker runs, as
@@ -75,8 +79,13 @@ class Terminal {
     std::FILE* lineInput() const { return mScreen == nullptr ? mInput : nullptr; }
     std::FILE* lineOutput() const { return mScreen == nullptr ? mOutput : nullptr; }
 
-    // Waits for the next key.
+    // Waits for the next key. Bytes that make no character of the locale are refused with
+    // the bell, and the key after them is read as itself; an Esc with a key right after it
+    // is that key with Alt when the picker has an Alt key of it, else the Esc alone; and a sequence
+    // of the terminal that names no key the picker knows is skipped whole.
     Key readKey();
+    // Whether more input has come that readKey() would read at once, as in a paste.
+    bool inputPending();
     // Tells the user that a key was refused.
     void beep();
     // Stops the process as the terminal's suspend key does at a shell's prompt, with the
@@ -96,6 +105,13 @@ class Terminal {
     std::FILE* mOutput = nullptr;
     ::screen* mScreen = nullptr;
     std::string mWhyNot;
+    // The screen was given back for a stop that an ending signal cut short: the terminal
+    // belongs to another job now and is left alone.
+    bool mGivenBack = false;
+    int mAhead = -1;  // a code of curses read ahead, or -1
+    int nextCode(int wait);
+    Key character(int code, bool alt);
+    Key afterEscape();
 };
 
 }  // namespace qam::picker

@@ -39,20 +39,28 @@ class ScreenPicker {
     // Runs until the user chooses or cancels; the answer to a cancel has no text.
     Answer run() {
         for (;;) {
-            mView.draw();
+            if (mTerminal.endingSignal() != 0) {
+                return cancelled();
+            }
+            // Keys that have come already, as a paste's, are taken before the list follows
+            // the filter and the screen is drawn.
+            if (!mTerminal.inputPending()) {
+                mView.draw();
+            }
             Key key = mTerminal.readKey();
             mView.setNotice(std::wstring());
             switch (key.kind) {
                 case Key::kInterrupt:
-                    if (mTerminal.endingSignal() != 0) {
-                        return cancelled();
-                    }
-                    continue;
-                case Key::kClosed:
-                    return cancelled();
                 case Key::kResized:
                 case Key::kOther:
-                    continue;  // drawn anew, at the new size
+                    continue;  // drawn anew, at the new size; an ending signal ends it above
+                case Key::kClosed:
+                    return cancelled();
+                case Key::kMouse:
+                    if (std::optional<Answer> answer = mouse(key)) {
+                        return *answer;
+                    }
+                    continue;
                 case Key::kPress:
                     break;
             }
@@ -73,8 +81,35 @@ class ScreenPicker {
   private:
     Answer cancelled() const { return Answer{std::nullopt, mList.removed()}; }
 
+    // A click selects the row under it, a double click chooses it, the wheel moves the
+    // selection.
+    std::optional<Answer> mouse(const Key& key) {
+        mView.refilter();
+        switch (key.mouse) {
+            case Key::kWheelUp:
+                mList.moveBy(-1);
+                return std::nullopt;
+            case Key::kWheelDown:
+                mList.moveBy(1);
+                return std::nullopt;
+            case Key::kClick:
+            case Key::kDoubleClick:
+                break;
+        }
+        std::optional<std::size_t> row = mView.rowAt(key.line);
+        if (!row) {
+            return std::nullopt;
+        }
+        mList.moveBy(static_cast<long>(*row) - static_cast<long>(mList.selectedRow()));
+        if (key.mouse == Key::kDoubleClick) {
+            return chooseSelected();
+        }
+        return std::nullopt;
+    }
+
     // Carries out the command; gives the answer when it ends the picker.
     std::optional<Answer> carryOut(Command command) {
+        mView.refilter();
         long page = static_cast<long>(mView.listRows());
         switch (command) {
             case Command::kNone:
@@ -112,15 +147,35 @@ class ScreenPicker {
             case Command::kEraseBefore:
                 mView.eraseBefore();
                 break;
+            case Command::kWordBackward:
+                mView.wordBackward();
+                break;
+            case Command::kWordForward:
+                mView.wordForward();
+                break;
             case Command::kEraseWordBefore:
                 mView.eraseWordBefore();
+                break;
+            case Command::kEraseWordBackward:
+                mView.eraseWordBackward();
+                break;
+            case Command::kEraseWordForward:
+                mView.eraseWordForward();
                 break;
             case Command::kEraseFilter:
                 mView.eraseFilter();
                 break;
             case Command::kDeleteForward:
                 // As in Readline, with nothing after the cursor it removes the selected text.
-                if (!mView.eraseAt() && !mList.removeSelected()) {
+                if (!mView.eraseAt() && !removeSelected()) {
+                    mTerminal.beep();
+                }
+                break;
+            case Command::kDeleteOrClose:
+                if (mView.filterEmpty()) {
+                    return cancelled();
+                }
+                if (!mView.eraseAt()) {
                     mTerminal.beep();
                 }
                 break;
@@ -144,6 +199,15 @@ class ScreenPicker {
                 break;
         }
         return std::nullopt;
+    }
+
+    // Removes the selected text, and says which and how to have it back.
+    bool removeSelected() {
+        std::optional<std::size_t> removed = mList.removeSelected();
+        if (removed) {
+            mView.setNotice(L"Removed " + mView.shownText(*removed) + L"  ^_ undo");
+        }
+        return removed.has_value();
     }
 
     // Enter on a text that cannot be chosen says why, and the picker stays open.

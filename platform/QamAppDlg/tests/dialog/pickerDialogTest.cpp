@@ -49,11 +49,11 @@ class HostWindow {
 class PickerDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        sim::picker::reset();
-        sim::picker::set_front_end(qam::picker::dialog_front_end(kCodePage));
-        sim::picker::record_calls(true);
+        simtest::picker::reset();
+        simtest::picker::set_front_end(qam::picker::dialog_front_end(kCodePage));
+        simtest::picker::record_calls(true);
     }
-    void TearDown() override { sim::picker::reset(); }
+    void TearDown() override { simtest::picker::reset(); }
 
     void setTexts(const std::vector<std::string>& texts) {
         mTexts = texts;
@@ -138,9 +138,9 @@ TEST_F(PickerDialogTest, OpensModalOverItsParentWithTheTextsMostRecentFirst) {
               fromUtf8("(princ \"\xEC\x95\x88\xEB\x85\x95\xED\x95\x98\xEC\x84\xB8\xEC\x9A\x94\")"));
     EXPECT_EQ(selected, 0);
     EXPECT_EQ(caption, L"History (8 of 8)");
-    ASSERT_EQ(sim::picker::calls().size(), 1u);
-    EXPECT_EQ(sim::picker::calls()[0].parent, mHost.window());
-    EXPECT_EQ(sim::picker::calls()[0].items, realisticHistory());
+    ASSERT_EQ(simtest::picker::calls().size(), 1u);
+    EXPECT_EQ(simtest::picker::calls()[0].parent, mHost.window());
+    EXPECT_EQ(simtest::picker::calls()[0].items, realisticHistory());
 }
 
 struct FilterCase {
@@ -314,12 +314,12 @@ TEST_F(PickerDialogTest, TheTerminalPickersControlKeysMoveAndEditTheFilter) {
         std::string typed(c.filter.begin(), c.filter.end());
         EXPECT_THAT(rows, ElementsAreArray(shownFor(typed))) << "the list follows the filter";
     }
-    for (const wchar_t* ending : {L"\x07", L"\x04\x07"}) {
+    // Ctrl+G cancels; Ctrl+D on an empty filter too, as in fzf, and removes nothing.
+    for (const wchar_t* ending : {L"\x07", L"\x04", L"zx\x01\x04\x15\x04"}) {
         std::size_t before = static_cast<std::size_t>(mList.GetCount());
         int result = pick([&](const DialogDriver& dialog) { dialog.type(ending); });
-        EXPECT_EQ(result, 0) << "Ctrl+G cancels";
-        EXPECT_EQ(static_cast<std::size_t>(mList.GetCount()), before - (ending[0] == 4 ? 1 : 0))
-            << "Ctrl+D removes as Delete does";
+        EXPECT_EQ(result, 0) << ::testing::PrintToString(std::string(ending, ending + 1));
+        EXPECT_EQ(static_cast<std::size_t>(mList.GetCount()), before);
     }
 }
 
@@ -682,7 +682,7 @@ TEST_F(PickerDialogTest, SizeAndPlaceAreKeptFromOnePickToTheNext) {
     });
     EXPECT_TRUE(sameRect(again, left));
 
-    sim::picker::set_front_end(qam::picker::dialog_front_end(kCodePage));
+    simtest::picker::set_front_end(qam::picker::dialog_front_end(kCodePage));
     RECT fresh{};
     pick([&](const DialogDriver& dialog) {
         fresh = windowRect(dialog.window());

@@ -20,7 +20,7 @@
 #define PICKERSIM_API __attribute__((visibility("default")))
 #endif
 
-namespace sim::picker {
+namespace simtest::picker {
 
 using qam::picker::Answer;
 using qam::picker::choice_capacity;
@@ -57,4 +57,4 @@ PICKERSIM_API const std::vector<Call>& calls();
 // scripted front end.
 PICKERSIM_API void reset();
 
-}  // namespace sim::picker
+}  // namespace simtest::picker

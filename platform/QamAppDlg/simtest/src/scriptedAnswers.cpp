@@ -5,7 +5,7 @@
 
 #include "pickersim.h"
 
-namespace sim::picker {
+namespace simtest::picker {
 namespace {
 
 struct Scripted {
@@ -138,4 +138,4 @@ void reset() {
     state().calls.clear();
 }
 
-}  // namespace sim::picker
+}  // namespace simtest::picker

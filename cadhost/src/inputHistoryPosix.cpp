@@ -1,0 +1,37 @@
+// The input history file's system calls on POSIX.
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "inputHistory.h"
+
+namespace cadhost::historyfile {
+
+long processId() {
+    return static_cast<long>(getpid());
+}
+
+bool processRuns(long id) {
+    // A process of another user's that runs refuses the signal, but runs.
+    return id > 0 && (kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM);
+}
+
+bool lock(std::FILE* file) {
+    int result = 0;
+    do {
+        result = flock(fileno(file), LOCK_EX);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+bool isFileAt(std::FILE* file, const std::string& path) {
+    struct stat open = {};
+    struct stat named = {};
+    return fstat(fileno(file), &open) == 0 && stat(path.c_str(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+}  // namespace cadhost::historyfile

@@ -1,0 +1,339 @@
+// The input history and its file: what a file gives at the start, what each line adds, the
+// file's length, two sessions sharing it, files that are no regular file or cannot be
+// written, and the temporaries of sessions that died.
+#include "inputHistory.h"
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <memory>
+#include <sstream>
+
+#include "platformFixture.h"
+
+namespace cadhost {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::SizeIs;
+
+class InputHistoryTest : public ::testing::Test {
+  protected:
+    std::string file(const std::string& name = "history") const {
+        return mDirectory.path() + "/" + name;
+    }
+    std::string contents(const std::string& name = "history") const {
+        std::ifstream in(file(name), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // A history on the file, whose reports go to reports().
+    std::unique_ptr<InputHistory> open(const std::string& path, bool makeFolder = false) {
+        return std::make_unique<InputHistory>(
+            path, makeFolder, [this](const std::string& message) { mReports.push_back(message); });
+    }
+    // The same, made on a thread of its own, so that an open that blocks fails the test.
+    std::unique_ptr<InputHistory> openBounded(const std::string& path) {
+        auto opening = std::async(std::launch::async, [this, path] { return open(path); });
+        if (opening.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "opening " << path << " blocked";
+            // A writer that comes and goes ends the wait.
+            int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) {
+                close(writer);
+            }
+        }
+        return opening.get();
+    }
+    std::vector<std::string> temporaries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(mDirectory.path())) {
+            if (entry.path().extension() == ".tmp") {
+                names.push_back(entry.path().filename().string());
+            }
+        }
+        return names;
+    }
+
+    TemporaryDirectory mDirectory;
+    std::vector<std::string> mReports;
+};
+
+TEST(SplitLinesTest, EachLineEndEndsALine) {
+    EXPECT_THAT(splitLines(""), IsEmpty());
+    EXPECT_THAT(splitLines("a"), ElementsAre("a"));
+    EXPECT_THAT(splitLines("a\n"), ElementsAre("a"));
+    EXPECT_THAT(splitLines("a\r\nb\rc\nd"), ElementsAre("a", "b", "c", "d"));
+    EXPECT_THAT(splitLines("a\n\nb\n"), ElementsAre("a", "", "b"));
+    EXPECT_THAT(splitLines("\n"), ElementsAre(""));
+}
+
+struct Start {
+    const char* what;
+    std::string file;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const Start& start, std::ostream* out) {
+    *out << start.what;
+}
+
+class InputHistoryStartTest : public InputHistoryTest,
+                              public ::testing::WithParamInterface<Start> {};
+
+TEST_P(InputHistoryStartTest, GivesTheFilesLinesWorthKeeping) {
+    mDirectory.write("history", GetParam().file);
+    EXPECT_EQ(open(file())->lines(), GetParam().lines);
+    EXPECT_THAT(mReports, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, InputHistoryStartTest,
+    ::testing::Values(
+        Start{"lines", "LINE\nCIRCLE\n(setq a 1)\n", {"LINE", "CIRCLE", "(setq a 1)"}},
+        Start{"a last line without its end", "LINE\nCI", {"LINE", "CI"}},
+        Start{"empty lines", "\n\nLINE\n\n\nCIRCLE\n\n", {"LINE", "CIRCLE"}},
+        Start{"runs of a line", "TO\nTO\nTO\nLINE\nTO\nTO\n", {"TO", "LINE", "TO"}},
+        Start{"Windows line ends", "LINE\r\nCIRCLE\r\n", {"LINE", "CIRCLE"}},
+        Start{"an empty file", "", {}}),
+    [](const ::testing::TestParamInfo<Start>& param) {
+        std::string name;
+        for (const char* c = param.param.what; *c != 0; ++c) {
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        }
+        return name;
+    });
+
+TEST_F(InputHistoryTest, AFileOfMoreLinesGivesItsLastThousand) {
+    std::string text;
+    for (int i = 0; i < 1200; ++i) {
+        text += "L" + std::to_string(i) + "\n";
+    }
+    mDirectory.write("history", text);
+    std::unique_ptr<InputHistory> history = open(file());
+    ASSERT_THAT(history->lines(), SizeIs(1000));
+    EXPECT_EQ(history->lines().front(), "L200");
+    EXPECT_EQ(history->lines().back(), "L1199");
+}
+
+TEST_F(InputHistoryTest, AnEmptyLineAndARepeatedOneAreNotAdded) {
+    std::unique_ptr<InputHistory> history = open(file());
+    EXPECT_TRUE(history->add("TO"));
+    EXPECT_FALSE(history->add("TO"));
+    EXPECT_FALSE(history->add(""));
+    EXPECT_TRUE(history->add("LINE"));
+    EXPECT_TRUE(history->add("TO"));
+    EXPECT_FALSE(history->add("TO"));
+    EXPECT_THAT(history->lines(), ElementsAre("TO", "LINE", "TO"));
+    EXPECT_EQ(contents(), "TO\nLINE\nTO\n");
+    EXPECT_THAT(open(file())->lines(), ElementsAre("TO", "LINE", "TO"));
+}
+
+TEST_F(InputHistoryTest, ALineAfterAPartialLastLineStaysALineOfItsOwn) {
+    mDirectory.write("history", "LINE\nLI");
+    open(file())->add("QUIT");
+    EXPECT_EQ(contents(), "LINE\nLI\nQUIT\n");
+    EXPECT_THAT(open(file())->lines(), ElementsAre("LINE", "LI", "QUIT"));
+}
+
+TEST_F(InputHistoryTest, TheFileKeepsItsLastThousandLinesAndNoTemporary) {
+    std::unique_ptr<InputHistory> history = open(file());
+    for (int i = 0; i < 1005; ++i) {
+        history->add("L" + std::to_string(i));
+    }
+    std::vector<std::string> expected;
+    for (int i = 5; i < 1005; ++i) {
+        expected.push_back("L" + std::to_string(i));
+    }
+    EXPECT_THAT(history->lines(), ElementsAreArray(expected));
+    EXPECT_THAT(open(file())->lines(), ElementsAreArray(expected));
+    EXPECT_THAT(splitLines(contents()), SizeIs(1000));
+    EXPECT_THAT(temporaries(), IsEmpty());
+    EXPECT_THAT(mReports, IsEmpty());
+}
+
+// Two sessions on one file, each adding in turn, as two terminals would: the file has every
+// line of both, in the order they were added, full or not.
+TEST_F(InputHistoryTest, TwoSessionsSharingTheFileKeepEveryLineOfBoth) {
+    for (int start : {0, 990}) {
+        std::string text;
+        for (int i = 0; i < start; ++i) {
+            text += "old" + std::to_string(i) + "\n";
+        }
+        mDirectory.write("history", text);
+        std::unique_ptr<InputHistory> first = open(file());
+        std::unique_ptr<InputHistory> second = open(file());
+        std::vector<std::string> expected = splitLines(text);
+        for (int i = 0; i < 20; ++i) {
+            std::string line = (i % 2 == 0 ? "first" : "second") + std::to_string(i);
+            (i % 2 == 0 ? first : second)->add(line);
+            expected.push_back(line);
+        }
+        if (expected.size() > kInputHistoryLines) {
+            expected.erase(expected.begin(),
+                           expected.end() - static_cast<std::ptrdiff_t>(kInputHistoryLines));
+        }
+        EXPECT_EQ(splitLines(contents()), expected) << "with " << start << " lines before";
+        EXPECT_THAT(temporaries(), IsEmpty());
+    }
+}
+
+// Two processes adding at the same time to a file that is full, so that nearly every line
+// rewrites it: no line of either is lost to the other's rewrite.
+TEST_F(InputHistoryTest, TwoProcessesAddingAtOnceLoseNoLine) {
+    std::string text;
+    for (int i = 0; i < 990; ++i) {
+        text += "old" + std::to_string(i) + "\n";
+    }
+    mDirectory.write("history", text);
+    constexpr int kEach = 300;
+    std::vector<pid_t> children;
+    for (const char* name : {"first", "second"}) {
+        pid_t child = fork();
+        if (child == 0) {
+            InputHistory history(file(), false, nullptr);
+            for (int i = 0; i < kEach; ++i) {
+                history.add(name + std::to_string(i));
+            }
+            _exit(0);
+        }
+        ASSERT_GT(child, 0);
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::vector<std::string> lines = splitLines(contents());
+    EXPECT_THAT(lines, SizeIs(1000));
+    for (const char* name : {"first", "second"}) {
+        std::vector<std::string> own;
+        for (const std::string& line : lines) {
+            if (line.rfind(name, 0) == 0) {
+                own.push_back(line);
+            }
+        }
+        std::vector<std::string> expected;
+        for (int i = 0; i < kEach; ++i) {
+            expected.push_back(name + std::to_string(i));
+        }
+        EXPECT_EQ(own, expected) << "the lines of " << name;
+    }
+    EXPECT_THAT(temporaries(), IsEmpty());
+}
+
+TEST_F(InputHistoryTest, TemporariesOfSessionsNoLongerRunningAreRemoved) {
+    pid_t child = fork();
+    if (child == 0) {
+        _exit(0);
+    }
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    std::string dead = "history-" + std::to_string(child) + ".tmp";
+    std::string running = "history-" + std::to_string(getppid()) + ".tmp";
+    mDirectory.write("history", "LINE\n");
+    mDirectory.write(dead, "LINE\n");
+    mDirectory.write(running, "LINE\n");
+    mDirectory.write("history-notes.tmp", "mine\n");
+    mDirectory.write("other-1.tmp", "mine\n");
+    open(file());
+    EXPECT_FALSE(std::filesystem::exists(file(dead)));
+    EXPECT_TRUE(std::filesystem::exists(file(running))) << "its session may still rename it";
+    EXPECT_TRUE(std::filesystem::exists(file("history-notes.tmp")));
+    EXPECT_TRUE(std::filesystem::exists(file("other-1.tmp")));
+}
+
+// What is no regular file is never opened (a FIFO would hold the session), said once, and
+// the session keeps its lines without it.
+TEST_F(InputHistoryTest, WhatIsNoRegularFileIsRefusedOnceAndTheSessionGoesOn) {
+    ASSERT_EQ(mkfifo(file("fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(file("folder"));
+    struct Case {
+        std::string path;
+        const char* why;
+    };
+    for (const Case& refused : {Case{file("fifo"), "it is a FIFO, not a regular file"},
+                                Case{"/dev/null", "it is a device, not a regular file"},
+                                Case{file("folder"), "it is a folder, not a regular file"}}) {
+        mReports.clear();
+        std::unique_ptr<InputHistory> history = openBounded(refused.path);
+        EXPECT_FALSE(history->keepsFile());
+        EXPECT_TRUE(history->add("LINE"));
+        EXPECT_TRUE(history->add("CIRCLE"));
+        EXPECT_THAT(history->lines(), ElementsAre("LINE", "CIRCLE"));
+        EXPECT_THAT(mReports, ElementsAre("cadhost: the input history file " + refused.path +
+                                          " is not used: " + refused.why +
+                                          "; the input history is kept for this session only"));
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(file("folder")));
+}
+
+TEST_F(InputHistoryTest, AFileInAFolderThatIsNotThereIsNamed) {
+    std::string path = file("missing/history");
+    std::unique_ptr<InputHistory> history = open(path);
+    EXPECT_TRUE(history->add("LINE"));
+    EXPECT_FALSE(std::filesystem::exists(file("missing")));
+    EXPECT_THAT(mReports, ElementsAre("cadhost: the input history file " + path +
+                                      " is not used: its folder " + file("missing") +
+                                      " does not exist; the input history is kept for this "
+                                      "session only"));
+}
+
+TEST_F(InputHistoryTest, ItsOwnFolderIsMadeWhenAsked) {
+    std::string path = file("state/cadhost/history");
+    open(path, true)->add("LINE");
+    EXPECT_EQ(contents("state/cadhost/history"), "LINE\n");
+    EXPECT_THAT(mReports, IsEmpty());
+}
+
+// A write that the system cuts short (here by the limit on a file's size, as a full disk
+// would) leaves the file as it was, is said once, and a later line is written again.
+TEST_F(InputHistoryTest, AWriteThatFailsLeavesNoPartOfTheLineAndIsSaidOnce) {
+    mDirectory.write("history", "LINE\n");
+    std::unique_ptr<InputHistory> history = open(file());
+    struct rlimit saved = {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 8;
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool added = history->add("CIRCLE");
+    bool addedAgain = history->add("ZOOM ALL");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_TRUE(added);
+    EXPECT_TRUE(addedAgain);
+    EXPECT_EQ(contents(), "LINE\n");
+    EXPECT_THAT(mReports, ElementsAre("cadhost: cannot write the input history file " + file() +
+                                      ": File too large"));
+    history->add("ARC");
+    EXPECT_EQ(contents(), "LINE\nARC\n");
+    EXPECT_THAT(mReports, SizeIs(1));
+}
+
+TEST_F(InputHistoryTest, NoFileKeepsTheLinesForTheSession) {
+    std::unique_ptr<InputHistory> history = open("");
+    EXPECT_FALSE(history->keepsFile());
+    history->add("LINE");
+    EXPECT_THAT(history->lines(), ElementsAre("LINE"));
+    EXPECT_THAT(temporaries(), IsEmpty());
+    EXPECT_THAT(mReports, IsEmpty());
+}
+
+}  // namespace
+}  // namespace cadhost
