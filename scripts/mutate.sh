@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The mutation run: plants simple faults one at a time in the code that users reach (the
 # module, the host stand-in's command line, the picker's filter, list and keys, cadhost's
-# interruption, type-ahead and input history): a comparison or bound changed, a condition
+# interruption, type-ahead and input history file): a comparison or bound changed, a condition
 # negated, a statement removed, a loop started elsewhere. For each it rebuilds and runs the
 # suite, terminal scenarios included, and lists the faults that no test caught. Works on a
 # copy of the committed tree in a scratch folder with its own build, so the work tree is
@@ -64,7 +64,7 @@ probe-without-hash|module/history/historyIndex.cpp|        if (mSlotHashes[slot]
 hit-unconfirmed|module/history/historyIndex.cpp|            if (holdsText(list.GetAt(position), text, length)) {\n                return position; ==>             if (true) {\n                return position;
 shift-condition-negated|module/history/historyIndex.cpp|        if (!staysPut) { ==>         if (staysPut) {
 shift-wrap-bound|module/history/historyIndex.cpp|bool staysPut = gap <= next ? ==> bool staysPut = gap >= next ?
-rebuild-keeps-duplicates|module/history/historyIndex.cpp|                takeOut(record);\n                break; ==>                 break;
+rebuild-keeps-duplicates|module/history/historyIndex.cpp|            if (holdsText(held, text, static_cast<std::size_t>(text.GetLength()))) {\n                unlink(record);\n                return true; ==>             if (holdsText(held, text, static_cast<std::size_t>(text.GetLength()))) {\n                return true;
 prune-never-tried|module/history/historyIndex.cpp|if (list.GetCount() < mCount && prune(list)) { ==> if (false) {
 rebuild-unemptied|module/history/historyIndex.cpp|    std::memset(mSlotRecords, 0, kSlots * sizeof(std::uint16_t)); ==>
 choice-end-unzeroed|module/history/recallHistory.cpp|        choice[kChoiceSize - 1] = 0; ==>
@@ -99,7 +99,7 @@ filter-fold-bound|FILTER|return code >= 'A' && code <= 'Z' ? ==> return code >= 
 filter-capital-bound|FILTER|character[0] >= 'A' && character[0] <= 'Z'; ==> character[0] > 'A' && character[0] <= 'Z';
 filter-escaped-blank|FILTER|if (character == "\\" && at < filter.size() && filter[at] == ' ') { ==> if (character == "\\" && at < filter.size() && filter[at] != ' ') {
 filter-run-last-place|FILTER|start <= lastStart; ++start) { ==> start < lastStart; ++start) {
-filter-case-forgotten|FILTER|mCaseSensitive = mCaseSensitive || isCapital(character); ==> mCaseSensitive = isCapital(character);
+filter-case-forgotten|FILTER|term.caseSensitive = term.caseSensitive || isCapital(character); ==> term.caseSensitive = isCapital(character);
 filter-camel-case-inverted|FILTER|if ((previous == Kind::kLower && current == Kind::kUpper) || ==> if ((previous == Kind::kUpper && current == Kind::kLower) ||
 filter-negation-inverted|FILTER|return found ? std::nullopt : std::optional<int>(0); ==> return found ? std::optional<int>(0) : std::nullopt;
 filter-tie-later-end|FILTER|(end == n || score[last + j] > score[last + end]) ==> (end == n || score[last + j] >= score[last + end])
@@ -127,10 +127,10 @@ typed-ahead-unjoined|cadhost/src/typeAhead.cpp|words += " " + frame->restOfWords
 typed-ahead-replaced|cadhost/src/typeAhead.cpp|    if (frame->hasWords()) {\n        words += ==>     if (false) {\n        words +=
 drawing-input-past-blank|cadhost/src/typeAhead.cpp|if (trimmed(taken.back()).empty()) { ==> if (taken.empty()) {
 rest-lisp-unseen|cadhost/src/typeAhead.cpp|return first == '(' || first == '"' || ==> return first == '"' ||
-history-file-lines|cadhost/src/readlineSource.cpp|constexpr int kHistoryLines = 1000; ==> constexpr int kHistoryLines = 999;
-history-empty-kept|cadhost/src/readlineSource.cpp|void ReadlineSource::addToHistory(const std::string& line) {\n    if (line.empty()) { ==> void ReadlineSource::addToHistory(const std::string& line) {\n    if (false) {
-history-file-untrimmed|cadhost/src/readlineSource.cpp|    history_truncate_file(mHistoryFile.c_str(), kHistoryLines); ==>
-history-file-unread|cadhost/src/readlineSource.cpp|        read_history(mHistoryFile.c_str()); ==>
+history-file-lines|cadhost/src/inputHistory.h|constexpr std::size_t kInputHistoryLines = 1000; ==> constexpr std::size_t kInputHistoryLines = 999;
+history-empty-kept|cadhost/src/inputHistory.cpp|    if (line.empty() || (!mLines.empty() && mLines.back() == line)) { ==>     if (!mLines.empty() && mLines.back() == line) {
+history-file-untrimmed|cadhost/src/inputHistory.cpp|if (lines.size() > kInputHistoryLines) { ==> if (lines.size() > kInputHistoryLines + 1) {
+history-file-unread|cadhost/src/inputHistory.cpp|    mLines = keptLines(text);\n    keepLast(mLines); ==>     keepLast(mLines);
 removed-shown-again|platform/QamAppDlg/core/src/pickerList.cpp|        if (mRemoved[index]) { ==>         if (index > mTexts.size()) {
 ties-unstable|platform/QamAppDlg/core/src/pickerList.cpp|        std::stable_sort(mShown.begin(), ==>         std::sort(mShown.begin(),
 history-order-ignored|platform/QamAppDlg/core/src/pickerList.cpp|if (!mHistoryOrder && !mFilter.empty()) { ==> if (!mFilter.empty()) {
