@@ -1,57 +1,72 @@
 #!/usr/bin/env bash
-# The mutation run: plants simple faults one at a time in the module's code and in the
-# picker's filter (a comparison or bound changed, a condition negated, a statement removed,
-# a loop started elsewhere), rebuilds, runs the suite, and lists the faults that no test
-# caught. Works on a copy of the committed tree in a scratch folder, so the work tree is
-# never touched; each fault is one exact replacement in one file, and a fault whose text is
-# no longer found exactly once is reported as stale, so that the table follows the code.
+# The mutation run: plants simple faults one at a time in the code that users reach (the
+# module, the host stand-in's command line, the picker's filter, list and keys, cadhost's
+# interruption, type-ahead and input history file): a comparison or bound changed, a condition
+# negated, a statement removed, a loop started elsewhere. For each it rebuilds and runs the
+# suite, terminal scenarios included, and lists the faults that no test caught. Works on a
+# copy of the committed tree in a scratch folder with its own build, so the work tree is
+# never touched; each fault is one exact replacement in one file.
 #
-# Usage: scripts/mutate.sh [-j JOBS] [NAME...]
+# It fails when a fault survives that docs/reliability.md does not name, with its reason,
+# among the faults that change nothing; when a fault's text is no longer found exactly once
+# (the code changed under it: the table must follow, and this is checked before anything is
+# built); and when the deadline passes before every fault has run.
+#
+# Usage: scripts/mutate.sh [-j JOBS] [-d SECONDS] [-l | -c] [NAME...]
 #   NAME  runs only the faults of those names (all when none is given)
+#   -j    jobs for the build and the suite (6)
+#   -d    stops planting faults after SECONDS and fails, naming the faults not run
 #   -l    lists the faults and stops
-# Needs what the build needs, and python3. Takes about half a minute a fault.
+#   -c    checks the table (every text found once, every fault named equivalent known) and stops
+# Needs what the build needs, tmux for the terminal scenarios, and python3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=6
 list_only=0
-while getopts "j:l" option; do
+check_only=0
+deadline=0
+usage="usage: scripts/mutate.sh [-j JOBS] [-d SECONDS] [-l | -c] [NAME...]"
+while getopts "j:d:lc" option; do
   case "$option" in
     j) jobs="$OPTARG" ;;
+    d) deadline="$OPTARG" ;;
     l) list_only=1 ;;
-    *) echo "usage: scripts/mutate.sh [-j JOBS] [-l] [NAME...]" >&2; exit 2 ;;
+    c) check_only=1 ;;
+    *) echo "$usage" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
+started=$SECONDS
 
 # NAME|FILE|TEXT ==> REPLACEMENT, one fault a line; "\n" stands for a line end, and an empty
-# replacement removes the text. FILTER names the file of the picker's filter. The module's
-# faults run the suite without the terminal tests; the filter's run the picker's tests too.
+# replacement removes the text. FILTER names the file of the picker's filter. A fault in code
+# that is being changed goes stale when the change lands; prefer code that stays put.
 faults() {
   cat <<'EOF'
 excluded-first-byte|module/history/historyRecorder.cpp|if (text[0] != '(') { ==> if (text[0] == '(') {
 excluded-cto-compare|module/history/historyRecorder.cpp|strcasecmp(text, "(C:TO)") == 0 ==> strcasecmp(text, "(C:TO)") != 0
 excluded-torvel-length|module/history/historyRecorder.cpp|(length == kTorvelLength && ==> (length <= kTorvelLength &&
 head-kept-without-copy|module/history/historyRecorder.cpp|holdsText(mEntries.GetHead(), text, length)) {\n        return; ==> holdsText(mEntries.GetHead(), text, length)) {\n
-index-never-rebuilt|module/history/historyRecorder.cpp|if (!mIndex.current() && mIndex.allocated()) { ==> if (!mIndex.current() && !mIndex.allocated()) {
-index-new-head-not-added|module/history/historyRecorder.cpp|        mIndex.insert(head, hash); ==>
+index-never-rebuilt|module/history/historyIndex.cpp|            rebuild(list);\n            if (mState != State::kCurrent) { ==>             if (mState != State::kCurrent) {
+index-new-head-not-added|module/history/historyRecorder.cpp|        mIndex.addHead(head, hash); ==>
 index-earlier-not-removed|module/history/historyRecorder.cpp|            mIndex.remove(earlier, hash); ==>
 earlier-place-kept|module/history/historyRecorder.cpp|        mEntries.RemoveAt(earlier); ==>
 capacity-bound|module/history/historyRecorder.cpp|if (mEntries.GetCount() > mMaxEntries) { ==> if (mEntries.GetCount() >= mMaxEntries) {
-index-oldest-not-removed|module/history/historyRecorder.cpp|mIndex.remove(oldest, textHash( ==> mIndex.remove(nullptr, textHash(
+index-oldest-not-removed|module/history/historyRecorder.cpp|            mIndex.removeTail(oldest); ==>
 failed-head-goes-on|module/history/historyRecorder.cpp|        failure->Delete();\n        return; ==>         failure->Delete();
-words-skip-first|module/history/historyRecorder.cpp|for (std::size_t at = 0; at < last; at += sizeof(Word)) { ==> for (std::size_t at = sizeof(Word); at < last; at += sizeof(Word)) {
-words-last-unread|module/history/historyRecorder.cpp|return wordAt<Word>(left + last) == wordAt<Word>(right + last); ==> return true;
-half-words-first-unread|module/history/historyRecorder.cpp|return wordAt<HalfWord>(left) == wordAt<HalfWord>(right) && ==> return
-bytes-compare-negated|module/history/historyRecorder.cpp|if (left[at] != right[at]) { ==> if (left[at] == right[at]) {
-length-bound|module/history/historyRecorder.cpp|return static_cast<std::size_t>(entry.GetLength()) == length && ==> return static_cast<std::size_t>(entry.GetLength()) >= length &&
-hash-skips-words|module/history/historyRecorder.cpp|for (std::size_t at = 0; at < last; at += sizeof(std::uint64_t)) { ==> for (std::size_t at = last; at < last; at += sizeof(std::uint64_t)) {
-probe-without-hash|module/history/historyRecorder.cpp|if (mHashes[slot] == hash && holdsText( ==> if (holdsText(
-hit-unconfirmed|module/history/historyRecorder.cpp|if (mHashes[slot] == hash && holdsText(list.GetAt(mPositions[slot]), text, length)) { ==> if (mHashes[slot] == hash) {
-shift-condition-negated|module/history/historyRecorder.cpp|        if (!staysPut) { ==>         if (staysPut) {
-shift-wrap-bound|module/history/historyRecorder.cpp|bool staysPut = gap <= next ? ==> bool staysPut = gap >= next ?
-rebuild-keeps-duplicates|module/history/historyRecorder.cpp|if (find(list, entry, length, hash) == nullptr) { ==> if (true) {
-rebuild-bound|module/history/historyRecorder.cpp|list.GetCount() > kMostIndexed ==> list.GetCount() >= 0
-rebuild-unemptied|module/history/historyRecorder.cpp|    std::memset(mPositions, 0, kSlots * sizeof(POSITION));\n    mCurrent = true; ==>     mCurrent = true;
+words-skip-first|module/history/historyIndex.cpp|for (std::size_t at = 0; at < last; at += sizeof(Word)) { ==> for (std::size_t at = sizeof(Word); at < last; at += sizeof(Word)) {
+words-last-unread|module/history/historyIndex.cpp|return wordAt<Word>(left + last) == wordAt<Word>(right + last); ==> return true;
+half-words-first-unread|module/history/historyIndex.cpp|return wordAt<HalfWord>(left) == wordAt<HalfWord>(right) && ==> return
+bytes-compare-negated|module/history/historyIndex.cpp|if (left[at] != right[at]) { ==> if (left[at] == right[at]) {
+length-bound|module/history/historyIndex.cpp|return static_cast<std::size_t>(entry.GetLength()) == length && ==> return static_cast<std::size_t>(entry.GetLength()) >= length &&
+hash-skips-words|module/history/historyIndex.cpp|for (std::size_t at = 0; at < last; at += 16) { ==> for (std::size_t at = last; at < last; at += 16) {
+probe-without-hash|module/history/historyIndex.cpp|        if (mSlotHashes[slot] == hash) {\n            POSITION position ==>         if (true) {\n            POSITION position
+hit-unconfirmed|module/history/historyIndex.cpp|            if (holdsText(list.GetAt(position), text, length)) {\n                return position; ==>             if (true) {\n                return position;
+shift-condition-negated|module/history/historyIndex.cpp|        if (!staysPut) { ==>         if (staysPut) {
+shift-wrap-bound|module/history/historyIndex.cpp|bool staysPut = gap <= next ? ==> bool staysPut = gap >= next ?
+rebuild-keeps-duplicates|module/history/historyIndex.cpp|            if (holdsText(held, text, static_cast<std::size_t>(text.GetLength()))) {\n                unlink(record);\n                return true; ==>             if (holdsText(held, text, static_cast<std::size_t>(text.GetLength()))) {\n                return true;
+prune-never-tried|module/history/historyIndex.cpp|if (list.GetCount() < mCount && prune(list)) { ==> if (false) {
+rebuild-unemptied|module/history/historyIndex.cpp|    std::memset(mSlotRecords, 0, kSlots * sizeof(std::uint16_t)); ==>
 choice-end-unzeroed|module/history/recallHistory.cpp|        choice[kChoiceSize - 1] = 0; ==>
 choice-start-unemptied|module/history/recallHistory.cpp|        choice[0] = 0; ==>
 picked-bound|module/history/recallHistory.cpp|if (picked == 1 && choice[0] != 0) { ==> if (picked >= 1 && choice[0] != 0) {
@@ -80,12 +95,12 @@ settings-overflow-bound|module/startup/settingsTable.cpp|if (magnitude <= kMostN
 settings-name-room|module/startup/settingsTable.cpp|if (nameLength == 0 || nameLength >= static_cast<std::size_t>(kSettingNameSize)) { ==> if (nameLength == 0 || nameLength > static_cast<std::size_t>(kSettingNameSize)) {
 settings-regular-file|module/startup/settingsTable.cpp|if (stat(path, &info) == 0 && !S_ISREG(info.st_mode)) { ==> if (stat(path, &info) == 0 && S_ISREG(info.st_mode)) {
 filter-range-bound|FILTER|return byte >= first && byte <= last; ==> return byte >= first && byte < last;
-filter-fold-bound|FILTER|return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : byte; ==> return byte >= 'A' && byte < 'Z' ? static_cast<char>(byte + 32) : byte;
+filter-fold-bound|FILTER|return code >= 'A' && code <= 'Z' ? ==> return code >= 'A' && code < 'Z' ?
 filter-capital-bound|FILTER|character[0] >= 'A' && character[0] <= 'Z'; ==> character[0] > 'A' && character[0] <= 'Z';
 filter-escaped-blank|FILTER|if (character == "\\" && at < filter.size() && filter[at] == ' ') { ==> if (character == "\\" && at < filter.size() && filter[at] != ' ') {
 filter-run-last-place|FILTER|start <= lastStart; ++start) { ==> start < lastStart; ++start) {
-filter-case-forgotten|FILTER|mCaseSensitive = mCaseSensitive || isCapital(character); ==> mCaseSensitive = isCapital(character);
-filter-case-negated|FILTER|if (length == 1 && !mCaseSensitive) { ==> if (length == 1 && mCaseSensitive) {
+filter-case-forgotten|FILTER|term.caseSensitive = term.caseSensitive || isCapital(character); ==> term.caseSensitive = isCapital(character);
+filter-camel-case-inverted|FILTER|if ((previous == Kind::kLower && current == Kind::kUpper) || ==> if ((previous == Kind::kUpper && current == Kind::kLower) ||
 filter-negation-inverted|FILTER|return found ? std::nullopt : std::optional<int>(0); ==> return found ? std::optional<int>(0) : std::nullopt;
 filter-tie-later-end|FILTER|(end == n || score[last + j] > score[last + end]) ==> (end == n || score[last + j] >= score[last + end])
 filter-unmatched-taken|FILTER|        if (!best) {\n            return std::nullopt;\n        } ==>
@@ -93,7 +108,60 @@ filter-best-term-inverted|FILTER|if (score && (!best || *score > *best)) { ==> i
 filter-double-byte-end|FILTER|if (at + 1 < text.size() && isDoubleByte(codePage, ==> if (at + 2 < text.size() && isDoubleByte(codePage,
 filter-949-trail-bound|FILTER|(within(trail, 0x41, 0x5A) || within(trail, 0x61, 0x7A) || ==> (within(trail, 0x41, 0x59) || within(trail, 0x61, 0x7A) ||
 filter-highlight-unsorted|FILTER|        std::sort(all.begin(), all.end()); ==>
+stop-editor-kept|module/history/startupShutdown.cpp|    gRecorderEditor = nullptr;\n    if (gRecorder != nullptr) { ==>     if (gRecorder != nullptr) {
+lisp-will-start-unsent|platform/acrx/src/commandLine.cpp|    detail::fireLispWillStart(firstLine.c_str()); ==>
+command-will-start-unsent|platform/acrx/src/commandLine.cpp|    detail::fireCommandWillStart(name.c_str()); ==>
+lisp-cancel-as-ended|platform/acrx/src/commandLine.cpp|if (end == LispEnd::kCancelled) { ==> if (end != LispEnd::kCancelled) {
+lisp-throw-unnoticed|platform/acrx/src/commandLine.cpp|    } catch (...) {\n        lispCancelled();\n        throw; ==>     } catch (...) {\n        throw;
+unknown-command-unnoticed|platform/acrx/src/commandLine.cpp|        notify("unknownCommand(" + quote(name) + ")", &AcEditorReactor::unknownCommand,\n               name.c_str()); ==>
+command-cancel-as-failure|platform/acrx/src/commandLine.cpp|        case CommandEnd::kCancelled:\n            notify("commandCancelled(" ==>         case CommandEnd::kCancelled:\n            notify("commandFailed("
+interrupt-unrequested|cadhost/src/interruption.cpp|void onInterrupt(int) {\n    requestInterruption(); ==> void onInterrupt(int) {
+interrupt-restart-inverted|cadhost/src/interruption.cpp|action.sa_flags = readsGoOn ? SA_RESTART : 0; ==> action.sa_flags = readsGoOn ? 0 : SA_RESTART;
+interrupt-uncleared|cadhost/src/interruption.cpp|    gRequested.store(false); ==>
+interrupt-uncaught|cadhost/src/interruption.cpp|    sigaction(SIGINT, &action, nullptr); ==>
+frame-kept|cadhost/src/typeAhead.cpp|    mTypeAhead.mFrames.resize(mIndex); ==>
+frame-current-unrestored|cadhost/src/typeAhead.cpp|    mTypeAhead.mCurrent = mCurrent; ==>
+fed-answer-kept|cadhost/src/typeAhead.cpp|            answer = frame.texts.front();\n            frame.texts.pop_front(); ==>             answer = frame.texts.front();
+answers-outer-frame-first|cadhost/src/typeAhead.cpp|for (std::size_t i = mFrames.size(); i-- > 0;) { ==> for (std::size_t i = 0; i < mFrames.size(); ++i) {
+typed-ahead-unjoined|cadhost/src/typeAhead.cpp|words += " " + frame->restOfWords(); ==> words += frame->restOfWords();
+typed-ahead-replaced|cadhost/src/typeAhead.cpp|    if (frame->hasWords()) {\n        words += ==>     if (false) {\n        words +=
+drawing-input-past-blank|cadhost/src/typeAhead.cpp|if (trimmed(taken.back()).empty()) { ==> if (taken.empty()) {
+rest-lisp-unseen|cadhost/src/typeAhead.cpp|return first == '(' || first == '"' || ==> return first == '"' ||
+history-file-lines|cadhost/src/inputHistory.h|constexpr std::size_t kInputHistoryLines = 1000; ==> constexpr std::size_t kInputHistoryLines = 999;
+history-empty-kept|cadhost/src/inputHistory.cpp|    if (line.empty() || (!mLines.empty() && mLines.back() == line)) { ==>     if (!mLines.empty() && mLines.back() == line) {
+history-file-untrimmed|cadhost/src/inputHistory.cpp|if (lines.size() > kInputHistoryLines) { ==> if (lines.size() > kInputHistoryLines + 1) {
+history-file-unread|cadhost/src/inputHistory.cpp|    mLines = keptLines(text);\n    keepLast(mLines); ==>     keepLast(mLines);
+removed-shown-again|platform/QamAppDlg/core/src/pickerList.cpp|        if (mRemoved[index]) { ==>         if (index > mTexts.size()) {
+ties-unstable|platform/QamAppDlg/core/src/pickerList.cpp|        std::stable_sort(mShown.begin(), ==>         std::sort(mShown.begin(),
+history-order-ignored|platform/QamAppDlg/core/src/pickerList.cpp|if (!mHistoryOrder && !mFilter.empty()) { ==> if (!mFilter.empty()) {
+removal-selection-unclamped|platform/QamAppDlg/core/src/pickerList.cpp|    mShown.erase(mShown.begin() + static_cast<long>(mSelected));\n    mSelected = std::min(mSelected, mShown.empty() ? 0 : mShown.size() - 1); ==>     mShown.erase(mShown.begin() + static_cast<long>(mSelected));
+undo-first-removal|platform/QamAppDlg/core/src/pickerList.cpp|    std::size_t index = mRemovedOrder.back();\n    mRemovedOrder.pop_back(); ==>     std::size_t index = mRemovedOrder.front();\n    mRemovedOrder.erase(mRemovedOrder.begin());
+undo-stays-removed|platform/QamAppDlg/core/src/pickerList.cpp|    mRemoved[index] = false; ==>
+undo-unselected|platform/QamAppDlg/core/src/pickerList.cpp|    showMatches();\n    select(index);\n    return index; ==>     showMatches();\n    return index;
+key-undo-unbound|platform/QamAppDlg/core/src/pickerKeys.cpp|    {0x1F, Command::kUndoRemoval},  // Ctrl-_, Readline's undo ==>
+key-interrupt-as-cancel|platform/QamAppDlg/core/src/pickerKeys.cpp|{control('C'), Command::kInterrupt}, ==> {control('C'), Command::kCancel},
+key-control-ignored|platform/QamAppDlg/core/src/pickerKeys.cpp|if (binding.key == key.key && binding.control == key.control) { ==> if (binding.key == key.key) {
+key-line-feed-chooses|platform/QamAppDlg/core/src/pickerKeys.cpp|{control('J'), Command::kMoveDown}, ==> {control('J'), Command::kChoose},
+key-erase-word-as-erase|platform/QamAppDlg/core/src/pickerKeys.cpp|{control('W'), Command::kEraseWordBefore}, ==> {control('W'), Command::kEraseBefore},
 EOF
+}
+
+# The faults that survive because they change nothing a user or a caller can see: the names
+# in the table under "Faults that change nothing" in docs/reliability.md, each with its
+# reason. A survivor named there is equivalent; any other fails the run.
+equivalents() {
+  python3 - docs/reliability.md <<'PY'
+import re, sys
+lines = open(sys.argv[1], encoding="utf-8").read().splitlines()
+inside = False
+for line in lines:
+    if line.startswith("#"):
+        inside = line.lstrip("#").strip() == "Faults that change nothing"
+        continue
+    match = re.match(r"^\|\s*`([a-z0-9-]+)`\s*\|(.*)\|\s*$", line) if inside else None
+    if match and match.group(2).replace("|", "").strip():
+        print(match.group(1))
+PY
 }
 
 # The picker's filter: the file that defines Filter::matches.
@@ -110,50 +178,9 @@ if [ "$list_only" = 1 ]; then
   exit 0
 fi
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-echo "mutate: a copy of the committed tree in $work"
-git archive HEAD | tar -x -C "$work"
-cd "$work"
-cmake --preset default >"$work/configure.log" 2>&1
-echo "mutate: building the copy once (-j $jobs)"
-if ! cmake --build --preset default -j "$jobs" >"$work/build.log" 2>&1; then
-  tail -n 30 "$work/build.log"
-  exit 1
-fi
-# The suite a fault must fail: every test but the valgrind demo, the installation and the
-# terminal scenarios in tmux (a fault in the filter makes each of their steps wait out its
-# limit, minutes a fault), and for the module's faults the picker's tests too, which never
-# reach its code. It stops at the first failure; a test past 120 s, or the suite past 300 s,
-# counts as a failure, so a fault that hangs a test is caught.
-run_suite() {
-  local exclude="valgrind|install"
-  if [ "$1" != FILTER ]; then
-    exclude="$exclude|picker"
-  fi
-  timeout 300 ctest --preset default -j "$jobs" -LE "$exclude" -E "_terminal$" --timeout 120 \
-    --stop-on-failure >"$work/ctest.log" 2>&1
-}
-echo "mutate: the suite passes on the tree as it is"
-if ! run_suite MODULE || ! run_suite FILTER; then
-  grep -E "\(Failed\)|\(Timeout\)" "$work/ctest.log" || tail -n 20 "$work/ctest.log"
-  echo "mutate: the suite fails without any fault planted" >&2
-  exit 1
-fi
-
-survivors=()
-stale=()
-killed=0
-total=0
-while IFS='|' read -r name file change; do
-  if [ "$#" -gt 0 ] && [[ ! " $* " == *" $name "* ]]; then
-    continue
-  fi
-  kind="$file"
-  file="${file/FILTER/$filter_file}"
-  total=$((total + 1))
-  cp "$file" "$work/original"
-  if ! python3 - "$file" "$change" <<'PY'
+# Plants a fault: FILE CHANGE; fails, changing nothing, when its text is not found once.
+plant() {
+  python3 - "$1" "$2" <<'PY'
 import sys
 path, change = sys.argv[1], sys.argv[2]
 text, _, replacement = change.partition(" ==>")
@@ -165,33 +192,169 @@ if source.count(text) != 1:
     sys.exit(1)
 open(path, "w").write(source.replace(text, replacement))
 PY
-  then
-    echo "stale     $name: its text is not found once in $file"
-    stale+=("$name")
+}
+
+# The faults to run, and the check of the table before anything is built: a name given that
+# the table lacks, a text that the code no longer holds exactly once (stale: the code changed
+# under the fault, and the table must follow it), a fault named equivalent that the table
+# lacks. Each stops the run here, so that the table is mended before any time is spent.
+# Each fault of the table (or of the names given) whose text is not found exactly once, as
+# NAME|FILE, in one pass over the table.
+stale_faults() {
+  faults | python3 -c '
+import sys
+filter_file, wanted = sys.argv[1], set(sys.argv[2:])
+for line in sys.stdin:
+    name, path, change = line.rstrip("\n").split("|", 2)
+    if wanted and name not in wanted:
+        continue
+    path = path.replace("FILTER", filter_file)
+    text = change.partition(" ==>")[0].replace("\\n", "\n")
+    if open(path).read().count(text) != 1:
+        print(name + "|" + path)
+' "$filter_file" "$@"
+}
+selected=()
+names=()
+problems=0
+mapfile -t equivalent < <(equivalents)
+while IFS='|' read -r name file change; do
+  names+=("$name")
+  if [ "$#" -gt 0 ] && [[ ! " $* " == *" $name "* ]]; then
     continue
   fi
+  selected+=("$name|$file|$change")
+done < <(faults)
+while IFS='|' read -r name path; do
+  echo "mutate: STALE fault $name: its text is not found exactly once in $path;" \
+    "mend its line in scripts/mutate.sh" >&2
+  problems=1
+done < <(stale_faults "$@")
+for name in "$@"; do
+  if [[ ! " ${names[*]} " == *" $name "* ]]; then
+    echo "mutate: no fault is named $name (scripts/mutate.sh -l lists them)" >&2
+    problems=1
+  fi
+done
+for name in "${equivalent[@]}"; do
+  if [[ ! " ${names[*]} " == *" $name "* ]]; then
+    echo "mutate: docs/reliability.md names $name as a fault that changes nothing," \
+      "but the table has no fault of that name" >&2
+    problems=1
+  fi
+done
+if [ "$problems" != 0 ]; then
+  echo "mutate: the table does not match the tree; nothing was run" >&2
+  exit 1
+fi
+if [ "$check_only" = 1 ]; then
+  echo "mutate: ${#names[@]} faults, every text found once; ${#equivalent[@]} named as changing nothing"
+  exit 0
+fi
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+echo "mutate: a copy of the committed tree in $work"
+git archive HEAD | tar -x -C "$work"
+cd "$work"
+cmake --preset default >"$work/configure.log" 2>&1
+echo "mutate: building the copy once (-j $jobs)"
+if ! cmake --build --preset default -j "$jobs" >"$work/build.log" 2>&1; then
+  tail -n 30 "$work/build.log"
+  exit 1
+fi
+
+# The terminal scenarios wait for each screen state this long; a fault that keeps a state
+# from coming then costs seconds, not the ordinary limit, on every step.
+export TORVEL_TERMINAL_WAIT="${TORVEL_TERMINAL_WAIT:-5}"
+# The suite a fault must fail: every test but the valgrind demo and the installation, in
+# three parts that each stop at the first failure, the quick ones first, so that most faults
+# are caught in seconds: the rest (for a fault outside the picker without the picker's own
+# tests, which never reach other code), then the whole-life sweep, then the terminal
+# scenarios in tmux. A test past 120 s, or the suite past 300 s, counts as a failure, so a
+# fault that hangs a test is caught.
+terminal="_terminal$|^session_interactive"
+run_suite() {
+  local exclude="valgrind|install|sweep" end=$((SECONDS + 300))
+  if [[ "$1" != FILTER && "$1" != platform/QamAppDlg/* ]]; then
+    exclude="$exclude|picker"
+  fi
+  local parts=("-LE $exclude -E $terminal" "-L sweep" "-LE valgrind|install -R $terminal")
+  local part
+  for part in "${parts[@]}"; do
+    local left=$((end - SECONDS))
+    # shellcheck disable=SC2086  # each part is its options, split at blanks
+    if [ "$left" -le 0 ] || ! timeout "$left" ctest --preset default -j "$jobs" $part \
+      --timeout 120 --stop-on-failure >"$work/ctest.log" 2>&1; then
+      return 1
+    fi
+  done
+}
+echo "mutate: the suite passes on the tree as it is (terminal scenarios waiting at most" \
+  "${TORVEL_TERMINAL_WAIT} s a step)"
+if ! run_suite MODULE || ! run_suite FILTER; then
+  grep -E "\(Failed\)|\(Timeout\)" "$work/ctest.log" || tail -n 20 "$work/ctest.log"
+  # A loaded machine may slow a terminal scenario past its short limit once: a second try.
+  echo "mutate: the suite failed without any fault planted; trying it once more"
+  if ! run_suite MODULE || ! run_suite FILTER; then
+    grep -E "\(Failed\)|\(Timeout\)" "$work/ctest.log" || tail -n 20 "$work/ctest.log"
+    echo "mutate: the suite fails without any fault planted" >&2
+    exit 1
+  fi
+fi
+
+survivors=()
+equivalents_seen=()
+killed_equivalents=()
+not_run=()
+killed=0
+total=0
+for fault in "${selected[@]}"; do
+  IFS='|' read -r name file change <<<"$fault"
+  if [ "$deadline" -gt 0 ] && [ $((SECONDS - started)) -ge "$deadline" ]; then
+    not_run+=("$name")
+    continue
+  fi
+  kind="$file"
+  file="${file/FILTER/$filter_file}"
+  total=$((total + 1))
+  is_equivalent=0
+  [[ " ${equivalent[*]} " == *" $name "* ]] && is_equivalent=1
+  cp "$file" "$work/original"
+  plant "$file" "$change"
   if ! cmake --build --preset default -j "$jobs" >"$work/build.log" 2>&1; then
     echo "killed    $name (the build fails)"
     killed=$((killed + 1))
   elif run_suite "$kind"; then
-    echo "SURVIVED  $name ($file)"
-    survivors+=("$name")
+    if [ "$is_equivalent" = 1 ]; then
+      echo "equivalent $name ($file; docs/reliability.md says why it changes nothing)"
+      equivalents_seen+=("$name")
+    else
+      echo "SURVIVED  $name ($file)"
+      survivors+=("$name")
+    fi
   else
     first="$(grep -m 1 -E "\(Failed\)|\(Timeout\)|\(Subprocess aborted\)|\(SEGFAULT\)" "$work/ctest.log" || true)"
-    echo "killed    $name:${first:+ ${first##*- }}"
+    first="${first##*- }"
+    echo "killed    $name:${first:+ ${first%%  # GetParam*}}"
     killed=$((killed + 1))
+    if [ "$is_equivalent" = 1 ]; then
+      killed_equivalents+=("$name")
+    fi
   fi
   cp "$work/original" "$file"
-done < <(faults)
-# The tree back as it was, so that a later run starts from its own build.
-cmake --build --preset default -j "$jobs" >/dev/null 2>&1 || true
+done
 
 echo
-echo "mutate: $total faults, $killed killed, ${#survivors[@]} survived, ${#stale[@]} stale"
+echo "mutate: $total faults run, $killed killed, ${#equivalents_seen[@]} survived as named" \
+  "equivalent, ${#survivors[@]} survived, ${#not_run[@]} not run; $((SECONDS - started)) s"
 for name in "${survivors[@]}"; do
-  echo "  survived: $name"
+  echo "  SURVIVED: $name (a test must catch it, or docs/reliability.md must say why it changes nothing)"
 done
-for name in "${stale[@]}"; do
-  echo "  stale: $name"
+for name in "${killed_equivalents[@]}"; do
+  echo "  note: $name is named as changing nothing, yet a test failed with it planted"
 done
-[ "${#survivors[@]}" -eq 0 ] && [ "${#stale[@]}" -eq 0 ]
+if [ "${#not_run[@]}" -gt 0 ]; then
+  echo "  NOT RUN, the deadline of $deadline s passed: ${not_run[*]}"
+fi
+[ "${#survivors[@]}" -eq 0 ] && [ "${#not_run[@]}" -eq 0 ]

@@ -2,6 +2,9 @@
 # Runs every GoogleTest binary of a build on its own, in one process, shuffled and
 # repeated, so that a test that passes only in a fresh process fails here. A Windows
 # build's binaries (*_tests.exe) run under Wine; start it first, as run-tests.sh does.
+# The whole-life sweep (sweep_tests), which CTest has just run at every point in parts side
+# by side, runs here at every 16th point only (TORVEL_SWEEP_EVERY, unless the caller sets
+# it): still alone, shuffled and repeated, at a sixteenth of the cost of every point again.
 # Usage: scripts/run-test-binaries.sh [build folder] [repeats]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,6 +22,9 @@ run_one() {
   # A Windows build's programs run under Wine, with the caller's WINEPREFIX.
   case "$binary" in
     *.exe) runner=(wine) ;;
+  esac
+  case "$(basename "$binary")" in
+    sweep_tests*) runner=(env "TORVEL_SWEEP_EVERY=${TORVEL_SWEEP_EVERY:-16}" "${runner[@]}") ;;
   esac
   # The tests open files relative to where CTest would start them: the binary's folder.
   (cd "$(dirname "$binary")" && "${runner[@]}" "./$(basename "$binary")" --gtest_shuffle \

@@ -52,10 +52,15 @@ screen() { tmuxc capture-pane -p -t "${session:-session}" | sed 's/[[:space:]]*$
 # The screen with lines that the terminal wrapped joined again.
 joined_screen() { tmuxc capture-pane -p -J -t "${session:-session}" | sed 's/[[:space:]]*$//'; }
 
-# Waits up to 20 s for a check to pass, trying every 0.1 s; a loaded machine may be slow.
+# How long a step waits for the screen state it needs: 20 s, since a loaded machine may be
+# slow; TORVEL_TERMINAL_WAIT=SECONDS shortens it where a state that never comes must cost
+# little (the mutation run).
+wait_tenths=$((${TORVEL_TERMINAL_WAIT:-20} * 10))
+
+# Waits for a check to pass, trying every 0.1 s, for as long as a step waits.
 await() {
     local i
-    for ((i = 0; i < 200; i++)); do
+    for ((i = 0; i < wait_tenths; i++)); do
         if "$@"; then
             return 0
         fi
@@ -116,11 +121,11 @@ run() {
     tmuxc kill-session -t "$session" >/dev/null 2>&1
 }
 
-# expect_clean_end: waits up to 10 s for the session's script to write $work/status, and
-# ends the test unless cadhost ended with 0.
+# expect_clean_end: waits up to half a step's wait (10 s) for the session's script to write
+# $work/status, and ends the test unless cadhost ended with 0.
 expect_clean_end() {
     local i status
-    for ((i = 0; i < 100; i++)); do
+    for ((i = 0; i < wait_tenths / 2; i++)); do
         [ -f "$work/status" ] && break
         sleep 0.1
     done
