@@ -38,6 +38,9 @@ class CTextIndex {
     static std::size_t homeSlot(std::uint32_t hash);
     // How many slots from its home a probe looks at before the index gives up on a text.
     static constexpr std::size_t kProbeLimit = 32;
+    // How many of the list's nodes the index holds now: one for each node of the list
+    // while the index answers, so that a node the list let go of is never kept.
+    int size() const { return mCount; }
 
     // Other code may have changed the list in any way: the whole list is indexed anew
     // before the index is asked again.

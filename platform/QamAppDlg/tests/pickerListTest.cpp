@@ -98,6 +98,7 @@ const MatchCase kMatchCases[] = {
     // The letters at the ends of the alphabet fold and bind as the others do.
     {"lower z matches a capital Z", "ZOOM", "z", true, {0}},
     {"a capital A makes the filter case-sensitive", "(setq a 1)", "A", false, {}},
+    {"a capital A matches itself", "ARC", "A", true, {0}},
     {"a capital Z makes the filter case-sensitive", "(zoom)", "Z", false, {}},
     {"a capital binds the small letters after it", "(command \"line\")", "Li", false, {}},
 };

@@ -301,6 +301,51 @@ INSTANTIATE_TEST_SUITE_P(BehindTheRecorder, ChangedList, ::testing::ValuesIn(kCh
 
 // Code that is handed the list may make it longer than the index can hold: the recorder
 // then walks it, and every recording still follows the list as it is.
+// The index holds a node for each node of the list and no more: a text moved to the head,
+// the oldest text dropped from a full list, a text that other code added twice and a
+// rebuild each leave no record behind of a node that the list let go of.
+struct HeldNodesCase {
+    const char* name;
+    std::function<void(CHistoryRecorder&)> steps;
+    int held;
+};
+
+class HeldNodes : public PlatformTest, public ::testing::WithParamInterface<HeldNodesCase> {};
+
+TEST_P(HeldNodes, OneForEachNodeThatTheIndexKeeps) {
+    CHistoryRecorder recorder;
+    GetParam().steps(recorder);
+    recorder.addEntry("LAST");
+    EXPECT_EQ(recorder.index().size(), GetParam().held);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, HeldNodes,
+    ::testing::Values(HeldNodesCase{"ATextMovedToTheHead",
+                                    [](CHistoryRecorder& r) {
+                                        r.addEntry("A");
+                                        r.addEntry("B");
+                                        r.addEntry("A");
+                                    },
+                                    3},
+                      HeldNodesCase{"TheOldestDroppedFromAFullList",
+                                    [](CHistoryRecorder& r) {
+                                        for (int i = 0; i < 1000; ++i) {
+                                            r.addEntry(("TEXT " + std::to_string(i)).c_str());
+                                        }
+                                    },
+                                    1000},
+                      // The list holds A twice; the rebuild that the handing out asks for keeps the
+                      // first A from the head only, as a walk from the head finds it.
+                      HeldNodesCase{"ATextOtherCodeAddedTwice",
+                                    [](CHistoryRecorder& r) {
+                                        r.addEntry("A");
+                                        r.addEntry("X");
+                                        r.entries().AddTail("A");
+                                    },
+                                    3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PlatformTest, AListHandedOutAndMadeLongerThanTheIndexHoldsIsStillFollowed) {
     CHistoryRecorder recorder;
     for (int i = 0; i < recorder.maxEntries(); ++i) {
