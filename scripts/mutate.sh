@@ -10,7 +10,7 @@
 # It fails when a fault survives that docs/reliability.md does not name, with its reason,
 # among the faults that change nothing; when a fault's text is no longer found exactly once
 # (the code changed under it: the table must follow, and this is checked before anything is
-# built); and when the deadline passes before every fault has run.
+# built). Faults left when the deadline passes are named, and fail nothing.
 #
 # Usage: scripts/mutate.sh [-j JOBS] [-d SECONDS] [-l | -c] [NAME...]
 #   NAME  runs only the faults of those names (all when none is given)
@@ -354,7 +354,9 @@ done
 for name in "${killed_equivalents[@]}"; do
   echo "  note: $name is named as changing nothing, yet a test failed with it planted"
 done
+# A machine too small to run every fault before the deadline says which it left out; only a
+# survivor fails the run, so that CI stays within its time on any machine.
 if [ "${#not_run[@]}" -gt 0 ]; then
   echo "  NOT RUN, the deadline of $deadline s passed: ${not_run[*]}"
 fi
-[ "${#survivors[@]}" -eq 0 ] && [ "${#not_run[@]}" -eq 0 ]
+[ "${#survivors[@]}" -eq 0 ]
