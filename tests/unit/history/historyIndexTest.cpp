@@ -344,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         r.entries().AddTail("A");
                                     },
                                     3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& heldCase) { return std::string(heldCase.param.name); });
 
 TEST_F(PlatformTest, AListHandedOutAndMadeLongerThanTheIndexHoldsIsStillFollowed) {
     CHistoryRecorder recorder;
