@@ -238,7 +238,9 @@ TEST_F(InputHistoryTest, TwoSessionsAddingAtOnceLoseNoLine) {
     InputHistory first(file(), false, report);
     InputHistory second(file(), false, report);
     std::vector<std::thread> sessions;
-    for (auto [history, name] : {std::pair{&first, "first"}, std::pair{&second, "second"}}) {
+    for (const auto& session : {std::pair{&first, "first"}, std::pair{&second, "second"}}) {
+        InputHistory* history = session.first;
+        const char* name = session.second;
         sessions.emplace_back([history, name] {
             for (int i = 0; i < kEach; ++i) {
                 history->add(name + std::to_string(i));
