@@ -48,6 +48,5 @@ struct HostInternals {
 
 // The plug-in's entry: it keeps the host's offer and gives its hooks.
 inline constexpr const char* kHostEntry = "simtest_host_plugin";
-using HostEntry = const HostHooks* (*)(const HostInternals* internals);
 
 }  // namespace simplugin

@@ -32,11 +32,8 @@ constexpr simplugin::HostInternals kInternals = {reset,
 }  // namespace
 
 const simplugin::HostHooks* plugin() {
-    static const simplugin::HostHooks* const hooks = [] {
-        simplugin::HostEntry entry =
-            simplugin::entry_as<simplugin::HostEntry>(simplugin::kHostEntry);
-        return entry != nullptr ? entry(&kInternals) : nullptr;
-    }();
+    static const simplugin::HostHooks* const hooks =
+        simplugin::from_entry<const simplugin::HostHooks>(simplugin::kHostEntry, &kInternals);
     return hooks;
 }
 

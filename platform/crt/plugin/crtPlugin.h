@@ -18,6 +18,5 @@ struct AllocatorHooks {
 // The plug-in's entry gives the slot that holds its hooks while its allocator is in, and
 // none while it is out; the door reads the slot at every call.
 inline constexpr const char* kAllocatorEntry = "simtest_allocator_slot";
-using AllocatorEntry = const AllocatorHooks* const* (*)();
 
 }  // namespace simplugin

@@ -41,6 +41,15 @@ Entry entry_as(const char* name) {
     return reinterpret_cast<Entry>(reinterpret_cast<void (*)()>(find_entry(name)));
 }
 
+// What the plug-in's entry of that name gives when called with the arguments; none when no
+// plug-in is loaded. Each library asks once and keeps the answer.
+template <typename Result, typename... Arguments>
+Result* from_entry(const char* name, Arguments... arguments) {
+    using Entry = Result* (*)(Arguments...);
+    Entry entry = entry_as<Entry>(name);
+    return entry != nullptr ? entry(arguments...) : nullptr;
+}
+
 // The call log that the test plug-in keeps.
 struct CallLog {
     bool (*on)();
@@ -50,14 +59,10 @@ struct CallLog {
 };
 
 inline constexpr const char* kCallLogEntry = "simtest_call_log";
-using CallLogEntry = const CallLog* (*)();
 
 // The test plug-in's call log; none without a plug-in. Looked up once per library.
 inline const CallLog* call_log() {
-    static const CallLog* const log = [] {
-        CallLogEntry entry = entry_as<CallLogEntry>(kCallLogEntry);
-        return entry != nullptr ? entry() : nullptr;
-    }();
+    static const CallLog* const log = from_entry<const CallLog>(kCallLogEntry);
     return log;
 }
 

@@ -20,11 +20,8 @@ namespace {
 // The hooks of the test allocator while it is in; none otherwise, and always none in a
 // process without the test plug-in.
 const simplugin::AllocatorHooks* hooks() {
-    static const simplugin::AllocatorHooks* const* const slot = [] {
-        simplugin::AllocatorEntry entry =
-            simplugin::entry_as<simplugin::AllocatorEntry>(simplugin::kAllocatorEntry);
-        return entry != nullptr ? entry() : nullptr;
-    }();
+    static const simplugin::AllocatorHooks* const* const slot =
+        simplugin::from_entry<const simplugin::AllocatorHooks* const>(simplugin::kAllocatorEntry);
     return slot != nullptr ? *slot : nullptr;
 }
 

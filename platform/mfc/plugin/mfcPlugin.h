@@ -13,14 +13,10 @@ struct MfcHooks {
 };
 
 inline constexpr const char* kMfcEntry = "simtest_mfc_hooks";
-using MfcEntry = const MfcHooks* (*)();
 
 // The test plug-in's hooks; none without a plug-in. Looked up once.
 inline const MfcHooks* mfc_hooks() {
-    static const MfcHooks* const hooks = [] {
-        MfcEntry entry = entry_as<MfcEntry>(kMfcEntry);
-        return entry != nullptr ? entry() : nullptr;
-    }();
+    static const MfcHooks* const hooks = from_entry<const MfcHooks>(kMfcEntry);
     return hooks;
 }
 
