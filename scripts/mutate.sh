@@ -115,22 +115,22 @@ lisp-cancel-as-ended|platform/acrx/src/commandLine.cpp|if (end == LispEnd::kCanc
 lisp-throw-unnoticed|platform/acrx/src/commandLine.cpp|    } catch (...) {\n        lispCancelled();\n        throw; ==>     } catch (...) {\n        throw;
 unknown-command-unnoticed|platform/acrx/src/commandLine.cpp|        notify("unknownCommand(" + quote(name) + ")", &AcEditorReactor::unknownCommand,\n               name.c_str()); ==>
 command-cancel-as-failure|platform/acrx/src/commandLine.cpp|        case CommandEnd::kCancelled:\n            notify("commandCancelled(" ==>         case CommandEnd::kCancelled:\n            notify("commandFailed("
-interrupt-unrequested|cadhost/src/interruption.cpp|void onInterrupt(int) {\n    requestInterruption(); ==> void onInterrupt(int) {
-interrupt-restart-inverted|cadhost/src/interruption.cpp|action.sa_flags = readsGoOn ? SA_RESTART : 0; ==> action.sa_flags = readsGoOn ? 0 : SA_RESTART;
-interrupt-uncleared|cadhost/src/interruption.cpp|    gRequested.store(false); ==>
-interrupt-uncaught|cadhost/src/interruption.cpp|    sigaction(SIGINT, &action, nullptr); ==>
-frame-kept|cadhost/src/typeAhead.cpp|    mTypeAhead.mFrames.resize(mIndex); ==>
-frame-current-unrestored|cadhost/src/typeAhead.cpp|    mTypeAhead.mCurrent = mCurrent; ==>
-fed-answer-kept|cadhost/src/typeAhead.cpp|            answer = frame.texts.front();\n            frame.texts.pop_front(); ==>             answer = frame.texts.front();
-answers-outer-frame-first|cadhost/src/typeAhead.cpp|for (std::size_t i = mFrames.size(); i-- > 0;) { ==> for (std::size_t i = 0; i < mFrames.size(); ++i) {
-typed-ahead-unjoined|cadhost/src/typeAhead.cpp|words += " " + frame->restOfWords(); ==> words += frame->restOfWords();
-typed-ahead-replaced|cadhost/src/typeAhead.cpp|    if (frame->hasWords()) {\n        words += ==>     if (false) {\n        words +=
-drawing-input-past-blank|cadhost/src/typeAhead.cpp|if (trimmed(taken.back()).empty()) { ==> if (taken.empty()) {
-rest-lisp-unseen|cadhost/src/typeAhead.cpp|return first == '(' || first == '"' || ==> return first == '"' ||
-history-file-lines|cadhost/src/inputHistory.h|constexpr std::size_t kInputHistoryLines = 1000; ==> constexpr std::size_t kInputHistoryLines = 999;
-history-empty-kept|cadhost/src/inputHistory.cpp|    if (line.empty() || (!mLines.empty() && mLines.back() == line)) { ==>     if (!mLines.empty() && mLines.back() == line) {
-history-file-untrimmed|cadhost/src/inputHistory.cpp|if (lines.size() > kInputHistoryLines) { ==> if (lines.size() > kInputHistoryLines + 1) {
-history-file-unread|cadhost/src/inputHistory.cpp|    mLines = keptLines(text);\n    keepLast(mLines); ==>     keepLast(mLines);
+interrupt-unrequested|cadhost/src/system/interruption.cpp|void onInterrupt(int) {\n    requestInterruption(); ==> void onInterrupt(int) {
+interrupt-restart-inverted|cadhost/src/system/interruption.cpp|action.sa_flags = readsGoOn ? SA_RESTART : 0; ==> action.sa_flags = readsGoOn ? 0 : SA_RESTART;
+interrupt-uncleared|cadhost/src/system/interruption.cpp|    gRequested.store(false); ==>
+interrupt-uncaught|cadhost/src/system/interruption.cpp|    sigaction(SIGINT, &action, nullptr); ==>
+frame-kept|cadhost/src/input/typeAhead.cpp|    mTypeAhead.mFrames.resize(mIndex); ==>
+frame-current-unrestored|cadhost/src/input/typeAhead.cpp|    mTypeAhead.mCurrent = mCurrent; ==>
+fed-answer-kept|cadhost/src/input/typeAhead.cpp|            answer = frame.texts.front();\n            frame.texts.pop_front(); ==>             answer = frame.texts.front();
+answers-outer-frame-first|cadhost/src/input/typeAhead.cpp|for (std::size_t i = mFrames.size(); i-- > 0;) { ==> for (std::size_t i = 0; i < mFrames.size(); ++i) {
+typed-ahead-unjoined|cadhost/src/input/typeAhead.cpp|words += " " + frame->restOfWords(); ==> words += frame->restOfWords();
+typed-ahead-replaced|cadhost/src/input/typeAhead.cpp|    if (frame->hasWords()) {\n        words += ==>     if (false) {\n        words +=
+drawing-input-past-blank|cadhost/src/input/typeAhead.cpp|if (trimmed(taken.back()).empty()) { ==> if (taken.empty()) {
+rest-lisp-unseen|cadhost/src/input/typeAhead.cpp|return first == '(' || first == '"' || ==> return first == '"' ||
+history-file-lines|cadhost/src/input/inputHistory.h|constexpr std::size_t kInputHistoryLines = 1000; ==> constexpr std::size_t kInputHistoryLines = 999;
+history-empty-kept|cadhost/src/input/inputHistory.cpp|    if (line.empty() || (!mLines.empty() && mLines.back() == line)) { ==>     if (!mLines.empty() && mLines.back() == line) {
+history-file-untrimmed|cadhost/src/input/inputHistory.cpp|if (lines.size() > kInputHistoryLines) { ==> if (lines.size() > kInputHistoryLines + 1) {
+history-file-unread|cadhost/src/input/inputHistory.cpp|    mLines = keptLines(text);\n    keepLast(mLines); ==>     keepLast(mLines);
 removed-shown-again|platform/QamAppDlg/core/src/pickerList.cpp|        if (mRemoved[index]) { ==>         if (index > mTexts.size()) {
 ties-unstable|platform/QamAppDlg/core/src/pickerList.cpp|        std::stable_sort(mShown.begin(), ==>         std::sort(mShown.begin(),
 history-order-ignored|platform/QamAppDlg/core/src/pickerList.cpp|if (!mHistoryOrder && !mFilter.empty()) { ==> if (!mFilter.empty()) {
