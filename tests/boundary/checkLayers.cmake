@@ -1,30 +1,53 @@
-# Fails unless the module's folders include one another in one direction only: host/ at the
-# bottom, then startup/, history/ and frame/, each including only its own folder and those
-# below it. Within the whole module no two files include each other's header, counting a
-# header and its source as one.
+# Fails unless the folders of one part of the tree (DIR) include one another only along the
+# allowed arrows: LAYERS lists, apart by blanks, each folder with the folders it may include
+# besides its own, as "folder=below,below" ("history=startup,host"; "host=" for a folder at
+# the bottom). A
+# file in no listed folder fails too. Within DIR no two files include each other's header,
+# counting a header and its source as one. A header is known by its file name, as an
+# include path finds it ("history/historyRecorder.h" and "lispValue.h" alike); names of
+# headers outside DIR are not looked at. PART names DIR in the messages.
 cmake_policy(SET CMP0057 NEW)
-set(layers host startup history frame)
 
-file(GLOB_RECURSE sources RELATIVE ${MODULE_DIR} ${MODULE_DIR}/*.h ${MODULE_DIR}/*.cpp)
+separate_arguments(LAYERS)
+set(folders "")
+foreach(layer IN LISTS LAYERS)
+  string(REGEX REPLACE "=.*$" "" folder "${layer}")
+  string(REGEX REPLACE "^[^=]*=" "" below "${layer}")
+  string(REPLACE "," ";" below "${below}")
+  list(APPEND folders "${folder}")
+  set(below_${folder} "${below}")
+endforeach()
+
+file(GLOB_RECURSE sources RELATIVE ${DIR} ${DIR}/*.h ${DIR}/*.cpp)
+# The unit of each header's file name: its path without the extension.
+foreach(source IN LISTS sources)
+  if(source MATCHES "\\.h$")
+    get_filename_component(name "${source}" NAME)
+    string(REGEX REPLACE "\\.h$" "" unit_of_${name} "${source}")
+  endif()
+endforeach()
+
 set(failures "")
 set(edges "")
 foreach(source IN LISTS sources)
   string(REGEX REPLACE "/.*$" "" folder "${source}")
-  list(FIND layers "${folder}" rank)
-  if(rank EQUAL -1)
-    list(APPEND failures "${source} lies in no known folder of the module")
+  if(NOT folder IN_LIST folders)
+    list(APPEND failures "${source} lies in no known folder of ${PART}")
     continue()
   endif()
   string(REGEX REPLACE "\\.(h|cpp)$" "" unit "${source}")
-  file(STRINGS ${MODULE_DIR}/${source} lines REGEX "^#include \"[^\"]+\"")
+  file(STRINGS ${DIR}/${source} lines REGEX "^#include \"[^\"]+\"")
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "^#include \"([^\"]+)\".*$" "\\1" included "${line}")
-    string(REGEX REPLACE "/.*$" "" includedFolder "${included}")
-    list(FIND layers "${includedFolder}" includedRank)
-    if(includedRank GREATER rank)
-      list(APPEND failures "${source} includes ${included}, from above its own folder")
+    get_filename_component(name "${included}" NAME)
+    if(NOT DEFINED unit_of_${name})
+      continue()
     endif()
-    string(REGEX REPLACE "\\.(h|cpp|inc)$" "" includedUnit "${included}")
+    set(includedUnit "${unit_of_${name}}")
+    string(REGEX REPLACE "/.*$" "" includedFolder "${includedUnit}")
+    if(NOT includedFolder STREQUAL folder AND NOT includedFolder IN_LIST below_${folder})
+      list(APPEND failures "${source} includes ${included}, of ${includedFolder}/, which ${folder}/ may not use")
+    endif()
     if(NOT includedUnit STREQUAL unit)
       list(APPEND edges "${unit}>${includedUnit}")
     endif()
@@ -40,6 +63,6 @@ foreach(edge IN LISTS edges)
 endforeach()
 if(failures)
   list(JOIN failures "\n  " text)
-  message(FATAL_ERROR "the module's includes go round:\n  ${text}")
+  message(FATAL_ERROR "${PART}'s includes cross its layers:\n  ${text}")
 endif()
-message(STATUS "the module's folders include downwards only, from the bottom up: ${layers}")
+message(STATUS "${PART}'s folders include only along their arrows: ${LAYERS}")

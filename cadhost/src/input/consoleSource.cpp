@@ -308,4 +308,12 @@ std::string ConsoleSource::position() const {
     return "console line " + std::to_string(mLineNumber);
 }
 
+std::unique_ptr<LineSource> terminalSource(NameProvider names, const std::string& encoding,
+                                           const std::string& historyFile) {
+    bool makeFolder = !historyFile.empty() && historyFile == userHistoryFile();
+    return std::make_unique<ConsoleSource>(
+        windowsSystemCodePageOf(encoding), std::move(names),
+        std::make_unique<FileEditHistory>(historyFile, makeFolder, sayOnStandardError));
+}
+
 }  // namespace cadhost

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,5 +68,12 @@ class ScriptSource : public LineSource {
     std::string mName;
     long mLineNumber = 0;
 };
+
+// The source of the lines typed at the terminal, with Tab completing the names and the input
+// history kept in the history file (none: for the session only): GNU Readline on POSIX
+// (readlineSource.cpp), cadhost's own line editor on the console's keys on Windows
+// (consoleSource.cpp). It gives lines in the terminal's encoding.
+std::unique_ptr<LineSource> terminalSource(NameProvider names, const std::string& encoding,
+                                           const std::string& historyFile);
 
 }  // namespace cadhost

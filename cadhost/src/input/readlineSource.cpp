@@ -14,6 +14,7 @@
 #include <readline/history.h>
 #include <readline/readline.h>
 
+#include "hostSystem.h"
 #include "interruption.h"
 #include "textUtil.h"
 
@@ -374,6 +375,12 @@ void ReadlineSource::pickLinesWith(LinePicker picker) {
 
 std::string ReadlineSource::position() const {
     return "terminal line " + std::to_string(mLineNumber);
+}
+
+std::unique_ptr<LineSource> terminalSource(NameProvider names, const std::string&,
+                                           const std::string& historyFile) {
+    bool makeFolder = !historyFile.empty() && historyFile == userHistoryFile();
+    return std::make_unique<ReadlineSource>(std::move(names), historyFile, makeFolder);
 }
 
 }  // namespace cadhost

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "lineSource.h"
-
 namespace cadhost {
 
 // The program's arguments: on Windows the command line's own characters
@@ -39,17 +37,21 @@ bool inputIsTerminal();
 // console, which cadhost sets to it.
 std::string defaultTerminalEncoding();
 
-// The source of the lines typed at the terminal, with Tab completing the names and the input
-// history kept in the history file (none: for the session only): GNU Readline on POSIX,
-// cadhost's own line editor on the console's keys on Windows. It gives lines in the
-// terminal's encoding.
-std::unique_ptr<LineSource> terminalSource(NameProvider names, const std::string& encoding,
-                                           const std::string& historyFile);
 // Where cadhost keeps the input history of the terminal from one session to the next, as
 // shells do: CADHOST_HISTFILE when it is set (empty: nowhere), else the file
 // cadhost/history in the user's state folder ($XDG_STATE_HOME, else ~/.local/state) on
 // POSIX, in the user's local application data folder (%LOCALAPPDATA%) on Windows.
 std::string defaultHistoryFile();
+// The history file in the user's own folder for it, which cadhost makes when it is not there
+// (a file that the user named elsewhere is used only in a folder that is there): the state
+// folder on POSIX, the local application data folder on Windows; empty when the system names
+// no such folder.
+std::string userHistoryFile();
+#if defined(_WIN32)
+// Says a line on standard error: at a console as the console's own characters, whatever its
+// code page, else in UTF-8.
+void sayOnStandardError(const std::string& line);
+#endif
 
 // While it lives, the terminal shows and reads texts in the encoding: a Windows console's
 // input and output code pages are set to it and put back at the end. On POSIX the terminal

@@ -8,7 +8,6 @@
 #include <cstdlib>
 
 #include "hostSystem.h"
-#include "readlineSource.h"
 
 namespace cadhost {
 
@@ -56,11 +55,8 @@ std::string defaultTerminalEncoding() {
     return codeset;
 }
 
-namespace {
-
-// The history file in the user's state folder, whose folder cadhost makes; empty without a
-// state folder or a home.
-std::string stateHistoryFile() {
+// The history file in the user's state folder; empty without a state folder or a home.
+std::string userHistoryFile() {
     // The state folder is given as an absolute path, or it is not given.
     const char* state = std::getenv("XDG_STATE_HOME");
     if (state != nullptr && state[0] == '/') {
@@ -73,20 +69,11 @@ std::string stateHistoryFile() {
     return std::string(home) + "/.local/state/cadhost/history";
 }
 
-}  // namespace
-
-std::unique_ptr<LineSource> terminalSource(NameProvider names, const std::string&,
-                                           const std::string& historyFile) {
-    // A file that the user named elsewhere is used only in a folder that is there.
-    bool makeFolder = !historyFile.empty() && historyFile == stateHistoryFile();
-    return std::make_unique<ReadlineSource>(std::move(names), historyFile, makeFolder);
-}
-
 std::string defaultHistoryFile() {
     if (const char* asked = std::getenv("CADHOST_HISTFILE"); asked != nullptr) {
         return asked;
     }
-    return stateHistoryFile();
+    return userHistoryFile();
 }
 
 TerminalEncodingScope::TerminalEncodingScope(const std::string&) {}

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "consoleSource.h"
 #include "hostSystem.h"
 #include "windowsCodePage.h"
 
@@ -38,9 +37,10 @@ bool environmentValue(const wchar_t* name, std::string& value) {
     return true;
 }
 
-// The history file in the user's local application data folder, whose folder cadhost makes;
-// empty when the system names no such folder.
-std::string localHistoryFile() {
+}  // namespace
+
+// The history file in the user's local application data folder.
+std::string userHistoryFile() {
     std::string folder;
     PWSTR known = nullptr;
     if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &known))) {
@@ -53,8 +53,6 @@ std::string localHistoryFile() {
     return folder.empty() ? std::string() : folder + "\\cadhost\\history";
 }
 
-// Says a line on standard error: as the console's own characters at a console, whatever its
-// code page, else in UTF-8.
 void sayOnStandardError(const std::string& line) {
     HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
     DWORD mode = 0;
@@ -67,8 +65,6 @@ void sayOnStandardError(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
 }
-
-}  // namespace
 
 std::vector<std::string> programArguments(int argc, char** argv) {
     int count = 0;
@@ -133,21 +129,12 @@ std::string defaultTerminalEncoding() {
     return "UTF-8";
 }
 
-std::unique_ptr<LineSource> terminalSource(NameProvider names, const std::string& encoding,
-                                           const std::string& historyFile) {
-    // A file that the user named elsewhere is used only in a folder that is there.
-    bool makeFolder = !historyFile.empty() && historyFile == localHistoryFile();
-    return std::make_unique<ConsoleSource>(
-        windowsSystemCodePageOf(encoding), std::move(names),
-        std::make_unique<FileEditHistory>(historyFile, makeFolder, sayOnStandardError));
-}
-
 std::string defaultHistoryFile() {
     std::string asked;
     if (environmentValue(L"CADHOST_HISTFILE", asked)) {
         return asked;
     }
-    return localHistoryFile();
+    return userHistoryFile();
 }
 
 TerminalEncodingScope::TerminalEncodingScope(const std::string& encoding) {
