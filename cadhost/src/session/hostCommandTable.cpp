@@ -38,40 +38,51 @@ CommandEnd endsAfter(HostActions& host) {
     return CommandEnd::kEnded;
 }
 
+// In the order that --help tells them, each with what --help says after its name, up to
+// the next command's name.
 const HostCommandEntry kHostCommands[] = {
-    {"ARC", Needs::kDrawing, Takes::kDrawingInput, nullptr},
-    {"CIRCLE", Needs::kDrawing, Takes::kDrawingInput, nullptr},
-    {"CLOSE", Needs::kDrawing, Takes::kNothing,
-     [](HostActions& host) { return host.closeDrawing(); }},
-    {"CONFIG", Needs::kNothing, Takes::kNothing, endsAfter<&HostActions::configure>},
-    {"DRAWINGS", Needs::kNothing, Takes::kNothing, endsAfter<&HostActions::listDrawings>},
-    {"END", Needs::kNothing, Takes::kNothing, endsAfter<&HostActions::endSession>},
-    {"ERASE", Needs::kDrawing, Takes::kDrawingInput, nullptr},
-    {"EXIT", Needs::kNothing, Takes::kNothing, endsAfter<&HostActions::quitSession>},
-    {"HELP", Needs::kNothing, Takes::kNothing, endsAfter<&HostActions::showHelp>},
-    {"LINE", Needs::kDrawing, Takes::kDrawingInput, nullptr},
-    {"MOVE", Needs::kDrawing, Takes::kDrawingInput, nullptr},
     {"NEW", Needs::kNothing, Takes::kNothing,
-     [](HostActions& host) { return host.openDrawing({}); }},
+     [](HostActions& host) { return host.openDrawing({}); }, " and "},
     {"OPEN", Needs::kNothing, Takes::kNothing,
      [](HostActions& host) {
          return askDrawing(host, "Drawing to open: ", &HostActions::openDrawing);
-     }},
-    {"PLINE", Needs::kDrawing, Takes::kDrawingInput, nullptr},
-    {"QSAVE", Needs::kDrawing, Takes::kNothing, endsAfter<&HostActions::saveDrawing>},
-    {"QUIT", Needs::kNothing, Takes::kNothing, endsAfter<&HostActions::quitSession>},
-    {"REDRAW", Needs::kDrawing, Takes::kNothing, nullptr},
+     },
+     " NAME (open another drawing and make it current; it has LISP of its own, which starts "
+     "with the start-up files), "},
+    {"DRAWINGS", Needs::kNothing, Takes::kNothing, endsAfter<&HostActions::listDrawings>,
+     " (list the open drawings), "},
+    {"SWITCH", Needs::kDrawing, Takes::kNothing,
+     [](HostActions& host) {
+         return askDrawing(host, "Drawing to make current: ", &HostActions::switchDrawing);
+     },
+     " NAME (make another current), "},
+    {"CLOSE", Needs::kDrawing, Takes::kNothing,
+     [](HostActions& host) { return host.closeDrawing(); },
+     " (close the current drawing; with none open only LISP-free host commands run, until "
+     "NEW or OPEN), "},
+    {"SAVE", Needs::kDrawing, Takes::kNothing, endsAfter<&HostActions::saveDrawing>, " and "},
+    {"QSAVE", Needs::kDrawing, Takes::kNothing, endsAfter<&HostActions::saveDrawing>, ", "},
+    {"CONFIG", Needs::kNothing, Takes::kNothing, endsAfter<&HostActions::configure>, ", "},
+    {"QUIT", Needs::kNothing, Takes::kNothing, endsAfter<&HostActions::quitSession>, " and "},
+    {"EXIT", Needs::kNothing, Takes::kNothing, endsAfter<&HostActions::quitSession>, ", "},
+    {"END", Needs::kNothing, Takes::kNothing, endsAfter<&HostActions::endSession>, ", "},
+    {"HELP", Needs::kNothing, Takes::kNothing, endsAfter<&HostActions::showHelp>,
+     " (list the commands and functions), "},
     {"REGEN", Needs::kDrawing, Takes::kNothing,
      [](HostActions& host) {
          host.message("Regenerating model.");
          return CommandEnd::kEnded;
-     }},
-    {"SAVE", Needs::kDrawing, Takes::kNothing, endsAfter<&HostActions::saveDrawing>},
-    {"SWITCH", Needs::kDrawing, Takes::kNothing,
-     [](HostActions& host) {
-         return askDrawing(host, "Drawing to make current: ", &HostActions::switchDrawing);
-     }},
-    {"ZOOM", Needs::kDrawing, Takes::kDrawingInput, nullptr},
+     },
+     ", "},
+    {"REDRAW", Needs::kDrawing, Takes::kNothing, nullptr, ", "},
+    {"LINE", Needs::kDrawing, Takes::kDrawingInput, nullptr, ", "},
+    {"PLINE", Needs::kDrawing, Takes::kDrawingInput, nullptr, ", "},
+    {"ARC", Needs::kDrawing, Takes::kDrawingInput, nullptr, ", "},
+    {"CIRCLE", Needs::kDrawing, Takes::kDrawingInput, nullptr, ", "},
+    {"ERASE", Needs::kDrawing, Takes::kDrawingInput, nullptr, ", "},
+    {"MOVE", Needs::kDrawing, Takes::kDrawingInput, nullptr, ", "},
+    {"ZOOM", Needs::kDrawing, Takes::kDrawingInput, nullptr,
+     " (drawing commands that end at once here)."},
 };
 
 }  // namespace
@@ -85,6 +96,14 @@ CommandEnd HostCommandEntry::run(HostActions& host) const {
 
 HostCommandList hostCommands() {
     return {kHostCommands, std::size(kHostCommands)};
+}
+
+std::string hostCommandsHelp() {
+    std::string text = "Commands of the host: ";
+    for (const HostCommandEntry& command : kHostCommands) {
+        text += std::string(command.name) + command.help;
+    }
+    return text;
 }
 
 const HostCommandEntry* findHostCommand(const std::string& name) {

@@ -52,12 +52,14 @@ struct HostCommandEntry {
     Takes takes;
     // What the command does after taking its input; none: it ends at once.
     CommandEnd (*handler)(HostActions& host);
+    // What --help says of it after its name, up to the next command's name.
+    const char* help;
 
     // Runs the command on the session, whatever it needs.
     CommandEnd run(HostActions& host) const;
 };
 
-// The host's own commands, in the order HELP lists them.
+// The host's own commands, in the order --help tells them (HELP lists their names sorted).
 struct HostCommandList {
     const HostCommandEntry* first;
     std::size_t size;
@@ -67,5 +69,7 @@ struct HostCommandList {
 HostCommandList hostCommands();
 // The host's own command of the name, in capitals; null when the host has none of the name.
 const HostCommandEntry* findHostCommand(const std::string& name);
+// The paragraph of --help that tells the host's commands, on one line.
+std::string hostCommandsHelp();
 
 }  // namespace cadhost

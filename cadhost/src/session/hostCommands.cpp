@@ -2,6 +2,8 @@
 // completes.
 #include <hostApi.h>
 
+#include <algorithm>
+
 #include "session.h"
 #include "textUtil.h"
 
@@ -153,6 +155,7 @@ NameLists Session::nameLists() const {
     for (const HostCommandEntry& command : hostCommands()) {
         names.hostCommands.push_back(command.name);
     }
+    std::sort(names.hostCommands.begin(), names.hostCommands.end());
     for (const sim::host::Command& command : sim::host::commands()) {
         names.applicationCommands.push_back(command.globalName);
     }

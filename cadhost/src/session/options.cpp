@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "hostCommandTable.h"
 #include "modulePath.h"
 
 namespace cadhost {
@@ -115,6 +116,35 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& why) {
     }
     return true;
 }
+
+namespace {
+
+// The width of the paragraphs of the help that are made from tables.
+constexpr std::size_t kHelpWidth = 87;
+
+// The text broken into lines of at most the width at its blanks, the last without its line
+// end (a word longer than the width stands on a line of its own).
+std::string wrapped(const std::string& text, std::size_t width) {
+    std::string lines;
+    std::size_t lineStart = 0;
+    std::size_t word = 0;
+    while (word < text.size()) {
+        std::size_t blank = text.find(' ', word);
+        std::size_t wordEnd = blank == std::string::npos ? text.size() : blank;
+        if (wordEnd - lineStart > width && word > lineStart) {
+            lines.back() = '\n';
+            lineStart = word;
+        }
+        lines.append(text, word, wordEnd - word);
+        if (blank != std::string::npos) {
+            lines += ' ';
+        }
+        word = wordEnd + 1;
+    }
+    return lines;
+}
+
+}  // namespace
 
 // The parts of the help that differ by system: how a user types at cadhost, the terminal's
 // encoding, and the picker's front end.
@@ -229,12 +259,8 @@ Input lines:
                run as the next command line.
   ; ...        a comment; empty lines are skipped too.
 
-Commands of the host: NEW and OPEN NAME (open another drawing and make it current; it
-has LISP of its own, which starts with the start-up files), DRAWINGS (list the open
-drawings), SWITCH NAME (make another current), CLOSE (close the current drawing; with
-none open only LISP-free host commands run, until NEW or OPEN), SAVE and QSAVE, CONFIG,
-QUIT and EXIT, END, HELP (list the commands and functions), REGEN, REDRAW, LINE, PLINE,
-ARC, CIRCLE, ERASE, MOVE, ZOOM (drawing commands that end at once here). OPEN and SWITCH ask for the
+)" + wrapped(hostCommandsHelp(), kHelpWidth) +
+           R"( OPEN and SWITCH ask for the
 name when the line gives none; ^C on a line of a script there cancels the command, as
 Ctrl-C does at the terminal.
 

@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 
+#include "hostSystem.h"
 #include "inputFile.h"
 #include "interruption.h"
 #include "lispReader.h"
@@ -43,11 +44,6 @@ Session::Session(Console& console, LineSource& source, std::unique_ptr<TextConve
     catchInterruptions(!mSource.typed());
     sim::host::set_output_sink([this](const std::string& text) { mConsole.print(text); });
     if (mSource.typed()) {
-#if defined(_WIN32)
-        // A Windows console has no curses: the picker is the dialog, in the session's code
-        // page, owned by the console's window (the host's main window).
-        qam::picker::FrontEnd terminalPicker = qam::picker::dialog_front_end(mCodePage);
-#else
         // The picker shows and matches texts with the conversions of the command line.
         qam::picker::TerminalEncoding encoding;
         encoding.codePage = mCodePage;
@@ -61,31 +57,17 @@ Session::Session(Console& console, LineSource& source, std::unique_ptr<TextConve
                 return exact ? std::optional<std::string>(text) : std::nullopt;
             };
         }
-        qam::picker::FrontEnd terminalPicker = qam::picker::terminal_front_end(encoding);
-#endif
+        qam::picker::FrontEnd picker = terminalPicker(encoding);
         // What the session printed must be on the terminal before the picker covers it. The
         // text chosen goes to the input history, so that Up brings it back to edit.
         qam::picker::use_front_end(
-            [this, picker = std::move(terminalPicker)](const qam::picker::Request& request) {
+            [this, picker = std::move(picker)](const qam::picker::Request& request) {
                 mConsole.flush();
                 qam::picker::Request asked = request;
                 if (mLineFilter) {
                     asked.filter = *mLineFilter;
                 }
-#if defined(_WIN32)
-                // Ctrl-C at the console while the dialog is open cancels the pick, as Esc
-                // does, and nothing after it: the request ends with the dialog.
-                bool pending = interruptionRequested();
-                void (*waker)() = setInterruptionWaker(qam::picker::cancel_dialog);
                 qam::picker::Answer answer = picker(asked);
-                setInterruptionWaker(waker);
-                if (!pending && interruptionRequested()) {
-                    answer.chosen.reset();
-                    clearInterruption();
-                }
-#else
-                qam::picker::Answer answer = picker(asked);
-#endif
                 mSource.typedAhead(answer.typedAfter);
                 // Ctrl-R's text goes on the line, and into the input history once it runs
                 // as a typed line.

@@ -3,6 +3,8 @@
 // the terminal or console that a user types at, and where the program stands.
 #pragma once
 
+#include <qamPicker.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -37,6 +39,11 @@ bool inputIsTerminal();
 // console, which cadhost sets to it.
 std::string defaultTerminalEncoding();
 
+// The picker at the terminal that a user types at, for texts in the encoding's code page:
+// on POSIX the terminal front end, which shows and matches texts with the encoding's
+// conversions; on Windows, which has no curses, the dialog owned by the console's window
+// (the host's main window), which Ctrl-C at the console cancels as Esc does.
+qam::picker::FrontEnd terminalPicker(const qam::picker::TerminalEncoding& encoding);
 // Where cadhost keeps the input history of the terminal from one session to the next, as
 // shells do: CADHOST_HISTFILE when it is set (empty: nowhere), else the file
 // cadhost/history in the user's state folder ($XDG_STATE_HOME, else ~/.local/state) on

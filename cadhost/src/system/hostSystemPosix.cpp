@@ -76,6 +76,10 @@ std::string defaultHistoryFile() {
     return userHistoryFile();
 }
 
+qam::picker::FrontEnd terminalPicker(const qam::picker::TerminalEncoding& encoding) {
+    return qam::picker::terminal_front_end(encoding);
+}
+
 TerminalEncodingScope::TerminalEncodingScope(const std::string&) {}
 
 TerminalEncodingScope::~TerminalEncodingScope() = default;

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "hostSystem.h"
+#include "interruption.h"
 #include "windowsCodePage.h"
 
 namespace cadhost {
@@ -135,6 +136,23 @@ std::string defaultHistoryFile() {
         return asked;
     }
     return userHistoryFile();
+}
+
+qam::picker::FrontEnd terminalPicker(const qam::picker::TerminalEncoding& encoding) {
+    return [dialog = qam::picker::dialog_front_end(encoding.codePage)](
+               const qam::picker::Request& request) {
+        // Ctrl-C at the console while the dialog is open cancels the pick, as Esc does, and
+        // nothing after it: the request ends with the dialog.
+        bool pending = interruptionRequested();
+        void (*waker)() = setInterruptionWaker(qam::picker::cancel_dialog);
+        qam::picker::Answer answer = dialog(request);
+        setInterruptionWaker(waker);
+        if (!pending && interruptionRequested()) {
+            answer.chosen.reset();
+            clearInterruption();
+        }
+        return answer;
+    };
 }
 
 TerminalEncodingScope::TerminalEncodingScope(const std::string& encoding) {
