@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "cadhostTesting.h"
 
@@ -105,6 +106,25 @@ TEST(CodePageNameTest, NamesACodePageAsIconvDoes) {
     EXPECT_EQ(codePageEncoding(28605), "ISO-8859-15");
     EXPECT_EQ(codePageEncoding(20127), "ASCII");
     EXPECT_EQ(codePageEncoding(51949), "EUC-KR");
+    // iconv's SHIFT_JIS is not code page 932.
+    EXPECT_EQ(codePageEncoding(932), "CP932");
+}
+
+// The names of their own that name a code page, in any case; a name by number is none.
+TEST(CodePageNameTest, AnEncodingsOwnNameNamesItsCodePage) {
+    const std::pair<const char*, int> kNames[] = {
+        {"utf-8", 65001},   {"UTF8", 65001},   {"ANSI_X3.4-1968", 20127},
+        {"Shift_JIS", 932}, {"uhc", 949},      {"EUC-KR", 51949},
+        {"latin1", 28591},  {"EUC-JP", 20932}, {"CP949", 0},
+        {"ISO-8859-2", 0},  {"", 0},           {"UTF-9", 0},
+    };
+    for (const auto& [name, codePage] : kNames) {
+        EXPECT_EQ(namedCodePage(name), codePage) << name;
+    }
+    // The name that iconv gives a code page names it back.
+    for (int codePage : {65001, 20127, 51949, 20866, 21866, 54936, 1361, 10000, 20932}) {
+        EXPECT_EQ(namedCodePage(codePageEncoding(codePage)), codePage) << codePage;
+    }
 }
 
 TEST(CodePageNameTest, AnEncodingThatNoSystemKnowsIsRefused) {

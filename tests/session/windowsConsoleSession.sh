@@ -23,6 +23,19 @@ if [ -z "${DISPLAY:-}" ] || ! command -v xdotool >/dev/null 2>&1; then
     exit 77
 fi
 
+# The picker dialog whose title matches the pattern, its window in $dialog; false while
+# there is none.
+dialog_titled() {
+    dialog=$(xdotool search --name "$1" 2>/dev/null | head -1)
+    [ -n "$dialog" ]
+}
+no_dialog_titled() { ! xdotool search --name "$1" >/dev/null 2>&1; }
+circle_ran_twice() { [ "$(joined_screen | grep -c '^Command: CIRCLE$')" -ge 2 ]; }
+# The line typed last has been read: the console's cursor has left it for the next line.
+line_read() {
+    last_screen_line_is "$1" && [ "$(tmuxc display -p -t "${session:-session}" '#{cursor_x}')" = 0 ]
+}
+
 cp "$examples/startup.lsp" "$examples/commands.lsp" "$examples/ZUV_DCL.CFG" "$work/"
 # The input history file where cadhost.exe keeps it, in the Wine prefix's local application
 # data folder: removed first, so that the first session starts without one.
@@ -52,44 +65,20 @@ await_line '^"도면1"$' "a Korean text does not come back in the console's code
 # TO opens the dialog on the four texts; a filter typed there and Enter choose CIRCLE,
 # which runs again.
 type_line "TO"
-dialog=""
-for _ in $(seq 200); do
-    dialog=$(xdotool search --name '^History \(4 of 4\)' 2>/dev/null | head -1)
-    [ -n "$dialog" ] && break
-    sleep 0.1
-done
-[ -n "$dialog" ] || fail "no picker dialog with the four texts opens"
+await dialog_titled '^History \(4 of 4\)' || fail "no picker dialog with the four texts opens"
 xdotool windowfocus --sync "$dialog" 2>/dev/null
 xdotool type --delay 50 "cir"
-for _ in $(seq 100); do
-    xdotool search --name '^History \(1 of 4\)' >/dev/null 2>&1 && break
-    sleep 0.1
-done
+await dialog_titled '^History \(1 of 4\)'
 xdotool key Return
 # CIRCLE runs a second time, once the dialog is gone.
-for _ in $(seq 200); do
-    [ "$(joined_screen | grep -c '^Command: CIRCLE$')" -ge 2 ] && break
-    sleep 0.1
-done
-[ "$(joined_screen | grep -c '^Command: CIRCLE$')" -ge 2 ] ||
-    fail "the text chosen in the dialog does not run"
+await circle_ran_twice || fail "the text chosen in the dialog does not run"
 
 # Ctrl-C at the console while the dialog is open cancels the pick, as Esc does, and nothing
 # after it: the next line runs.
 type_line "TO"
-dialog=""
-for _ in $(seq 200); do
-    dialog=$(xdotool search --name '^History \(' 2>/dev/null | head -1)
-    [ -n "$dialog" ] && break
-    sleep 0.1
-done
-[ -n "$dialog" ] || fail "TO opens no picker dialog"
+await dialog_titled '^History \(' || fail "TO opens no picker dialog"
 tmuxc send-keys -t session C-c
-for _ in $(seq 200); do
-    xdotool search --name '^History \(' >/dev/null 2>&1 || break
-    sleep 0.1
-done
-xdotool search --name '^History \(' >/dev/null 2>&1 && fail "Ctrl-C does not cancel the picker dialog"
+await no_dialog_titled '^History \(' || fail "Ctrl-C does not cancel the picker dialog"
 type_line "(+ 4 5)"
 await_line '^9$' "the line after a dialog cancelled by Ctrl-C does not run"
 screen_has_line '^; error: Function cancelled$' && fail "Ctrl-C at the dialog cancels what follows"
@@ -98,13 +87,7 @@ screen_has_line '^; error: Function cancelled$' && fail "Ctrl-C at the dialog ca
 # chosen there comes back on the line unrun, and is edited before Enter runs it.
 tmuxc send-keys -t session -l -- 'strc'
 tmuxc send-keys -t session C-r
-dialog=""
-for _ in $(seq 200); do
-    dialog=$(xdotool search --name '^History \(1 of ' 2>/dev/null | head -1)
-    [ -n "$dialog" ] && break
-    sleep 0.1
-done
-[ -n "$dialog" ] || fail "Ctrl-R opens no picker dialog filtered by the line"
+await dialog_titled '^History \(1 of ' || fail "Ctrl-R opens no picker dialog filtered by the line"
 xdotool windowfocus --sync "$dialog" 2>/dev/null
 xdotool key Return
 await_line '^Command: \(strcat "도면" "1"\)$' "Ctrl-R does not put the chosen text on the line"
@@ -132,19 +115,10 @@ await_line '^Open drawings: Drawing1 \(current\)$' "Tab does not complete a comm
 # RE: the text chosen in the dialog is on the line at Up, to be edited, and the edited text
 # runs.
 type_line "RE"
-dialog=""
-for _ in $(seq 200); do
-    dialog=$(xdotool search --name '^History \(' 2>/dev/null | head -1)
-    [ -n "$dialog" ] && break
-    sleep 0.1
-done
-[ -n "$dialog" ] || fail "RE opens no picker dialog"
+await dialog_titled '^History \(' || fail "RE opens no picker dialog"
 xdotool windowfocus --sync "$dialog" 2>/dev/null
 xdotool type --delay 50 "radius"
-for _ in $(seq 100); do
-    xdotool search --name '^History \(1 of ' >/dev/null 2>&1 && break
-    sleep 0.1
-done
+await dialog_titled '^History \(1 of '
 xdotool key Return
 await_line '^Edited text \(Up to edit it, Enter keeps it\): *$' "RE does not ask for the edited text"
 tmuxc send-keys -t session Up
@@ -157,7 +131,7 @@ await_line '^30$' "the edited text does not run"
 
 # Ctrl-C cancels a LISP expression that would never end, and the session goes on.
 type_line "(while T)"
-sleep 1
+await line_read 'Command: (while T)' || fail "the endless expression is not read"
 tmuxc send-keys -t session C-c
 await_line '^; error: Function cancelled$' "Ctrl-C does not cancel a running expression"
 type_line "(+ 1 2)"

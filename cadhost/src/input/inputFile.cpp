@@ -48,6 +48,16 @@ std::FILE* openInputFile(const std::string& path, std::string& why) {
     return file;
 }
 
+bool readToEnd(std::FILE* file, std::string& text) {
+    text.clear();
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        text.append(buffer, got);
+    }
+    return std::ferror(file) == 0;
+}
+
 bool readInputFile(const std::string& path, std::string& text, std::string& why) {
     // Examined before it is opened, since opening a FIFO waits for a writer.
     if (unsigned mode = 0; fileMode(path, mode) && !S_ISREG(mode) && !S_ISDIR(mode)) {
@@ -64,13 +74,7 @@ bool readInputFile(const std::string& path, std::string& text, std::string& why)
         why = notRegular(path, status.st_mode);
         return false;
     }
-    text.clear();
-    char buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, got);
-    }
-    bool failed = std::ferror(file) != 0;
+    bool failed = !readToEnd(file, text);
     int error = errno;
     std::fclose(file);
     if (failed) {

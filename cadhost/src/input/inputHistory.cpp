@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "hostSystem.h"
+#include "inputFile.h"
 
 namespace cadhost {
 namespace {
@@ -30,15 +31,7 @@ std::string notRegular(fs::file_type type) {
 // The whole of an open file, from its start; false when a read fails.
 bool readAll(std::FILE* file, std::string& text) {
     text.clear();
-    if (std::fseek(file, 0, SEEK_SET) != 0) {
-        return false;
-    }
-    char buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, got);
-    }
-    return std::ferror(file) == 0;
+    return std::fseek(file, 0, SEEK_SET) == 0 && readToEnd(file, text);
 }
 
 // The lines worth keeping: no empty line, and no line equal to the one before it.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "inputFile.h"
 #include "inputHistory.h"
 
 namespace cadhost::historyfile {
@@ -138,12 +139,7 @@ bool replace(std::FILE* file, const std::filesystem::path& temporary, const std:
         return false;
     }
     std::string text;
-    char buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, source)) > 0) {
-        text.append(buffer, got);
-    }
-    bool read = std::ferror(source) == 0;
+    bool read = readToEnd(source, text);
     std::fclose(source);
     if (!read) {
         error.assign(EIO, std::generic_category());

@@ -184,18 +184,58 @@ std::string TextConverter::firstInvalidByte(const std::string& text) {
     return name;
 }
 
+namespace {
+
+// The Windows code pages that have names of their own beside "CPnnn", by those names (in
+// capitals): each names its code page when it names an encoding (namedCodePage), and the
+// one marked iconv's is what codePageEncoding gives the code page. A code page with none
+// marked is "CPnnn" to iconv (932: iconv's SHIFT_JIS is not 932), or "ISO-8859-n".
+struct CodePageName {
+    int codePage;
+    const char* name;
+    bool iconvName;  // the name iconv knows the code page by
+};
+constexpr CodePageName kCodePageNames[] = {
+    {65001, "UTF-8", true},
+    {65001, "UTF8", false},
+    {20127, "ASCII", true},
+    {20127, "US-ASCII", false},
+    {20127, "ANSI_X3.4-1968", false},
+    {932, "SHIFT_JIS", false},
+    {932, "SJIS", false},
+    {932, "CSSHIFTJIS", false},
+    {932, "MS932", false},
+    {932, "WINDOWS-31J", false},
+    {51949, "EUC-KR", true},
+    {949, "UHC", false},
+    {936, "GBK", false},
+    {950, "BIG5", false},
+    {20866, "KOI8-R", true},
+    {21866, "KOI8-U", true},
+    {54936, "GB18030", true},
+    {1361, "JOHAB", true},
+    {10000, "MAC", true},
+    {28591, "ISO-8859-1", false},
+    {28591, "LATIN1", false},
+    {28591, "L1", false},
+    {20932, "EUC-JP", true},
+};
+
+}  // namespace
+
+int namedCodePage(const std::string& name) {
+    std::string upper = cadhost::upper(name);
+    for (const CodePageName& named : kCodePageNames) {
+        if (upper == named.name) {
+            return named.codePage;
+        }
+    }
+    return 0;
+}
+
 std::string codePageEncoding(int codePage) {
-    struct Named {
-        int codePage;
-        const char* name;
-    };
-    static const Named kNames[] = {
-        {65001, "UTF-8"},   {20127, "ASCII"},  {51949, "EUC-KR"},
-        {20866, "KOI8-R"},  {21866, "KOI8-U"}, {20932, "EUC-JP"},
-        {54936, "GB18030"}, {1361, "JOHAB"},   {10000, "MAC"},
-    };
-    for (const Named& named : kNames) {
-        if (named.codePage == codePage) {
+    for (const CodePageName& named : kCodePageNames) {
+        if (named.codePage == codePage && named.iconvName) {
             return named.name;
         }
     }

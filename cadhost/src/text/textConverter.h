@@ -51,5 +51,9 @@ class TextConverter {
 // The name of a Windows code page, as iconv names it: "CP949" for 949, "UTF-8" for 65001,
 // "ISO-8859-1" for 28591.
 std::string codePageEncoding(int codePage);
+// The Windows code page that an encoding's own name names, in any case: 65001 for "UTF-8",
+// 932 for "SHIFT_JIS", 28591 for "LATIN1"; 0 for a name that is none of them ("CP949",
+// "ISO-8859-2" name theirs by number).
+int namedCodePage(const std::string& name);
 
 }  // namespace cadhost

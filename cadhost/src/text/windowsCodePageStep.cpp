@@ -255,41 +255,10 @@ class CodePageStep : public EncodingStep {
 }  // namespace
 
 unsigned windowsCodePageOf(const std::string& name) {
-    std::string upper = cadhost::upper(name);
-    struct Named {
-        const char* name;
-        UINT codePage;
-    };
-    static const Named kNames[] = {
-        {"UTF-8", CP_UTF8},
-        {"UTF8", CP_UTF8},
-        {"ASCII", 20127},
-        {"US-ASCII", 20127},
-        {"ANSI_X3.4-1968", 20127},
-        {"SHIFT_JIS", 932},
-        {"SJIS", 932},
-        {"CSSHIFTJIS", 932},
-        {"MS932", 932},
-        {"WINDOWS-31J", 932},
-        {"EUC-KR", 51949},
-        {"UHC", 949},
-        {"GBK", 936},
-        {"BIG5", 950},
-        {"KOI8-R", 20866},
-        {"KOI8-U", 21866},
-        {"GB18030", 54936},
-        {"JOHAB", 1361},
-        {"MAC", 10000},
-        {"ISO-8859-1", 28591},
-        {"LATIN1", 28591},
-        {"L1", 28591},
-        {"EUC-JP", 20932},
-    };
-    for (const Named& named : kNames) {
-        if (upper == named.name) {
-            return named.codePage;
-        }
+    if (int named = namedCodePage(name); named != 0) {
+        return static_cast<UINT>(named);
     }
+    std::string upper = cadhost::upper(name);
     std::string number;
     for (const char* prefix : {"CP", "WINDOWS-", "IBM", ""}) {
         std::string start = prefix;
