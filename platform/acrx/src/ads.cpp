@@ -191,7 +191,7 @@ LispResult lispResult() {
 
 HWND hostWindow() {
     HWND given = state().mainWindow;
-    return given != nullptr ? given : reinterpret_cast<HWND>(&host_runtime::gMainWindow);
+    return given != nullptr ? given : reinterpret_cast<HWND>(&gMainWindow);
 }
 
 std::string quoted(const std::string& text) {

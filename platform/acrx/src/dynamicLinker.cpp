@@ -292,12 +292,12 @@ int sendMessage(Application& application, int msg) {
     state().currentApplication = &application;
     int answer = application.entryPoint(msg, &application);
     state().currentApplication = outer;
-    if (host_runtime::tracing()) {
+    if (tracing()) {
         std::string line = messageName(msg) + " to " + application.name;
         if (msg == AcRx::kLoadDwgMsg || msg == AcRx::kUnloadDwgMsg || msg == AcRx::kSaveMsg) {
             line += " in " + current_drawing();
         }
-        host_runtime::trace(line + ": " + answerName(answer));
+        trace(line + ": " + answerName(answer));
     }
     return answer;
 }

@@ -56,10 +56,10 @@ namespace host_runtime {
 
 void resetSession() {
     unloadAllApplications();
-    host_runtime::HostState& s = state();
-    host_runtime::dropAllServices();
+    HostState& s = state();
+    dropAllServices();
     s.dependencies.clear();
-    host_runtime::installServices();
+    installServices();
     s.currentApplication = nullptr;
     s.drawings.clear();
     s.currentDrawing = nullptr;
@@ -72,7 +72,7 @@ void resetSession() {
     s.reactors.clear();
     s.commands.clear();
     s.mainWindow = nullptr;
-    host_runtime::openFirstDrawing();
+    openFirstDrawing();
 }
 
 }  // namespace host_runtime

@@ -36,7 +36,7 @@ void dropServices(Application* owner) {
         if (service.owner != owner) {
             continue;
         }
-        if (host_runtime::lookup(*state().serviceDictionary, service.name) == service.object) {
+        if (lookup(*state().serviceDictionary, service.name) == service.object) {
             state().serviceDictionary->remove(service.name.c_str());
         }
         if (service.object->dependencyCount() > 0) {
@@ -177,7 +177,7 @@ int liveServices() {
 
 int serviceDependencies(const std::string& name) {
     acrxSysRegistry();
-    AcRxObject* object = host_runtime::lookup(*state().serviceDictionary, name);
+    AcRxObject* object = lookup(*state().serviceDictionary, name);
     return object != nullptr ? static_cast<AcRxService*>(object)->dependencyCount() : -1;
 }
 
