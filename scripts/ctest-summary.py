@@ -83,6 +83,8 @@ def main():
         print("%s %-*s %s" % (mark, width, program, ", ".join(parts)))
     for name, program, output in failed:
         print("\n---- failed: %s (%s)" % (name, program))
+        if not output:
+            output = "(no output: the test's process ended before it wrote any)"
         sys.stdout.write(output if output.endswith("\n") else output + "\n")
 
     total = collections.Counter()
