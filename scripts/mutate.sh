@@ -109,11 +109,11 @@ filter-double-byte-end|FILTER|if (at + 1 < text.size() && isDoubleByte(codePage,
 filter-949-trail-bound|FILTER|(within(trail, 0x41, 0x5A) || within(trail, 0x61, 0x7A) || ==> (within(trail, 0x41, 0x59) || within(trail, 0x61, 0x7A) ||
 filter-highlight-unsorted|FILTER|        std::sort(all.begin(), all.end()); ==>
 stop-editor-kept|module/history/startupShutdown.cpp|    gRecorderEditor = nullptr;\n    if (gRecorder != nullptr) { ==>     if (gRecorder != nullptr) {
-lisp-will-start-unsent|platform/acrx/src/commandLine.cpp|    detail::fireLispWillStart(firstLine.c_str()); ==>
-command-will-start-unsent|platform/acrx/src/commandLine.cpp|    detail::fireCommandWillStart(name.c_str()); ==>
+lisp-will-start-unsent|platform/acrx/src/commandLine.cpp|    host_runtime::fireLispWillStart(firstLine.c_str()); ==>
+command-will-start-unsent|platform/acrx/src/commandLine.cpp|    host_runtime::fireCommandWillStart(name.c_str()); ==>
 lisp-cancel-as-ended|platform/acrx/src/commandLine.cpp|if (end == LispEnd::kCancelled) { ==> if (end != LispEnd::kCancelled) {
 lisp-throw-unnoticed|platform/acrx/src/commandLine.cpp|    } catch (...) {\n        lispCancelled();\n        throw; ==>     } catch (...) {\n        throw;
-unknown-command-unnoticed|platform/acrx/src/commandLine.cpp|        notify("unknownCommand(" + quote(name) + ")", &AcEditorReactor::unknownCommand,\n               name.c_str()); ==>
+unknown-command-unnoticed|platform/acrx/src/commandLine.cpp|        notify("unknownCommand(" + host_runtime::quoted(name) + ")",\n               &AcEditorReactor::unknownCommand, name.c_str()); ==>
 command-cancel-as-failure|platform/acrx/src/commandLine.cpp|        case CommandEnd::kCancelled:\n            notify("commandCancelled(" ==>         case CommandEnd::kCancelled:\n            notify("commandFailed("
 interrupt-unrequested|cadhost/src/system/interruption.cpp|void onInterrupt(int) {\n    requestInterruption(); ==> void onInterrupt(int) {
 interrupt-restart-inverted|cadhost/src/system/interruption.cpp|action.sa_flags = readsGoOn ? SA_RESTART : 0; ==> action.sa_flags = readsGoOn ? 0 : SA_RESTART;

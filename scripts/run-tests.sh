@@ -5,6 +5,10 @@
 # "windows" builds the 32-bit Windows binaries with their unit and lifecycle tests (preset
 # windows-test) and runs them under Wine on a virtual display (Xvfb), warnings fatal under
 # CI.
+#
+# It prints a line for each test program and the whole output of each test that failed
+# (scripts/ctest-summary.py); CTest's own output is in build/PRESET/Testing/ctest.log. The
+# status is CTest's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,7 +22,7 @@ if [ "$preset" != windows ]; then
   bash scripts/install-deps.sh
   cmake --preset "$preset"
   cmake --build --preset "$preset"
-  ctest --preset "$preset"
+  python3 scripts/ctest-summary.py "$preset" "build/$preset"
   exit 0
 fi
 
@@ -51,6 +55,6 @@ wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f \
 wineserver -k
 wineserver -w
 start_wine
-ctest --preset "$preset"
+python3 scripts/ctest-summary.py "$preset" "build/$preset"
 # Each test program alone, shuffled and repeated, as CTest (one test per process) cannot.
 bash scripts/run-test-binaries.sh "build/$preset" 3

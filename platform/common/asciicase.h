@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace sim::ascii {
+namespace ascii {
 
 constexpr char to_upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -44,4 +44,4 @@ constexpr bool equal_ignoring_case(std::string_view a, std::string_view b) {
     return true;
 }
 
-}  // namespace sim::ascii
+}  // namespace ascii

@@ -9,14 +9,11 @@
 #include <vector>
 
 #include "lispValue.h"
+#include "tableCases.h"
 
 namespace cadhost::testing {
 
-// A table case's label, as the name of its test.
-template <typename Case>
-std::string labelOf(const ::testing::TestParamInfo<Case>& test) {
-    return test.param.label;
-}
+using table_cases::labelOf;
 
 // A step of a table case's program: its first word, and the text after the space that ends
 // it.

@@ -75,6 +75,7 @@ TEST_P(ConsoleLayoutTest, WritesTheLinesOfTheSession) {
     EXPECT_EQ(written(GetParam().steps), GetParam().written);
 }
 
+using table_cases::operator<<;  // each case printed as its label
 INSTANTIATE_TEST_SUITE_P(Console, ConsoleLayoutTest, ::testing::ValuesIn(kLayoutCases),
                          labelOf<LayoutCase>);
 

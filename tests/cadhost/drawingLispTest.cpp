@@ -105,6 +105,7 @@ const DrawingLispCase kCases[] = {
     {"KnownAsSpelled", {"follow a", "close a", "follow A", "known"}, {"known:a A"}},
 };
 
+using table_cases::operator<<;  // each case printed as its label
 INSTANTIATE_TEST_SUITE_P(Steps, DrawingLispTest, ::testing::ValuesIn(kCases),
                          labelOf<DrawingLispCase>);
 

@@ -114,6 +114,7 @@ const CommandCase kCommands[] = {
      CommandEnd::kCancelled},
 };
 
+using table_cases::operator<<;  // each case printed as its label
 INSTANTIATE_TEST_SUITE_P(Commands, HostCommandTableTest, ::testing::ValuesIn(kCommands),
                          labelOf<CommandCase>);
 

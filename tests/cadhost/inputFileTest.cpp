@@ -16,6 +16,7 @@
 #include <future>
 
 #include "platformFixture.h"
+#include "tableCases.h"
 
 namespace cadhost {
 namespace {
@@ -77,12 +78,13 @@ TEST_P(RefusedFiles, AreNotReadAndSaySo) {
     expectRefused(GetParam());
 }
 
+using table_cases::operator<<;  // each case printed as its label
 INSTANTIATE_TEST_SUITE_P(
     Kinds, RefusedFiles,
     ::testing::Values(Refused{"AFolder", ".", "cannot read .: Is a directory"},
                       Refused{"NoFile", "missing.lsp",
                               "cannot read missing.lsp: No such file or directory"}),
-    [](const ::testing::TestParamInfo<Refused>& test) { return std::string(test.param.label); });
+    table_cases::labelOf<Refused>);
 
 #if !defined(_WIN32)
 class RefusedSpecialFiles : public RefusedFiles {
@@ -105,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "cannot read null.lsp: it is a device, not a regular file"},
                       Refused{"ADevice", "/dev/null",
                               "cannot read /dev/null: it is a device, not a regular file"}),
-    [](const ::testing::TestParamInfo<Refused>& test) { return std::string(test.param.label); });
+    table_cases::labelOf<Refused>);
 #endif
 
 }  // namespace

@@ -56,6 +56,7 @@ TEST_P(WrongOptionsTest, SayWhatIsWrong) {
     EXPECT_EQ(why, GetParam().why);
 }
 
+using table_cases::operator<<;  // each case printed as its label
 INSTANTIATE_TEST_SUITE_P(Options, WrongOptionsTest, ::testing::ValuesIn(kWrongCases),
                          labelOf<WrongCase>);
 

@@ -80,6 +80,7 @@ TEST_P(PickerAnswerTest, ReadsTheLineAndChoosesFromTheList) {
     EXPECT_EQ(why, c.why);
 }
 
+using table_cases::operator<<;  // each case printed as its label
 INSTANTIATE_TEST_SUITE_P(PickerAnswers, PickerAnswerTest, ::testing::ValuesIn(kAnswerCases),
                          labelOf<AnswerCase>);
 

@@ -96,6 +96,7 @@ TEST_P(ConversionTest, ConvertsAsEverySystemDoes) {
     EXPECT_EQ(exact, test.exact);
 }
 
+using table_cases::operator<<;  // each case printed as its label
 INSTANTIATE_TEST_SUITE_P(TextConverter, ConversionTest, ::testing::ValuesIn(kConversionCases),
                          labelOf<ConversionCase>);
 

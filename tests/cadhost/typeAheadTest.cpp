@@ -140,6 +140,7 @@ const TypeAheadCase kCases[] = {
      {"place:fed:LINE", "place:LINE", "place:fed:LINE"}},
 };
 
+using table_cases::operator<<;  // each case printed as its label
 INSTANTIATE_TEST_SUITE_P(Frames, TypeAheadTest, ::testing::ValuesIn(kCases),
                          labelOf<TypeAheadCase>);
 

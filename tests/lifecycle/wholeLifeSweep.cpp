@@ -59,7 +59,7 @@ std::vector<Recording> lifeRecordings() {
             auto command = std::find_if(texts.rbegin(), texts.rend(), [](const Recording& r) {
                 return r.text.rfind("CMD", 0) == 0;
             });
-            texts.push_back({false, sim::ascii::lower(command->text)});
+            texts.push_back({false, ascii::lower(command->text)});
         } else {
             texts.push_back({false, "CMD" + std::to_string(i)});
         }

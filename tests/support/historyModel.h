@@ -11,8 +11,8 @@
 
 // The two texts the history never records, compared without regard to letter case.
 inline bool excludedFromHistory(const std::string& text) {
-    return sim::ascii::equal_ignoring_case(text, "(TORVEL)") ||
-           sim::ascii::equal_ignoring_case(text, "(C:TO)");
+    return ascii::equal_ignoring_case(text, "(TORVEL)") ||
+           ascii::equal_ignoring_case(text, "(C:TO)");
 }
 
 // Distinct texts, most recent first, at most `capacity`; an excluded text changes nothing.

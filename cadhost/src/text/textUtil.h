@@ -11,9 +11,9 @@ namespace cadhost {
 
 // Letter case is the platform's ASCII case, whatever the locale: cadhost compares and
 // spells names as the host run time does, and never changes a byte of a code page 949 text.
-using sim::ascii::equal_ignoring_case;
-using sim::ascii::lower;
-using sim::ascii::upper;
+using ascii::equal_ignoring_case;
+using ascii::lower;
+using ascii::upper;
 
 // Whether the text begins with the prefix but for the case of ASCII letters.
 inline bool startsWithIgnoringCase(const std::string& text, const std::string& prefix) {

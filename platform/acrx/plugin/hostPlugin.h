@@ -29,11 +29,11 @@ struct HostInternals {
     // Brings the host back to a fresh session: every application unloaded, the services in
     // the registry as the host put them there, one drawing open, no definitions, commands,
     // reactors or sinks.
-    void (*reset)();
+    void (*resetSession)();
     // Unloads every application, the last loaded first, whatever keeps one loaded otherwise.
     void (*unloadAllApplications)();
     int (*sendMessage)(sim::host::Application& application, int msg);
-    std::vector<AcEditorReactor*> (*reactors)();
+    std::vector<AcEditorReactor*> (*editorReactors)();
     int (*serviceDependencies)(const std::string& name);
     int (*liveServices)();
     // The host's dictionaries, whose lookups through these are not logged.
@@ -41,9 +41,9 @@ struct HostInternals {
     AcRxDictionary* (*classDictionary)();
     sim::host::LispResult (*lispResult)();
     void (*setFunctionCode)(int code);
-    HWND (*mainWindow)();
+    HWND (*hostWindow)();
     // A text as a log line writes it.
-    std::string (*quote)(const std::string& text);
+    std::string (*quoted)(const std::string& text);
 };
 
 // The plug-in's entry: it keeps the host's offer and gives its hooks.

@@ -9,7 +9,7 @@
 
 #include "hostState.h"
 
-namespace sim::host::detail {
+namespace host_runtime {
 
 namespace {
 
@@ -20,55 +20,52 @@ void setResult(LispResult::Kind kind, std::string text = {}, int value = 0) {
 char gMainWindow;
 
 }  // namespace
-}  // namespace sim::host::detail
+}  // namespace host_runtime
 
-using sim::host::quote;
-using sim::host::detail::state;
+using host_runtime::quoted;
+using host_runtime::state;
 
 extern "C" {
 
 int acedDefun(const char* name, int funcNumber) {
-    SIM_LOG_CALL("acedDefun(" + quote(name) + ", " + std::to_string(funcNumber) + ")");
+    SIM_LOG_CALL("acedDefun(" + quoted(name) + ", " + std::to_string(funcNumber) + ")");
     auto& s = state();
-    if (const auto* hooks = sim::host::detail::plugin(); hooks && hooks->refuseDefun(name)) {
+    if (const auto* hooks = host_runtime::plugin(); hooks && hooks->refuseDefun(name)) {
         return RTERROR;
     }
     // LISP lives in a drawing: with none open there is nowhere to define a function.
-    std::vector<sim::host::LispDefinition>* definitions = sim::host::detail::currentDefinitions();
+    std::vector<sim::host::LispDefinition>* definitions = host_runtime::currentDefinitions();
     if (definitions == nullptr) {
         return RTERROR;
     }
-    std::string key = sim::host::detail::upper(name);
-    definitions->erase(
-        std::remove_if(definitions->begin(), definitions->end(),
-                       [&](auto& d) { return sim::host::detail::upper(d.name) == key; }),
-        definitions->end());
+    std::string key = host_runtime::upper(name);
+    definitions->erase(std::remove_if(definitions->begin(), definitions->end(),
+                                      [&](auto& d) { return host_runtime::upper(d.name) == key; }),
+                       definitions->end());
     definitions->push_back(sim::host::LispDefinition{name, funcNumber, s.currentApplication});
     return RTNORM;
 }
 
 int acedUndef(const char* name, int funcNumber) {
-    SIM_LOG_CALL("acedUndef(" + quote(name) + ", " + std::to_string(funcNumber) + ")");
-    std::vector<sim::host::LispDefinition>* definitions = sim::host::detail::currentDefinitions();
+    SIM_LOG_CALL("acedUndef(" + quoted(name) + ", " + std::to_string(funcNumber) + ")");
+    std::vector<sim::host::LispDefinition>* definitions = host_runtime::currentDefinitions();
     if (definitions == nullptr) {
         return RTERROR;
     }
-    std::string key = sim::host::detail::upper(name);
+    std::string key = host_runtime::upper(name);
     auto before = definitions->size();
-    definitions->erase(std::remove_if(definitions->begin(), definitions->end(),
-                                      [&](auto& d) {
-                                          return sim::host::detail::upper(d.name) == key &&
-                                                 d.code == funcNumber;
-                                      }),
-                       definitions->end());
+    definitions->erase(
+        std::remove_if(
+            definitions->begin(), definitions->end(),
+            [&](auto& d) { return host_runtime::upper(d.name) == key && d.code == funcNumber; }),
+        definitions->end());
     return definitions->size() != before ? RTNORM : RTERROR;
 }
 
 int acedRegFunc(int (*function)(), int funcNumber) {
     SIM_LOG_CALL("acedRegFunc(" + simplugin::object_name(reinterpret_cast<const void*>(function)) +
                  ", " + std::to_string(funcNumber) + ")");
-    if (const auto* hooks = sim::host::detail::plugin();
-        hooks && hooks->refuseRegFunc(funcNumber)) {
+    if (const auto* hooks = host_runtime::plugin(); hooks && hooks->refuseRegFunc(funcNumber)) {
         return RTERROR;
     }
     state().externalFunctions[funcNumber] = function;
@@ -81,26 +78,26 @@ int acedGetFunCode() {
 }
 
 int acedRetStr(const char* text) {
-    SIM_LOG_CALL("acedRetStr(" + quote(text) + ")");
-    sim::host::detail::setResult(sim::host::LispResult::kString, text);
+    SIM_LOG_CALL("acedRetStr(" + quoted(text) + ")");
+    host_runtime::setResult(sim::host::LispResult::kString, text);
     return RTNORM;
 }
 
 int acedRetNil() {
     SIM_LOG_CALL("acedRetNil()");
-    sim::host::detail::setResult(sim::host::LispResult::kNil);
+    host_runtime::setResult(sim::host::LispResult::kNil);
     return RTNORM;
 }
 
 int acedRetVoid() {
     SIM_LOG_CALL("acedRetVoid()");
-    sim::host::detail::setResult(sim::host::LispResult::kVoid);
+    host_runtime::setResult(sim::host::LispResult::kVoid);
     return RTNORM;
 }
 
 int acedRetInt(int value) {
     SIM_LOG_CALL("acedRetInt(" + std::to_string(value) + ")");
-    sim::host::detail::setResult(sim::host::LispResult::kInt, {}, value);
+    host_runtime::setResult(sim::host::LispResult::kInt, {}, value);
     return RTNORM;
 }
 
@@ -116,27 +113,27 @@ int acutPrintf(const char* format, ...) {
         std::vsnprintf(text.data(), text.size() + 1, format, again);
     }
     va_end(again);
-    SIM_LOG_CALL("acutPrintf(" + quote(text) + ")");
-    sim::host::detail::print(text);
+    SIM_LOG_CALL("acutPrintf(" + quoted(text) + ")");
+    host_runtime::print(text);
     return length;
 }
 
 int acedPrompt(const char* text) {
-    SIM_LOG_CALL("acedPrompt(" + quote(text) + ")");
-    sim::host::detail::print(text);
+    SIM_LOG_CALL("acedPrompt(" + quoted(text) + ")");
+    host_runtime::print(text);
     return RTNORM;
 }
 
 HWND adsw_acadMainWnd() {
     SIM_LOG_CALL("adsw_acadMainWnd()");
-    return sim::host::main_window();
+    return host_runtime::hostWindow();
 }
 
 }  // extern "C"
 
 void InitAcUiDLL() {
     SIM_LOG_CALL("InitAcUiDLL()");
-    if (const auto* hooks = sim::host::detail::plugin(); hooks != nullptr) {
+    if (const auto* hooks = host_runtime::plugin(); hooks != nullptr) {
         hooks->uiInitialised();
     }
 }
@@ -144,13 +141,13 @@ void InitAcUiDLL() {
 namespace sim::host {
 
 const LispDefinition* find_lisp_definition(const std::string& name) {
-    std::vector<LispDefinition>* definitions = detail::currentDefinitions();
+    std::vector<LispDefinition>* definitions = host_runtime::currentDefinitions();
     if (definitions == nullptr) {
         return nullptr;
     }
-    std::string key = detail::upper(name);
+    std::string key = host_runtime::upper(name);
     for (const LispDefinition& definition : *definitions) {
-        if (detail::upper(definition.name) == key) {
+        if (host_runtime::upper(definition.name) == key) {
             return &definition;
         }
     }
@@ -158,7 +155,7 @@ const LispDefinition* find_lisp_definition(const std::string& name) {
 }
 
 std::vector<LispDefinition> lisp_definitions() {
-    std::vector<LispDefinition>* definitions = detail::currentDefinitions();
+    std::vector<LispDefinition>* definitions = host_runtime::currentDefinitions();
     return definitions != nullptr ? *definitions : std::vector<LispDefinition>();
 }
 
@@ -167,30 +164,37 @@ LispResult invoke_lisp_function(const LispDefinition& definition) {
     state().functionCode = called.code;
     state().result = LispResult{};
     if (called.application != nullptr) {
-        send_message(*called.application, AcRx::kInvkSubrMsg);
+        host_runtime::sendMessage(*called.application, AcRx::kInvkSubrMsg);
     }
     return state().result;
 }
 
-void set_function_code(int code) {
-    state().functionCode = code;
-}
-LispResult lisp_result() {
-    return state().result;
-}
 void set_output_sink(std::function<void(const std::string&)> sink) {
     state().sink = std::move(sink);
 }
 
-HWND main_window() {
-    HWND given = state().mainWindow;
-    return given != nullptr ? given : reinterpret_cast<HWND>(&detail::gMainWindow);
-}
 void set_main_window(HWND window) {
     state().mainWindow = window;
 }
 
-std::string quote(const std::string& text) {
+}  // namespace sim::host
+
+namespace host_runtime {
+
+void setFunctionCode(int code) {
+    state().functionCode = code;
+}
+
+LispResult lispResult() {
+    return state().result;
+}
+
+HWND hostWindow() {
+    HWND given = state().mainWindow;
+    return given != nullptr ? given : reinterpret_cast<HWND>(&gMainWindow);
+}
+
+std::string quoted(const std::string& text) {
     std::string result = "\"";
     for (unsigned char c : text) {
         if (c == '\n') {
@@ -209,4 +213,4 @@ std::string quote(const std::string& text) {
     return result + "\"";
 }
 
-}  // namespace sim::host
+}  // namespace host_runtime

@@ -5,22 +5,22 @@
 namespace sim::host {
 namespace {
 
-using detail::notify;
+using host_runtime::notify;
 
 void commandEnded(const std::string& name, CommandEnd end) {
     switch (end) {
         case CommandEnd::kEnded:
-            notify("commandEnded(" + quote(name) + ")", &AcEditorReactor::commandEnded,
-                   name.c_str());
+            notify("commandEnded(" + host_runtime::quoted(name) + ")",
+                   &AcEditorReactor::commandEnded, name.c_str());
             break;
         case CommandEnd::kCancelled:
-            notify("commandCancelled(" + quote(name) + ")", &AcEditorReactor::commandCancelled,
-                   name.c_str());
+            notify("commandCancelled(" + host_runtime::quoted(name) + ")",
+                   &AcEditorReactor::commandCancelled, name.c_str());
             break;
         case CommandEnd::kFailed:
         case CommandEnd::kUnknown:
-            notify("commandFailed(" + quote(name) + ")", &AcEditorReactor::commandFailed,
-                   name.c_str());
+            notify("commandFailed(" + host_runtime::quoted(name) + ")",
+                   &AcEditorReactor::commandFailed, name.c_str());
             break;
     }
 }
@@ -32,7 +32,7 @@ void lispCancelled() {
 }  // namespace
 
 CommandEnd run_host_command(const std::string& name, const HostCommand& command) {
-    detail::fireCommandWillStart(name.c_str());
+    host_runtime::fireCommandWillStart(name.c_str());
     CommandEnd end = CommandEnd::kEnded;
     try {
         if (command) {
@@ -53,8 +53,8 @@ CommandEnd run_host_command(const std::string& name, const HostCommand& command)
 CommandEnd run_command(const std::string& name) {
     const Command* found = find_command(name);
     if (found == nullptr) {
-        notify("unknownCommand(" + quote(name) + ")", &AcEditorReactor::unknownCommand,
-               name.c_str());
+        notify("unknownCommand(" + host_runtime::quoted(name) + ")",
+               &AcEditorReactor::unknownCommand, name.c_str());
         return CommandEnd::kUnknown;
     }
     Command command = *found;  // the command may change the command stack
@@ -67,7 +67,7 @@ CommandEnd run_command(const std::string& name) {
 }
 
 LispEnd run_lisp_line(const std::string& firstLine, const LispEvaluation& evaluate) {
-    detail::fireLispWillStart(firstLine.c_str());
+    host_runtime::fireLispWillStart(firstLine.c_str());
     LispEnd end = LispEnd::kEnded;
     try {
         if (evaluate) {

@@ -3,7 +3,7 @@
 
 #include "hostState.h"
 
-namespace sim::host::detail {
+namespace host_runtime {
 namespace {
 
 class CommandStack : public AcEdCommandStack {
@@ -12,8 +12,8 @@ class CommandStack : public AcEdCommandStack {
     Acad::ErrorStatus addCommand(const char* group, const char* globalName, const char* localName,
                                  int flags, AcRxFunctionPtr function, AcEdUIContext*, int fcode,
                                  HINSTANCE, AcEdCommand**) override {
-        SIM_LOG_CALL("addCommand(" + quote(group) + ", " + quote(globalName) + ", " +
-                     quote(localName) + ", " + std::to_string(flags) + ", " +
+        SIM_LOG_CALL("addCommand(" + quoted(group) + ", " + quoted(globalName) + ", " +
+                     quoted(localName) + ", " + std::to_string(flags) + ", " +
                      simplugin::object_name(reinterpret_cast<const void*>(function)) + ", " +
                      std::to_string(fcode) + ")");
         if (sim::host::find_command(globalName) != nullptr) {
@@ -23,7 +23,7 @@ class CommandStack : public AcEdCommandStack {
         return Acad::eOk;
     }
     Acad::ErrorStatus removeGroup(const char* group) override {
-        SIM_LOG_CALL("removeGroup(" + quote(group) + ")");
+        SIM_LOG_CALL("removeGroup(" + quoted(group) + ")");
         auto& commands = state().commands;
         auto before = commands.size();
         commands.erase(std::remove_if(commands.begin(), commands.end(),
@@ -40,20 +40,20 @@ AcRxObject* commandStackObject() {
     return &stack;
 }
 
-}  // namespace sim::host::detail
+}  // namespace host_runtime
 
 namespace sim::host {
 
-using detail::state;
+using host_runtime::state;
 
 std::vector<Command> commands() {
     return state().commands;
 }
 
 const Command* find_command(const std::string& name) {
-    std::string wanted = detail::upper(name);
+    std::string wanted = host_runtime::upper(name);
     for (const Command& command : state().commands) {
-        if (detail::upper(command.globalName) == wanted) {
+        if (host_runtime::upper(command.globalName) == wanted) {
             return &command;
         }
     }

@@ -4,7 +4,7 @@
 
 #include "hostState.h"
 
-namespace sim::host::detail {
+namespace host_runtime {
 namespace {
 
 Drawing* findDrawing(const std::string& name) {
@@ -37,29 +37,29 @@ void loadInEveryDrawing(Application& application) {
     Drawing* current = s.currentDrawing;
     for (std::size_t i = 0; i < s.drawings.size(); ++i) {
         s.currentDrawing = s.drawings[i].get();
-        send_message(application, AcRx::kLoadDwgMsg);
+        sendMessage(application, AcRx::kLoadDwgMsg);
     }
     s.currentDrawing = current;
 }
 
-}  // namespace sim::host::detail
+}  // namespace host_runtime
 
 namespace sim::host {
 
-using detail::state;
+using host_runtime::state;
 
 std::string open_drawing(const std::string& name) {
-    detail::HostState& s = state();
+    host_runtime::HostState& s = state();
     std::string opened = name;
     if (opened.empty()) {
         // A new drawing's number is never one that an open drawing is named after.
         do {
             opened = "Drawing" + std::to_string(++s.drawingsOpened);
-        } while (detail::findDrawing(opened) != nullptr);
-    } else if (detail::findDrawing(opened) != nullptr) {
+        } while (host_runtime::findDrawing(opened) != nullptr);
+    } else if (host_runtime::findDrawing(opened) != nullptr) {
         return {};
     }
-    auto drawing = std::make_unique<detail::Drawing>();
+    auto drawing = std::make_unique<host_runtime::Drawing>();
     drawing->name = opened;
     s.currentDrawing = drawing.get();
     s.drawings.push_back(std::move(drawing));
@@ -68,12 +68,12 @@ std::string open_drawing(const std::string& name) {
 }
 
 bool close_drawing() {
-    detail::HostState& s = state();
-    detail::Drawing* closing = s.currentDrawing;
+    host_runtime::HostState& s = state();
+    host_runtime::Drawing* closing = s.currentDrawing;
     if (closing == nullptr) {
         return false;
     }
-    detail::notify("beginClose()", &AcEditorReactor::beginClose);
+    host_runtime::notify("beginClose()", &AcEditorReactor::beginClose);
     broadcast_message(AcRx::kUnloadDwgMsg);
     auto& drawings = s.drawings;
     drawings.erase(std::find_if(drawings.begin(), drawings.end(),
@@ -83,7 +83,7 @@ bool close_drawing() {
 }
 
 bool switch_drawing(const std::string& name) {
-    detail::Drawing* drawing = detail::findDrawing(name);
+    host_runtime::Drawing* drawing = host_runtime::findDrawing(name);
     if (drawing == nullptr) {
         return false;
     }
@@ -100,7 +100,7 @@ std::vector<std::string> drawings() {
 }
 
 std::string current_drawing() {
-    detail::Drawing* drawing = state().currentDrawing;
+    host_runtime::Drawing* drawing = state().currentDrawing;
     return drawing != nullptr ? drawing->name : std::string();
 }
 
@@ -114,7 +114,7 @@ int drawing_count() {
 }
 
 void end_host(bool quit) {
-    detail::notify("beginQuit()", &AcEditorReactor::beginQuit);
+    host_runtime::notify("beginQuit()", &AcEditorReactor::beginQuit);
     if (quit) {
         broadcast_message(AcRx::kPreQuitMsg);
         broadcast_message(AcRx::kQuitMsg);
@@ -123,7 +123,7 @@ void end_host(bool quit) {
     }
     while (close_drawing()) {
     }
-    unload_all_applications();
+    host_runtime::unloadAllApplications();
 }
 
 }  // namespace sim::host

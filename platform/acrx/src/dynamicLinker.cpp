@@ -10,7 +10,7 @@
 #include "hostState.h"
 #include "win32api.h"
 
-namespace sim::host::detail {
+namespace host_runtime {
 namespace {
 
 constexpr int kHostApiVersion = 0x000F0000;
@@ -139,11 +139,11 @@ AcRxObject* dynamicLinkerObject() {
     return &linker;
 }
 
-}  // namespace sim::host::detail
+}  // namespace host_runtime
 
 namespace sim::host {
 
-using detail::state;
+using host_runtime::state;
 
 namespace {
 
@@ -159,10 +159,10 @@ bool unloadApplication(Application* application, bool forced, std::string* why) 
     if (!forced && !application->unlocked) {
         return fail(application->name + " is locked and cannot be unloaded");
     }
-    if (!forced && detail::needed(application)) {
+    if (!forced && host_runtime::needed(application)) {
         return fail(application->name + " is needed by another application");
     }
-    if (send_message(*application, AcRx::kUnloadAppMsg) != AcRx::kRetOK && !forced) {
+    if (host_runtime::sendMessage(*application, AcRx::kUnloadAppMsg) != AcRx::kRetOK && !forced) {
         return fail(application->name + " refused to unload");
     }
     for (auto& drawing : state().drawings) {
@@ -171,8 +171,8 @@ bool unloadApplication(Application* application, bool forced, std::string* why) 
                                          [&](auto& d) { return d.application == application; }),
                           definitions.end());
     }
-    detail::dropDependencies(application);
-    detail::dropServices(application);
+    host_runtime::dropDependencies(application);
+    host_runtime::dropServices(application);
     HMODULE module = application->module;
     auto& apps = state().applications;
     apps.erase(
@@ -190,16 +190,16 @@ bool load_application(const std::string& path, std::string* why) {
         }
         return false;
     };
-    std::string name = detail::baseName(path);
+    std::string name = host_runtime::baseName(path);
     if (find_application(name) != nullptr) {
         return fail(name + " is already loaded");
     }
-    if (std::string reason = detail::whyNoLibrary(path); !reason.empty()) {
+    if (std::string reason = host_runtime::whyNoLibrary(path); !reason.empty()) {
         return fail("cannot load " + path + ": " + reason);
     }
 #if defined(_WIN32)
     // By its whole path, never from the system's search path for libraries.
-    HMODULE module = LoadLibraryW(detail::widened(path).c_str());
+    HMODULE module = LoadLibraryW(host_runtime::widened(path).c_str());
 #else
     HMODULE module = LoadLibraryA(path.c_str());
 #endif
@@ -221,7 +221,8 @@ bool load_application(const std::string& path, std::string* why) {
     }
     auto version =
         sim::win32::proc_as<AcRxApiVersionProc>(GetProcAddress(module, "acrxGetApiVersion"));
-    if (version != nullptr && version(detail::kHostApiVersion) != detail::kHostApiVersion) {
+    if (version != nullptr &&
+        version(host_runtime::kHostApiVersion) != host_runtime::kHostApiVersion) {
         FreeLibrary(module);
         return fail(path + " was built for another release of the host");
     }
@@ -232,29 +233,23 @@ bool load_application(const std::string& path, std::string* why) {
     application->entryPoint = entry;
     Application& loaded = *application;
     state().applications.push_back(std::move(application));
-    if (send_message(loaded, AcRx::kInitAppMsg) != AcRx::kRetOK) {
+    if (host_runtime::sendMessage(loaded, AcRx::kInitAppMsg) != AcRx::kRetOK) {
         unloadApplication(&loaded, true, nullptr);
         return fail(name + " refused to start");
     }
-    detail::loadInEveryDrawing(loaded);
+    host_runtime::loadInEveryDrawing(loaded);
     return true;
 }
 
 bool unload_application(const std::string& name, std::string* why) {
-    Application* application = find_application(detail::baseName(name));
+    Application* application = find_application(host_runtime::baseName(name));
     if (application == nullptr) {
         if (why != nullptr) {
-            *why = detail::baseName(name) + " is not loaded";
+            *why = host_runtime::baseName(name) + " is not loaded";
         }
         return false;
     }
     return unloadApplication(application, false, why);
-}
-
-void unload_all_applications() {
-    while (!state().applications.empty()) {
-        unloadApplication(state().applications.back().get(), true, nullptr);
-    }
 }
 
 std::vector<Application*> applications() {
@@ -266,7 +261,7 @@ std::vector<Application*> applications() {
 }
 
 Application* find_application(const std::string& name) {
-    std::string wanted = detail::baseName(name);
+    std::string wanted = host_runtime::baseName(name);
     for (auto& application : state().applications) {
         if (application->name == wanted) {
             return application.get();
@@ -275,30 +270,39 @@ Application* find_application(const std::string& name) {
     return nullptr;
 }
 
-int send_message(Application& application, int msg) {
-    SIM_LOG_CALL(std::string("acrxEntryPoint(") + message_name(msg) + ", " + application.name +
-                 ")");
+void broadcast_message(int msg) {
+    for (Application* application : applications()) {
+        host_runtime::sendMessage(*application, msg);
+    }
+}
+
+}  // namespace sim::host
+
+namespace host_runtime {
+
+void unloadAllApplications() {
+    while (!state().applications.empty()) {
+        unloadApplication(state().applications.back().get(), true, nullptr);
+    }
+}
+
+int sendMessage(Application& application, int msg) {
+    SIM_LOG_CALL(std::string("acrxEntryPoint(") + messageName(msg) + ", " + application.name + ")");
     Application* outer = state().currentApplication;
     state().currentApplication = &application;
     int answer = application.entryPoint(msg, &application);
     state().currentApplication = outer;
-    if (detail::tracing()) {
-        std::string line = message_name(msg) + " to " + application.name;
+    if (tracing()) {
+        std::string line = messageName(msg) + " to " + application.name;
         if (msg == AcRx::kLoadDwgMsg || msg == AcRx::kUnloadDwgMsg || msg == AcRx::kSaveMsg) {
             line += " in " + current_drawing();
         }
-        detail::trace(line + ": " + answer_name(answer));
+        trace(line + ": " + answerName(answer));
     }
     return answer;
 }
 
-void broadcast_message(int msg) {
-    for (Application* application : applications()) {
-        send_message(*application, msg);
-    }
-}
-
-std::string message_name(int msg) {
+std::string messageName(int msg) {
     static const char* const names[] = {
         "kNullMsg",       "kInitAppMsg",      "kUnloadAppMsg",    "kLoadDwgMsg", "kUnloadDwgMsg",
         "kInvkSubrMsg",   "kCfgMsg",          "kEndMsg",          "kQuitMsg",    "kSaveMsg",
@@ -306,7 +310,7 @@ std::string message_name(int msg) {
     return msg >= 0 && msg <= 13 ? names[msg] : "message " + std::to_string(msg);
 }
 
-std::string answer_name(int answer) {
+std::string answerName(int answer) {
     switch (answer) {
         case AcRx::kRetOK:
             return "kRetOK";
@@ -317,4 +321,4 @@ std::string answer_name(int answer) {
     }
 }
 
-}  // namespace sim::host
+}  // namespace host_runtime

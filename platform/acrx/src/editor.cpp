@@ -3,7 +3,7 @@
 
 #include "hostState.h"
 
-namespace sim::host::detail {
+namespace host_runtime {
 namespace {
 
 // The host's own objects know their class directly: a lookup through the class
@@ -32,7 +32,7 @@ AcRxObject* editorObject() {
     return &editor;
 }
 
-}  // namespace sim::host::detail
+}  // namespace host_runtime
 
 AcEditorReactor::~AcEditorReactor() {
     SIM_LOG_CALL("~AcEditorReactor(" + simplugin::object_name(this) + ")");
@@ -48,7 +48,7 @@ void AcEditorReactor::lispCancelled() {}
 void AcEditorReactor::beginClose() {}
 void AcEditorReactor::beginQuit() {}
 
-namespace sim::host::detail {
+namespace host_runtime {
 
 std::vector<AcEditorReactor*> notifying(const std::string& notification) {
     trace(notification);
@@ -56,26 +56,30 @@ std::vector<AcEditorReactor*> notifying(const std::string& notification) {
     return state().reactors;
 }
 
-}  // namespace sim::host::detail
+}  // namespace host_runtime
 
-namespace sim::host::detail {
+namespace host_runtime {
 
 void fireCommandWillStart(const char* name) {
-    notify("commandWillStart(" + quote(name) + ")", &AcEditorReactor::commandWillStart, name);
+    notify("commandWillStart(" + quoted(name) + ")", &AcEditorReactor::commandWillStart, name);
 }
 
 void fireLispWillStart(const char* firstLine) {
-    notify("lispWillStart(" + quote(firstLine) + ")", &AcEditorReactor::lispWillStart, firstLine);
+    notify("lispWillStart(" + quoted(firstLine) + ")", &AcEditorReactor::lispWillStart, firstLine);
 }
 
-}  // namespace sim::host::detail
+}  // namespace host_runtime
 
 namespace sim::host {
 
-using detail::state;
+using host_runtime::state;
 
-std::vector<AcEditorReactor*> reactors() {
+}  // namespace sim::host
+
+namespace host_runtime {
+
+std::vector<AcEditorReactor*> editorReactors() {
     return state().reactors;
 }
 
-}  // namespace sim::host
+}  // namespace host_runtime

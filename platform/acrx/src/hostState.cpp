@@ -3,7 +3,7 @@
 
 #include <asciicase.h>
 
-namespace sim::host::detail {
+namespace host_runtime {
 
 HostState& state() {
     static HostState instance;
@@ -18,7 +18,7 @@ HostState& state() {
 }
 
 std::string upper(std::string text) {
-    return sim::ascii::upper(text);
+    return ascii::upper(text);
 }
 
 void print(const std::string& text) {
@@ -40,18 +40,26 @@ bool tracing() {
     return static_cast<bool>(state().trace);
 }
 
-}  // namespace sim::host::detail
+}  // namespace host_runtime
 
 namespace sim::host {
 
-using detail::state;
+using host_runtime::state;
 
-void reset() {
-    unload_all_applications();
-    detail::HostState& s = state();
-    detail::dropAllServices();
+void set_trace_sink(std::function<void(const std::string&)> sink) {
+    state().trace = std::move(sink);
+}
+
+}  // namespace sim::host
+
+namespace host_runtime {
+
+void resetSession() {
+    unloadAllApplications();
+    HostState& s = state();
+    dropAllServices();
     s.dependencies.clear();
-    detail::installServices();
+    installServices();
     s.currentApplication = nullptr;
     s.drawings.clear();
     s.currentDrawing = nullptr;
@@ -64,11 +72,7 @@ void reset() {
     s.reactors.clear();
     s.commands.clear();
     s.mainWindow = nullptr;
-    detail::openFirstDrawing();
+    openFirstDrawing();
 }
 
-void set_trace_sink(std::function<void(const std::string&)> sink) {
-    state().trace = std::move(sink);
-}
-
-}  // namespace sim::host
+}  // namespace host_runtime

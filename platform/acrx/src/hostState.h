@@ -12,36 +12,35 @@
 #include "hostApi.h"
 #include "hostPlugin.h"
 
-namespace sim::host {
+// The host run time's own workings, behind its API for host programs, which they implement.
+namespace host_runtime {
 
-// What the host does and sees beside its API for host programs: the test plug-in's to use,
-// and the host's own sources'.
-void reset();
-void unload_all_applications();
+using namespace sim::host;
+
+// What the host does and sees beside its API for host programs: its own sources', and what
+// it offers its test plug-in (hostPlugin.h).
+void resetSession();
+void unloadAllApplications();
 // Sends one message to an application and gives its answer.
-int send_message(Application& application, int msg);
+int sendMessage(Application& application, int msg);
 // The text of a message code, "kLoadDwgMsg"; of an answer code, "kRetOK".
-std::string message_name(int msg);
-std::string answer_name(int answer);
-std::vector<AcEditorReactor*> reactors();
+std::string messageName(int msg);
+std::string answerName(int answer);
+std::vector<AcEditorReactor*> editorReactors();
 // How many dependencies the service registered under the name has; -1 when there is none.
-int service_dependencies(const std::string& name);
+int serviceDependencies(const std::string& name);
 // How many service objects the host keeps: those registered, and those that an unloaded
 // application left to a dependent.
-int live_services();
+int liveServices();
 // The LISP result that the last function set; kNone when it set none.
-LispResult lisp_result();
+LispResult lispResult();
 // The function code that acedGetFunCode gives from now on.
-void set_function_code(int code);
+void setFunctionCode(int code);
 // The host's main window, which adsw_acadMainWnd gives: a stand-in of its own unless the
 // host program gave its real window.
-HWND main_window();
+HWND hostWindow();
 // Writes a text for a log line: printable ASCII as it is, the rest as escapes.
-std::string quote(const std::string& text);
-
-}  // namespace sim::host
-
-namespace sim::host::detail {
+std::string quoted(const std::string& text);
 
 // An open drawing and the LISP definitions made in it.
 struct Drawing {
@@ -135,4 +134,4 @@ void dropDependencies(const Application* application);
 // The host's own lookup in one of its dictionaries, which is not logged.
 AcRxObject* lookup(const AcRxDictionary& dictionary, const std::string& key);
 
-}  // namespace sim::host::detail
+}  // namespace host_runtime

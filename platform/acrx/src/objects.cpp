@@ -3,8 +3,8 @@
 
 #include "hostState.h"
 
-using sim::host::detail::hostClass;
-using sim::host::detail::state;
+using host_runtime::hostClass;
+using host_runtime::state;
 
 AcRxObject::~AcRxObject() = default;
 AcRxClass* AcRxObject::isA() const {
@@ -73,12 +73,12 @@ AcRxClass* AcRxDynamicLinker::desc() {
 
 AcRxDictionary* acrxSysRegistry() {
     if (!state().registry) {
-        sim::host::detail::installServices();
+        host_runtime::installServices();
     }
     return state().registry.get();
 }
 
-namespace sim::host::detail {
+namespace host_runtime {
 namespace {
 
 // A dictionary kept by the host; lookups through at() made by others are logged. Its class
@@ -182,4 +182,4 @@ void installServices() {
     s.registry->atPut(ACRX_COMMAND_DOCK, commandStackObject());
 }
 
-}  // namespace sim::host::detail
+}  // namespace host_runtime

@@ -5,9 +5,9 @@
 
 #include "hostState.h"
 
-using sim::host::detail::state;
+using host_runtime::state;
 
-namespace sim::host::detail {
+namespace host_runtime {
 namespace {
 
 Service* serviceOf(const AcRxService* object) {
@@ -24,7 +24,7 @@ Service* serviceOf(const AcRxService* object) {
 void tellOwner(const AcRxService* object, int msg) {
     Service* service = serviceOf(object);
     if (service != nullptr && service->owner != nullptr) {
-        send_message(*service->owner, msg);
+        sendMessage(*service->owner, msg);
     }
 }
 
@@ -36,7 +36,7 @@ void dropServices(Application* owner) {
         if (service.owner != owner) {
             continue;
         }
-        if (sim::host::detail::lookup(*state().serviceDictionary, service.name) == service.object) {
+        if (lookup(*state().serviceDictionary, service.name) == service.object) {
             state().serviceDictionary->remove(service.name.c_str());
         }
         if (service.object->dependencyCount() > 0) {
@@ -87,13 +87,13 @@ bool needed(const Application* application) {
     return false;
 }
 
-}  // namespace sim::host::detail
+}  // namespace host_runtime
 
 AcRxService::~AcRxService() {
     auto& services = state().services;
     for (const auto& service : services) {
         if (service.object == this && state().serviceDictionary &&
-            sim::host::detail::lookup(*state().serviceDictionary, service.name) == this) {
+            host_runtime::lookup(*state().serviceDictionary, service.name) == this) {
             state().serviceDictionary->remove(service.name.c_str());
         }
     }
@@ -112,7 +112,7 @@ AcRxClass* AcRxService::isA() const {
     return desc();
 }
 AcRxClass* AcRxService::desc() {
-    return sim::host::detail::hostClass("AcRxService");
+    return host_runtime::hostClass("AcRxService");
 }
 
 void AcRxService::addDependency() {
@@ -120,7 +120,7 @@ void AcRxService::addDependency() {
     std::vector<sim::host::Application*>& dependents = state().dependencies[this];
     dependents.push_back(state().currentApplication);
     if (dependents.size() == 1) {
-        sim::host::detail::tellOwner(this, AcRx::kDependencyMsg);
+        host_runtime::tellOwner(this, AcRx::kDependencyMsg);
     }
 }
 
@@ -137,21 +137,21 @@ void AcRxService::removeDependency() {
     dependents.erase(own != dependents.rend() ? std::next(own).base()
                                               : std::prev(dependents.end()));
     if (dependents.empty()) {
-        sim::host::detail::tellOwner(this, AcRx::kNoDependencyMsg);
+        host_runtime::tellOwner(this, AcRx::kNoDependencyMsg);
     }
 }
 
 extern "C" {
 
 AcRxObject* acrxRegisterService(const char* serviceName) {
-    SIM_LOG_CALL("acrxRegisterService(" + sim::host::quote(serviceName) + ")");
+    SIM_LOG_CALL("acrxRegisterService(" + host_runtime::quoted(serviceName) + ")");
     acrxSysRegistry();
     auto& s = state();
-    if (AcRxObject* registered = sim::host::detail::lookup(*s.serviceDictionary, serviceName);
+    if (AcRxObject* registered = host_runtime::lookup(*s.serviceDictionary, serviceName);
         registered != nullptr) {
         return registered;
     }
-    sim::host::detail::Service service;
+    host_runtime::Service service;
     service.name = serviceName;
     service.object = new AcRxService;
     service.owner = s.currentApplication;
@@ -162,21 +162,23 @@ AcRxObject* acrxRegisterService(const char* serviceName) {
 
 bool acrxServiceIsRegistered(const char* serviceName) {
     acrxSysRegistry();
-    return sim::host::detail::lookup(*state().serviceDictionary, serviceName) != nullptr;
+    return host_runtime::lookup(*state().serviceDictionary, serviceName) != nullptr;
 }
 
 }  // extern "C"
 
-namespace sim::host {
+namespace sim::host {}  // namespace sim::host
 
-int live_services() {
+namespace host_runtime {
+
+int liveServices() {
     return static_cast<int>(state().services.size());
 }
 
-int service_dependencies(const std::string& name) {
+int serviceDependencies(const std::string& name) {
     acrxSysRegistry();
-    AcRxObject* object = sim::host::detail::lookup(*state().serviceDictionary, name);
+    AcRxObject* object = lookup(*state().serviceDictionary, name);
     return object != nullptr ? static_cast<AcRxService*>(object)->dependencyCount() : -1;
 }
 
-}  // namespace sim::host
+}  // namespace host_runtime

@@ -3,7 +3,7 @@
 // beyond the one lookup.
 #include "hostState.h"
 
-namespace sim::host::detail {
+namespace host_runtime {
 namespace {
 
 AcRxDictionary* registry() {
@@ -16,18 +16,10 @@ AcRxDictionary* classDictionary() {
     return state().classDictionary.get();
 }
 
-constexpr simplugin::HostInternals kInternals = {reset,
-                                                 unload_all_applications,
-                                                 send_message,
-                                                 reactors,
-                                                 service_dependencies,
-                                                 live_services,
-                                                 registry,
-                                                 classDictionary,
-                                                 lisp_result,
-                                                 set_function_code,
-                                                 main_window,
-                                                 quote};
+constexpr simplugin::HostInternals kInternals = {
+    resetSession,        unloadAllApplications, sendMessage, editorReactors,
+    serviceDependencies, liveServices,          registry,    classDictionary,
+    lispResult,          setFunctionCode,       hostWindow,  quoted};
 
 }  // namespace
 
@@ -37,4 +29,4 @@ const simplugin::HostHooks* plugin() {
     return hooks;
 }
 
-}  // namespace sim::host::detail
+}  // namespace host_runtime

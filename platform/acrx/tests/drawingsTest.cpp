@@ -143,6 +143,7 @@ struct Ending {
     const char* name;
     bool quit;
     std::vector<std::string> messages;
+    friend void PrintTo(const Ending& ending, std::ostream* os) { *os << ending.name; }
 };
 
 class HostEndTest : public DrawingsTest, public ::testing::WithParamInterface<Ending> {};

@@ -36,25 +36,26 @@ const simplugin::HostInternals& internals() {
     return *gInternals;
 }
 
-bool refuseDefun(const char* name) {
+bool defunNameFails(const char* name) {
     return switches().failingDefunNames.count(name) != 0;
 }
 
-bool refuseRegFunc(int code) {
+bool regFuncCodeFails(int code) {
     return switches().failingRegFuncCodes.count(code) != 0;
 }
 
-void printed(const std::string& text) {
+void recordPrinted(const std::string& text) {
     if (switches().recordTranscript) {
         switches().transcript += text;
     }
 }
 
-void uiInitialised() {
+void countUiInit() {
     ++switches().uiInits;
 }
 
-constexpr simplugin::HostHooks kHooks = {refuseDefun, refuseRegFunc, printed, uiInitialised};
+constexpr simplugin::HostHooks kHooks = {defunNameFails, regFuncCodeFails, recordPrinted,
+                                         countUiInit};
 
 // An object of a class that none of the host's services derives from.
 class ForeignObject : public AcRxObject {
@@ -68,7 +69,7 @@ class ForeignObject : public AcRxObject {
 }  // namespace
 
 void reset() {
-    internals().reset();
+    internals().resetSession();
     switches() = HostSwitches{};
     clear_call_log();
 }
@@ -124,7 +125,7 @@ void clear_transcript() {
 }
 
 std::vector<AcEditorReactor*> reactors() {
-    return internals().reactors();
+    return internals().editorReactors();
 }
 
 int ui_init_count() {
@@ -132,7 +133,7 @@ int ui_init_count() {
 }
 
 HWND main_window() {
-    return internals().mainWindow();
+    return internals().hostWindow();
 }
 
 void fail_defun_name(const std::string& name) {
@@ -171,7 +172,7 @@ void hide_class(const std::string& name, bool hidden) {
 }
 
 std::string quote(const std::string& text) {
-    return internals().quote(text);
+    return internals().quoted(text);
 }
 
 }  // namespace simtest::host

@@ -18,15 +18,15 @@ MfcSwitches& switches() {
     return instance;
 }
 
-bool refuseExtensionModule() {
+bool extensionModulesRefused() {
     return switches().refuse;
 }
 
-void extensionAttached(int change) {
+void countAttachment(int change) {
     switches().attached += change;
 }
 
-constexpr simplugin::MfcHooks kHooks = {refuseExtensionModule, extensionAttached};
+constexpr simplugin::MfcHooks kHooks = {extensionModulesRefused, countAttachment};
 
 // A class derived from the list may name its protected block chain; the pointer to that
 // member then reads the chain of any list.

@@ -42,7 +42,7 @@ bool attemptFails() {
     return false;
 }
 
-void* allocate(std::size_t size) {
+void* testAllocate(std::size_t size) {
     state().lastSize = size;
     if (attemptFails()) {
         return nullptr;
@@ -54,9 +54,9 @@ void* allocate(std::size_t size) {
     return block;
 }
 
-void* reallocate(void* block, std::size_t size) {
+void* testReallocate(void* block, std::size_t size) {
     if (block == nullptr) {
-        return allocate(size);
+        return testAllocate(size);
     }
     state().lastSize = size;
     if (attemptFails()) {
@@ -70,7 +70,7 @@ void* reallocate(void* block, std::size_t size) {
     return moved;
 }
 
-void release(void* block) {
+void testRelease(void* block) {
     if (block == nullptr) {
         return;
     }
@@ -78,7 +78,7 @@ void release(void* block) {
     std::free(block);
 }
 
-char* readLine(char* buffer, int size, FILE* stream) {
+char* testReadLine(char* buffer, int size, FILE* stream) {
     long& remaining = state().readsBeforeError;
     if (remaining == 0) {
         errno = EIO;
@@ -90,7 +90,8 @@ char* readLine(char* buffer, int size, FILE* stream) {
     return std::fgets(buffer, size, stream);
 }
 
-constexpr simplugin::AllocatorHooks kTestHooks = {allocate, reallocate, release, readLine};
+constexpr simplugin::AllocatorHooks kTestHooks = {testAllocate, testReallocate, testRelease,
+                                                  testReadLine};
 
 // The slot that the run-time seam reads at every call; constant-initialised, so that the
 // seam may read it before this library's own initialisation has run.

@@ -381,6 +381,7 @@ TEST_P(EvaluationTest, ShowsEachFormsValueAndAsksTheHost) {
     EXPECT_THAT(host.requests, ElementsAreArray(c.requests));
 }
 
+using table_cases::operator<<;  // each case printed as its label
 INSTANTIATE_TEST_SUITE_P(Evaluator, EvaluationTest, ::testing::ValuesIn(kEvaluationCases),
                          labelOf<EvaluationCase>);
 

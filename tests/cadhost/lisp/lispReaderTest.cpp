@@ -70,6 +70,7 @@ TEST_P(ReadFormsTest, ReadsEveryForm) {
     EXPECT_THAT(printedForms(read.forms), ElementsAreArray(c.forms));
 }
 
+using table_cases::operator<<;  // each case printed as its label
 INSTANTIATE_TEST_SUITE_P(Reader, ReadFormsTest, ::testing::ValuesIn(kFormsCases),
                          labelOf<FormsCase>);
 

@@ -53,6 +53,7 @@ TEST_P(PrintTest, PrintsAndDisplays) {
     EXPECT_EQ(displayed(c.value), c.displayed);
 }
 
+using table_cases::operator<<;  // each case printed as its label
 INSTANTIATE_TEST_SUITE_P(Printer, PrintTest, ::testing::ValuesIn(kPrintCases), labelOf<PrintCase>);
 
 // The transcript shows strings as printed, and a script's "#pick "TEXT"" is read by the

@@ -11,10 +11,12 @@
 
 #include "historyInvariants.h"
 #include "platformFixture.h"
+#include "tableCases.h"
 
 namespace {
 
 using ::testing::ElementsAre;
+using table_cases::operator<<;
 
 // The first `count` texts of the form "(setq p N)" whose hashes under the index's key pass
 // `wanted`, given the hash and the texts found so far.
@@ -125,7 +127,7 @@ TEST_P(CollidingTexts, StayDistinctAndMoveAsTheModelSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AgainstTheKeyInUse, CollidingTexts, ::testing::ValuesIn(kCollisions),
-                         [](const auto& named) { return std::string(named.param.name); });
+                         table_cases::labelOf<CollisionCase>);
 
 // A rebuild empties every slot that the list before it filled: texts that filled one run of
 // slots, handed out and replaced by as many others on the same home slot, leave no slot
@@ -297,7 +299,7 @@ TEST_P(ChangedList, RecordingsAfterwardsFollowTheListAsItIsNow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BehindTheRecorder, ChangedList, ::testing::ValuesIn(kChanges),
-                         [](const auto& named) { return std::string(named.param.name); });
+                         table_cases::labelOf<ListChange>);
 
 // Code that is handed the list may make it longer than the index can hold: the recorder
 // then walks it, and every recording still follows the list as it is.
@@ -344,7 +346,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         r.entries().AddTail("A");
                                     },
                                     3}),
-    [](const auto& heldCase) { return std::string(heldCase.param.name); });
+    table_cases::labelOf<HeldNodesCase>);
 
 TEST_F(PlatformTest, AListHandedOutAndMadeLongerThanTheIndexHoldsIsStillFollowed) {
     CHistoryRecorder recorder;

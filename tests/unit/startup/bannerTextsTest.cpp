@@ -14,14 +14,12 @@
 #include <vector>
 
 #include "platformFixture.h"
+#include "tableCases.h"
 
 namespace {
 
-// Names each case of a table after its label.
-template <typename Case>
-std::string labelOf(const ::testing::TestParamInfo<Case>& test) {
-    return test.param.label;
-}
+using table_cases::labelOf;
+using table_cases::operator<<;
 
 using ::testing::ElementsAre;
 
@@ -46,10 +44,6 @@ struct StoredTextCase {
     std::size_t length;
     const char* plain;
 };
-
-void PrintTo(const StoredTextCase& c, std::ostream* out) {
-    *out << c.label;
-}
 
 const StoredTextCase kStoredTexts[] = {
     {"RecallBanner1", gRecallBanner1, 47, "Torvel: pick a past command or LISP expression."},
@@ -133,10 +127,6 @@ struct TranslateCase {
     std::int32_t length;
     std::string expected;  // the bytes before the terminating zero
 };
-
-void PrintTo(const TranslateCase& c, std::ostream* out) {
-    *out << c.label;
-}
 
 const TranslateCase kTranslateCases[] = {
     {"ZeroLength", "abc", 0, ""},

@@ -20,14 +20,12 @@
 
 #include "platformFixture.h"
 #include "portability.h"
+#include "tableCases.h"
 
 namespace {
 
-// Names each case of a table after its label.
-template <typename Case>
-std::string labelOf(const ::testing::TestParamInfo<Case>& test) {
-    return test.param.label;
-}
+using table_cases::labelOf;
+using table_cases::operator<<;
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -75,10 +73,6 @@ struct ScanCase {
     bool stored;
     Setting expected;  // when stored
 };
-
-void PrintTo(const ScanCase& c, std::ostream* out) {
-    *out << c.label;
-}
 
 const std::string kName255(255, 'n');
 
@@ -212,10 +206,6 @@ struct FileCase {
     std::string content;
     std::vector<Setting> expected;  // the filled records in index order
 };
-
-void PrintTo(const FileCase& c, std::ostream* out) {
-    *out << c.label;
-}
 
 std::string padded(const std::string& text, std::size_t length) {
     return text + std::string(length - text.size(), ' ');
