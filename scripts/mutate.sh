@@ -144,8 +144,12 @@ undo-stays-removed|platform/QamAppDlg/core/src/pickerList.cpp|    mRemoved[index
 undo-unselected|platform/QamAppDlg/core/src/pickerList.cpp|    showMatches();\n    select(index);\n    return index; ==>     showMatches();\n    return index;
 key-undo-unbound|platform/QamAppDlg/core/src/pickerKeys.cpp|    {0x1F, Command::kUndoRemoval},  // Ctrl-_, Readline's undo ==>
 key-interrupt-as-cancel|platform/QamAppDlg/core/src/pickerKeys.cpp|{control('C'), Command::kInterrupt}, ==> {control('C'), Command::kCancel},
-key-control-ignored|platform/QamAppDlg/core/src/pickerKeys.cpp|if (binding.key == key.key && binding.control == key.control) { ==> if (binding.key == key.key) {
+key-control-ignored|platform/QamAppDlg/core/src/pickerKeys.cpp|if (binding.key == key.key && binding.control == key.control && ==> if (binding.key == key.key &&
 key-line-feed-chooses|platform/QamAppDlg/core/src/pickerKeys.cpp|{control('J'), Command::kMoveDown}, ==> {control('J'), Command::kChoose},
+escape-after-escape-handed-back|platform/QamAppDlg/picker/src/terminal.cpp|mAfterEscape = next == 27 ? std::string() : mRecorded; ==> mAfterEscape = mRecorded;
+filter-yank-unkept|platform/QamAppDlg/core/src/filterLine.cpp|        mErased = mText.substr(start, end - start); ==>
+filter-erase-to-start-whole|platform/QamAppDlg/core/src/filterLine.cpp|            return kill(0, end); ==>             return kill(0, mText.size());
+filter-word-rubout-blanks-kept|platform/QamAppDlg/core/src/filterLine.cpp|                while (from > 0 && mText[from - 1] == L' ') {\n                    --from;\n                } ==>
 key-erase-word-as-erase|platform/QamAppDlg/core/src/pickerKeys.cpp|{control('W'), Command::kEraseWordBefore}, ==> {control('W'), Command::kEraseBefore},
 EOF
 }

@@ -588,6 +588,16 @@ esc_then_a_key_is_kept() {
     expect '^Filter: ARC$' "the picker on the line"
     send Escape Up
     await last_line_is "Command: TO" || fail "expected Up after the Esc to bring back TO"
+    # Esc Esc in one burst: the second Esc is the picker's too, and never makes an Alt key
+    # of the next key at the prompt (Alt-B there would put Z before the line).
+    send C-u
+    type_text "ab"
+    send C-r
+    expect '^Filter: ab$' "the picker on the line"
+    send -H 1b 1b
+    await last_line_is "Command: ab" || fail "expected the line as it was after Esc Esc"
+    type_text "bZ"
+    await last_line_is "Command: abbZ" || fail "expected bZ typed after the line"
     quit
 }
 

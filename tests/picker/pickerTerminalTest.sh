@@ -213,7 +213,7 @@ delete_edits_the_filter_and_undo_puts_back() {
     expect_line 1 "$(title_line "History (0 of 4)" "Enter choose  Esc cancel  Del remove  ^_ undo  ^R history")"
     send C-d
     expect_line 2 "Filter: c"
-    send C-u DC
+    send C-k DC
     expect_rows "> ZOOM" "  CIRCLE" "  ARC"
     send C-_
     expect_rows "> LINE" "  ZOOM" "  CIRCLE" "  ARC"
@@ -329,7 +329,7 @@ edit_keys() {
 }
 edits=(
     "C-j C-j|LINE"
-    "C-n C-n C-k|ZOOM"
+    "C-n C-n C-p|ZOOM"
     "C-j C-p|(setq radius 25)"
     "text:zoom C-w text:line|LINE"
     "text:zoom Space C-w text:line|LINE"
@@ -346,7 +346,29 @@ edits=(
     "text:li bytes:1b,5b,39,39,7e text:ne|LINE"
     "text:li bytes:1b,5b,32,30,30,7e text:ne bytes:1b,5b,32,30,31,7e|LINE"
     "text:li bytes:1b,4f,5a text:ne|LINE"
+    "text:cle C-Left text:cir|CIRCLE"
+    "text:cle S-Left text:cir|CIRCLE"
+    "text:cir Home C-Right text:cle|CIRCLE"
+    "text:cir Home S-Right text:cle|CIRCLE"
+    "text:line C-w C-y|LINE"
+    "text:zoomline Left Left Left Left C-u|LINE"
+    "text:linezoom Left Left Left Left C-k|LINE"
 )
+
+# Ctrl-L draws the whole screen anew, over what another program wrote on the terminal.
+ctrl_l_repaints() {
+    start "LINE" "CIRCLE"
+    local tty
+    tty=$(tmuxc display-message -p -t "$session" '#{pane_tty}') || fail "no pane terminal"
+    printf '\033[5;1HSTRAY OUTPUT' >"$tty"
+    await has_line '^STRAY OUTPUT' || fail "expected the stray output on the screen"
+    send C-l
+    await_not() { ! has_line 'STRAY OUTPUT'; }
+    await await_not || fail "expected Ctrl-L to draw over the stray output"
+    expect_rows "> LINE" "  CIRCLE"
+    send Escape
+    expect_answer "result=0 text=(untouched)"
+}
 
 # Delete takes the selected text out of the list, which the module keeps as its history,
 # and the title says which and how to have it back; the driver prints the list as it is
@@ -659,6 +681,7 @@ for term in screen xterm-256color; do
     run "a preview shows the whole selected text" preview_shows_the_whole_text
     run "Delete removes the selected text and says so" delete_removes
     run "Ctrl-D on an empty filter closes the picker" ctrl_d_closes
+    run "Ctrl-L repaints over another program's output" ctrl_l_repaints
     run "the mouse selects, scrolls and chooses" mouse_selects_and_chooses
     run "a double click chooses" mouse_double_click_chooses
     run "SIGTERM while stopped ends it with the terminal restored" terminated_while_stopped

@@ -1,6 +1,7 @@
 // The picker's keys, written once for every front end: what each key does to the list and
 // the filter. A front end reads its keys as it must (curses, window messages), says which
-// key was pressed, and carries out the command this table gives.
+// key was pressed, and hands the command this table gives to its filter line
+// (filterLine.h), which carries it out.
 #pragma once
 
 #include <cstddef>
@@ -8,9 +9,9 @@
 
 namespace qam::picker {
 
-// A key as the picker sees it: a named key, with or without Ctrl, or a typed character
-// (control characters among them, as Ctrl and a letter type them); either held with Alt
-// (which a terminal sends as Esc before the key).
+// A key as the picker sees it: a named key, with or without Ctrl or Shift, or a typed
+// character (control characters among them, as Ctrl and a letter type them); either held
+// with Alt (which a terminal sends as Esc before the key).
 struct KeyPress {
     enum Named {
         kCharacter,  // not a named key: `character` says which
@@ -31,6 +32,7 @@ struct KeyPress {
     bool control = false;   // held with a named key
     wchar_t character = 0;  // for kCharacter
     bool alt = false;
+    bool shift = false;  // held with a named key
 };
 
 enum class Command {
@@ -53,7 +55,10 @@ enum class Command {
     // Back to the start of the word before the cursor, or on to the end of the one after it.
     kEraseWordBackward,
     kEraseWordForward,
-    kEraseFilter,
+    kEraseToStart,  // from the cursor back to the start, as fzf's Ctrl-U
+    kEraseToEnd,    // from the cursor on to the end, as Readline's Ctrl-K
+    // Puts back at the cursor what Ctrl-W, Alt-D, Alt-Backspace, Ctrl-U or Ctrl-K erased last.
+    kYank,
     // The filter's character after the cursor; with none, the selected text leaves the list.
     kDeleteForward,
     // The filter's character after the cursor; with an empty filter, a cancel (fzf's
@@ -69,10 +74,11 @@ enum class Command {
     // Ctrl-Z: at a terminal the process stops until fg; a window's edit box keeps it for
     // its undo.
     kSuspend,
+    kRepaint,  // Ctrl-L: everything drawn anew, over what another program wrote
 };
 
-// The command of the key. An Alt key without a command of its own is the key without
-// Alt, so that an Esc typed just before a key never loses the key.
+// The command of the key. An Alt or Shift key without a command of its own is the key
+// without Alt or Shift, so that an Esc typed just before a key never loses the key.
 Command commandFor(const KeyPress& key);
 
 // Where the word keys take the cursor in the filter: a word is a run of letters and digits.

@@ -13,6 +13,7 @@ struct NamedBinding {
     KeyPress::Named key;
     bool control;
     Command command;
+    bool shift = false;
 };
 
 constexpr NamedBinding kNamedKeys[] = {
@@ -31,6 +32,8 @@ constexpr NamedBinding kNamedKeys[] = {
     {KeyPress::kBackspace, true, Command::kEraseWordBefore},
     {KeyPress::kLeft, true, Command::kWordBackward},
     {KeyPress::kRight, true, Command::kWordForward},
+    {KeyPress::kLeft, false, Command::kWordBackward, true},  // Shift-Left, as fzf's
+    {KeyPress::kRight, false, Command::kWordForward, true},
     {KeyPress::kEnter, false, Command::kChoose},
     {KeyPress::kEscape, false, Command::kCancel},
 };
@@ -48,7 +51,10 @@ constexpr CharacterBinding kCharacters[] = {
     {control('C'), Command::kInterrupt},
     {control('H'), Command::kEraseBefore},
     {control('W'), Command::kEraseWordBefore},
-    {control('U'), Command::kEraseFilter},
+    {control('U'), Command::kEraseToStart},
+    {control('K'), Command::kEraseToEnd},
+    {control('Y'), Command::kYank},
+    {control('L'), Command::kRepaint},
     {control('A'), Command::kCursorToStart},
     {control('E'), Command::kCursorToEnd},
     {control('B'), Command::kCursorLeft},
@@ -58,7 +64,6 @@ constexpr CharacterBinding kCharacters[] = {
     {control('R'), Command::kSwitchOrder},
     {control('Z'), Command::kSuspend},
     {control('P'), Command::kMoveUp},
-    {control('K'), Command::kMoveUp},
     {control('N'), Command::kMoveDown},
     {control('J'), Command::kMoveDown},  // the line feed, apart from Enter's carriage return
 };
@@ -96,9 +101,15 @@ Command commandFor(const KeyPress& key) {
     }
     if (key.key != KeyPress::kCharacter) {
         for (const NamedBinding& binding : kNamedKeys) {
-            if (binding.key == key.key && binding.control == key.control) {
+            if (binding.key == key.key && binding.control == key.control &&
+                binding.shift == key.shift) {
                 return binding.command;
             }
+        }
+        if (key.shift) {
+            KeyPress plain = key;
+            plain.shift = false;
+            return commandFor(plain);
         }
         return Command::kNone;
     }

@@ -16,6 +16,7 @@
 #include "dialogLayout.h"
 #include "dialogResources.h"
 #include "dialogText.h"
+#include "filterLine.h"
 #include "pickerKeys.h"
 #include "pickerList.h"
 #include "qamPicker.h"
@@ -108,8 +109,9 @@ class PickerDialog {
         return self != nullptr ? self->handle(message, wParam, lParam) : FALSE;
     }
 
-    // The filter keeps the focus while the keys of the picker's table work the list; the
-    // filter's own editing (the caret, Backspace, Ctrl+C, Ctrl+Z) stays with the edit box.
+    // The filter keeps the focus while the keys of the picker's table work the list and the
+    // filter; the edit box keeps the keys it has a meaning of its own for (the arrows and
+    // Home and End at the caret, Shift with them, Backspace, Ctrl+A, Ctrl+C, Ctrl+Z, typing).
     static LRESULT CALLBACK filterProc(HWND filter, UINT message, WPARAM wParam, LPARAM lParam) {
         auto* self = reinterpret_cast<PickerDialog*>(GetWindowLongPtrW(filter, GWLP_USERDATA));
         std::optional<KeyPress> key;
@@ -124,7 +126,7 @@ class PickerDialog {
                 key.reset();
             }
         }
-        if (key && self->carryOut(commandFor(*key))) {
+        if (key && self->apply(commandFor(*key))) {
             return 0;
         }
         return CallWindowProcW(self->mFilterDefault, filter, message, wParam, lParam);
@@ -156,127 +158,95 @@ class PickerDialog {
         if (character == L'\r' || character == 27) {
             return std::nullopt;  // the dialog's Enter and Esc
         }
+        if (character == 0x08 || character == 0x01) {
+            return std::nullopt;  // the edit box's Backspace and Ctrl+A
+        }
         if (character == 0x7F) {
             return KeyPress{KeyPress::kBackspace, true};  // Ctrl+Backspace
         }
         return KeyPress{KeyPress::kCharacter, false, character};
     }
 
-    // Carries out the command of a key; false for one the edit box keeps.
-    bool carryOut(Command command) {
-        long page = static_cast<long>(visibleRows());
-        switch (command) {
-            case Command::kMoveUp:
-                move(-1);
+    // Has the filter line carry out the command of a key on the edit box's text and does
+    // what it leaves to the dialog; false for a key the edit box keeps.
+    bool apply(Command command) {
+        DWORD start = 0;
+        DWORD end = 0;
+        SendMessageW(mFilter, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        std::wstring before = windowText(mFilter);
+        mLine.set(before, start, end);
+        Outcome outcome = mLine.carryOut(command, visibleRows());
+        switch (outcome.action) {
+            case Outcome::kNothing:
+                return command != Command::kNone;
+            case Outcome::kInterrupt:  // the edit box's copy
+            case Outcome::kSuspend:    // the edit box's undo
+                return false;
+            case Outcome::kEdited:
+                showEdit(before);
                 return true;
-            case Command::kMoveDown:
-                move(1);
+            case Outcome::kCursorMoved:
+                SendMessageW(mFilter, EM_SETSEL, mLine.cursor(), mLine.cursor());
                 return true;
-            case Command::kPageUp:
-                move(-page);
+            case Outcome::kRefused:
+                MessageBeep(MB_ICONWARNING);
                 return true;
-            case Command::kPageDown:
-                move(page);
+            case Outcome::kMoveBy:
+                move(outcome.rows);
                 return true;
-            case Command::kMoveToFirst:
+            case Outcome::kMoveToFirst:
                 mList.moveToFirst();
                 showSelection();
                 return true;
-            case Command::kMoveToLast:
+            case Outcome::kMoveToLast:
                 mList.moveToLast();
                 showSelection();
                 return true;
-            case Command::kEraseWordBefore:
-                eraseWordBeforeCaret();
+            case Outcome::kRemoveSelected:
+                removeSelected();
                 return true;
-            case Command::kWordBackward:
-            case Command::kWordForward:
-            case Command::kEraseWordBackward:
-            case Command::kEraseWordForward:
-                wordKey(command);
-                return true;
-            case Command::kDeleteOrClose:
-                if (GetWindowTextLengthW(mFilter) == 0) {
-                    EndDialog(mDialog, 0);
-                } else if (!caretAtEndOfFilter()) {
-                    eraseAfterCaret();
-                }
-                return true;
-            case Command::kEraseFilter:
-                SendMessageW(mFilter, EM_SETSEL, 0, -1);
-                SendMessageW(mFilter, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
-                return true;
-            case Command::kDeleteForward:
-                if (caretAtEndOfFilter()) {
-                    removeSelected();
-                } else {
-                    eraseAfterCaret();
-                }
-                return true;
-            case Command::kUndoRemoval:
+            case Outcome::kUndoRemoval:
                 undoRemoval();
                 return true;
-            case Command::kSwitchOrder:
+            case Outcome::kSwitchOrder:
                 mList.setHistoryOrder(!mList.historyOrder());
                 mFilterNote = hint(mList.historyOrder());
                 fillList();
                 showFilterNote();
                 return true;
-            case Command::kChoose:
+            case Outcome::kChoose:
                 choose();
                 return true;
-            case Command::kCancel:
+            case Outcome::kCancel:
                 EndDialog(mDialog, 0);
                 return true;
-            case Command::kNone:
-            case Command::kCursorLeft:
-            case Command::kCursorRight:
-            case Command::kCursorToStart:
-            case Command::kCursorToEnd:
-            case Command::kEraseBefore:
-            case Command::kInterrupt:
-            case Command::kSuspend:
-                return false;
+            case Outcome::kRepaint:
+                RedrawWindow(mDialog, nullptr, nullptr,
+                             RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+                return true;
         }
         return false;
     }
 
-    // Moves the caret by a word, or erases to where it would move, as the table's word
-    // keys do in the terminal picker.
-    void wordKey(Command command) {
-        DWORD start = 0;
-        DWORD end = 0;
-        SendMessageW(mFilter, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                     reinterpret_cast<LPARAM>(&end));
-        std::wstring text = windowText(mFilter);
-        bool backward = command == Command::kWordBackward || command == Command::kEraseWordBackward;
-        DWORD from = backward ? start : end;
-        auto to = static_cast<DWORD>(backward ? wordBackward(text, from) : wordForward(text, from));
-        if (command == Command::kWordBackward || command == Command::kWordForward) {
-            SendMessageW(mFilter, EM_SETSEL, to, to);
-            return;
+    // Puts the filter line's edit into the edit box as a replacement of the part that
+    // changed, which the edit box's own undo then takes back, and the caret where the
+    // filter line has it.
+    void showEdit(const std::wstring& before) {
+        const std::wstring& after = mLine.text();
+        std::size_t head = 0;
+        while (head < before.size() && head < after.size() && before[head] == after[head]) {
+            ++head;
         }
-        SendMessageW(mFilter, EM_SETSEL, backward ? to : start, backward ? end : to);
-        SendMessageW(mFilter, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
-    }
-
-    // Erases the selection of the filter, or else the character after the caret.
-    void eraseAfterCaret() {
-        DWORD start = 0;
-        DWORD end = 0;
-        SendMessageW(mFilter, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                     reinterpret_cast<LPARAM>(&end));
-        SendMessageW(mFilter, EM_SETSEL, start, start == end ? end + 1 : end);
-        SendMessageW(mFilter, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
-    }
-
-    // Whether nothing of the filter is selected and nothing follows the caret.
-    bool caretAtEndOfFilter() const {
-        DWORD start = 0;
-        DWORD end = 0;
-        SendMessageW(mFilter, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                     reinterpret_cast<LPARAM>(&end));
-        return start == end && end >= static_cast<DWORD>(GetWindowTextLengthW(mFilter));
+        std::size_t tail = 0;
+        while (tail < before.size() - head && tail < after.size() - head &&
+               before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) {
+            ++tail;
+        }
+        std::wstring inserted = after.substr(head, after.size() - head - tail);
+        SendMessageW(mFilter, EM_SETSEL, head, before.size() - tail);
+        SendMessageW(mFilter, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(inserted.c_str()));
+        SendMessageW(mFilter, EM_SETSEL, mLine.cursor(), mLine.cursor());
     }
 
     // Keys typed while the list has the focus go to the filter, as they would in the
@@ -288,26 +258,6 @@ class PickerDialog {
             return SendMessageW(self->mFilter, message, wParam, lParam);
         }
         return CallWindowProcW(self->mListDefault, list, message, wParam, lParam);
-    }
-
-    // Erases the selection of the filter, or else back to the start of the word before the
-    // caret and the spaces after it.
-    void eraseWordBeforeCaret() {
-        DWORD start = 0;
-        DWORD end = 0;
-        SendMessageW(mFilter, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                     reinterpret_cast<LPARAM>(&end));
-        if (start == end) {
-            std::wstring text = windowText(mFilter);
-            while (start > 0 && text[start - 1] == L' ') {
-                --start;
-            }
-            while (start > 0 && text[start - 1] != L' ') {
-                --start;
-            }
-        }
-        SendMessageW(mFilter, EM_SETSEL, start, end);
-        SendMessageW(mFilter, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
     }
 
     INT_PTR handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -546,6 +496,7 @@ class PickerDialog {
     int mCodePage;
     Placement& mPlacement;
     PickerList mList;
+    FilterLine mLine;  // the edit box's text while a key of the table is carried out
     std::vector<std::wstring> mShownTexts;  // each text as the dialog shows it
     std::wstring mStartFilter;
     std::wstring mFilterNote = hint(false);

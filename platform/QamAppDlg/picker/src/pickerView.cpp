@@ -6,8 +6,6 @@
 #include <string_view>
 #include <utility>
 
-#include "pickerKeys.h"
-
 // Last, because curses defines names of its own.
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
@@ -115,86 +113,14 @@ void addCells(int y, int x, const std::vector<Cell>& cells, attr_t base) {
 
 }  // namespace
 
-PickerView::PickerView(std::vector<std::string> texts, Shown shown, int codePage)
-    : mShown(std::move(shown)), mList(std::move(texts), codePage) {
+PickerView::PickerView(std::vector<std::string> texts, Shown shown, Bytes bytes, int codePage)
+    : mShown(std::move(shown)), mList(std::move(texts), codePage), mBytes(std::move(bytes)) {
     mMarker = ::wcwidth(L'\u2026') == 1 ? L'\u2026' : L'~';
 }
 
 std::size_t PickerView::listRows() const {
     int rows = getmaxy(stdscr) - kHeaderRows - static_cast<int>(previewRows(getmaxx(stdscr)));
     return rows > 0 ? static_cast<std::size_t>(rows) : 1;
-}
-
-void PickerView::type(FilterCharacter character) {
-    mFilter.insert(mFilter.begin() + static_cast<long>(mCursor), std::move(character));
-    ++mCursor;
-    applyFilter();
-}
-
-bool PickerView::eraseAt() {
-    if (mCursor >= mFilter.size()) {
-        return false;
-    }
-    mFilter.erase(mFilter.begin() + static_cast<long>(mCursor));
-    applyFilter();
-    return true;
-}
-
-void PickerView::eraseBefore() {
-    if (mCursor > 0) {
-        mFilter.erase(mFilter.begin() + static_cast<long>(--mCursor));
-        applyFilter();
-    }
-}
-
-// Erases back to the start of the word before the cursor, and the spaces after it.
-void PickerView::eraseWordBefore() {
-    std::size_t start = mCursor;
-    while (start > 0 && mFilter[start - 1].typed == L' ') {
-        --start;
-    }
-    while (start > 0 && mFilter[start - 1].typed != L' ') {
-        --start;
-    }
-    if (start < mCursor) {
-        mFilter.erase(mFilter.begin() + static_cast<long>(start),
-                      mFilter.begin() + static_cast<long>(mCursor));
-        mCursor = start;
-        applyFilter();
-    }
-}
-
-void PickerView::eraseRange(std::size_t start, std::size_t end) {
-    if (start < end) {
-        mFilter.erase(mFilter.begin() + static_cast<long>(start),
-                      mFilter.begin() + static_cast<long>(end));
-        mCursor = start;
-        applyFilter();
-    }
-}
-
-std::wstring PickerView::typedFilter() const {
-    std::wstring typed;
-    for (const FilterCharacter& character : mFilter) {
-        typed += character.typed;
-    }
-    return typed;
-}
-
-void PickerView::wordBackward() {
-    mCursor = picker::wordBackward(typedFilter(), mCursor);
-}
-
-void PickerView::wordForward() {
-    mCursor = picker::wordForward(typedFilter(), mCursor);
-}
-
-void PickerView::eraseWordBackward() {
-    eraseRange(picker::wordBackward(typedFilter(), mCursor), mCursor);
-}
-
-void PickerView::eraseWordForward() {
-    eraseRange(mCursor, picker::wordForward(typedFilter(), mCursor));
 }
 
 std::optional<std::size_t> PickerView::rowAt(int y) const {
@@ -206,17 +132,6 @@ std::optional<std::size_t> PickerView::rowAt(int y) const {
         return std::nullopt;
     }
     return row;
-}
-
-void PickerView::eraseFilter() {
-    mFilter.clear();
-    mCursor = 0;
-    applyFilter();
-}
-
-void PickerView::moveCursor(long characters) {
-    long target = static_cast<long>(mCursor) + characters;
-    mCursor = static_cast<std::size_t>(std::clamp(target, 0L, static_cast<long>(mFilter.size())));
 }
 
 void PickerView::draw() {
@@ -237,8 +152,8 @@ void PickerView::refilter() {
     }
     mFilterChanged = false;
     std::string pattern;
-    for (const FilterCharacter& character : mFilter) {
-        pattern += character.bytes;
+    for (wchar_t character : mLine.text()) {
+        pattern += mBytes(character);
     }
     mList.setFilter(pattern);
 }
@@ -465,16 +380,14 @@ std::wstring PickerView::moreMark(const std::string& text, std::size_t cut) cons
 // cursor, as much before it as fits.
 void PickerView::drawFilter(int width) {
     int room = width - static_cast<int>(kFilterPrompt.size()) - 1;
-    std::size_t first = mCursor;
+    const std::wstring& typed = mLine.text();
+    std::size_t first = mLine.cursor();
     int used = 0;
-    while (first > 0 && used + columnsOf(mFilter[first - 1].typed) <= room) {
-        used += columnsOf(mFilter[--first].typed);
+    while (first > 0 && used + columnsOf(typed[first - 1]) <= room) {
+        used += columnsOf(typed[--first]);
     }
     int cursor = static_cast<int>(kFilterPrompt.size()) + used;
-    std::wstring shown;
-    for (std::size_t i = first; i < mFilter.size(); ++i) {
-        shown.push_back(mFilter[i].typed);
-    }
+    std::wstring shown = typed.substr(first);
     mvwaddwstr(stdscr, 1, 0, fitToWidth(kFilterPrompt + shown, width, mMarker).c_str());
     wmove(stdscr, 1, cursor < width ? cursor : width - 1);
 }

@@ -11,24 +11,21 @@
 #include <utility>
 #include <vector>
 
+#include "filterLine.h"
 #include "pickerList.h"
 #include "terminalText.h"
 
 namespace qam::picker {
 
-// One character of the filter as typed and as it matches the texts, in the code page.
-struct FilterCharacter {
-    wchar_t typed;
-    std::string bytes;
-};
-
 class PickerView {
   public:
     // How a text in the code page shows on the terminal.
     using Shown = std::function<std::wstring(const std::string&)>;
+    // The code page bytes of a character of the filter.
+    using Bytes = std::function<std::string(wchar_t)>;
 
     // The texts are in the code page.
-    PickerView(std::vector<std::string> texts, Shown shown, int codePage);
+    PickerView(std::vector<std::string> texts, Shown shown, Bytes bytes, int codePage);
 
     PickerList& list() { return mList; }
     // The rows that the list has on the screen, at least one.
@@ -36,20 +33,8 @@ class PickerView {
 
     // The filter is edited at its cursor. The list follows the edits at the next draw or
     // refilter(), so that a paste is filtered once rather than at each of its characters.
-    void type(FilterCharacter character);
-    void eraseBefore();
-    // Deletes the character under the cursor; false when the cursor is after the last one.
-    bool eraseAt();
-    void eraseWordBefore();
-    void eraseFilter();
-    void moveCursor(long characters);
-    void cursorToStart() { mCursor = 0; }
-    void cursorToEnd() { mCursor = mFilter.size(); }
-    void wordBackward();
-    void wordForward();
-    void eraseWordBackward();
-    void eraseWordForward();
-    bool filterEmpty() const { return mFilter.empty(); }
+    FilterLine& filter() { return mLine; }
+    void filterEdited() { mFilterChanged = true; }
     // Brings the list up to the filter's edits.
     void refilter();
     // The row of the list drawn at the screen's line `y`, if one is.
@@ -65,9 +50,6 @@ class PickerView {
     void draw();
 
   private:
-    void applyFilter() { mFilterChanged = true; }
-    void eraseRange(std::size_t start, std::size_t end);
-    std::wstring typedFilter() const;
     std::size_t previewRows(int width) const;
     void drawTitle(int width);
     void drawList(int width, std::size_t rows);
@@ -78,8 +60,8 @@ class PickerView {
 
     Shown mShown;
     PickerList mList;
-    std::vector<FilterCharacter> mFilter;
-    std::size_t mCursor = 0;
+    Bytes mBytes;
+    FilterLine mLine;
     bool mFilterChanged = false;
     std::size_t mTopShown = 0;  // the row of the list drawn first, at the last draw
     std::wstring mNotice;

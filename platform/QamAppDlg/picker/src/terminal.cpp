@@ -108,6 +108,33 @@ void bindCommonKeySequences() {
     }
 }
 
+// The arrows with Ctrl or Shift, as xterm and tmux send them whatever the terminal's
+// description says, and the codes that curses gives for them on this screen.
+struct ModifiedArrow {
+    const char* sequence;
+    KeyPress press;
+};
+const ModifiedArrow kModifiedArrows[] = {
+    {"\033[1;5D", KeyPress{KeyPress::kLeft, true}},
+    {"\033[1;5C", KeyPress{KeyPress::kRight, true}},
+    {"\033[1;2D", KeyPress{KeyPress::kLeft, false, 0, false, true}},
+    {"\033[1;2C", KeyPress{KeyPress::kRight, false, 0, false, true}},
+};
+constexpr std::size_t kModifiedArrowCount = sizeof kModifiedArrows / sizeof kModifiedArrows[0];
+int gModifiedArrowCodes[kModifiedArrowCount] = {};
+
+void bindModifiedArrows() {
+    for (std::size_t i = 0; i < kModifiedArrowCount; ++i) {
+        int code = key_defined(kModifiedArrows[i].sequence);
+        if (code <= 0) {
+            // A code of the picker's own, past those that curses gives out.
+            code = KEY_MAX + 1 + static_cast<int>(i);
+            define_key(kModifiedArrows[i].sequence, code);
+        }
+        gModifiedArrowCodes[i] = code;
+    }
+}
+
 void setUpInput() {
     raw();
     // Enter then reads as a carriage return, apart from Ctrl-J's line feed.
@@ -117,6 +144,7 @@ void setUpInput() {
     keypad(stdscr, TRUE);
     set_escdelay(kEscapeDelay);
     bindCommonKeySequences();
+    bindModifiedArrows();
     curs_set(1);
     // A click selects a row, a double click chooses it, the wheel moves the selection; the
     // terminal reports the mouse only while the screen is open.
@@ -143,6 +171,11 @@ std::string sentFor(int code) {
 }
 
 Key namedKey(wint_t code) {
+    for (std::size_t i = 0; i < kModifiedArrowCount; ++i) {
+        if (static_cast<wint_t>(gModifiedArrowCodes[i]) == code) {
+            return Key{Key::kPress, kModifiedArrows[i].press};
+        }
+    }
     auto press = [](KeyPress::Named named) { return Key{Key::kPress, KeyPress{named}}; };
     switch (code) {
         case KEY_UP:
@@ -402,6 +435,12 @@ int Terminal::endingSignal() const {
 
 void Terminal::beep() {
     ::beep();
+}
+
+void Terminal::repaint() {
+    if (mScreen != nullptr) {
+        clearok(stdscr, TRUE);
+    }
 }
 
 void Terminal::suspend() {

@@ -93,6 +93,8 @@ class Terminal {
     bool inputPending();
     // Tells the user that a key was refused.
     void beep();
+    // Has the next refresh draw the whole screen anew, over whatever else wrote on it.
+    void repaint();
     // Stops the process as the terminal's suspend key does at a shell's prompt, with the
     // terminal given back meanwhile; once continued, the screen is as it was before, at the
     // terminal's size then, and is drawn whole at the next refresh.

@@ -34,6 +34,9 @@ class ScreenPicker {
           mView(
               std::move(texts),
               [&encoding](const std::string& text) { return shownOnTerminal(text, encoding); },
+              [&encoding](wchar_t typed) {
+                  return codePageBytes(typed, encoding).value_or(std::string());
+              },
               encoding.codePage),
           mList(mView.list()) {
         for (wchar_t character : shownOnTerminal(filter, encoding)) {
@@ -71,13 +74,11 @@ class ScreenPicker {
             }
             const KeyPress& press = key.press;
             Command command = commandFor(press);
-            if (command == Command::kNone) {
-                if (press.key == KeyPress::kCharacter) {
-                    type(press.character);
-                }
+            if (command == Command::kNone && press.key == KeyPress::kCharacter) {
+                type(press.character);
                 continue;
             }
-            if (std::optional<Answer> answer = carryOut(command)) {
+            if (std::optional<Answer> answer = apply(command)) {
                 return *answer;
             }
         }
@@ -112,95 +113,55 @@ class ScreenPicker {
         return std::nullopt;
     }
 
-    // Carries out the command; gives the answer when it ends the picker.
-    std::optional<Answer> carryOut(Command command) {
+    // Has the filter line carry out the command and does what it leaves to the front end;
+    // gives the answer when it ends the picker.
+    std::optional<Answer> apply(Command command) {
         mView.refilter();
-        long page = static_cast<long>(mView.listRows());
-        switch (command) {
-            case Command::kNone:
+        Outcome outcome = mView.filter().carryOut(command, mView.listRows());
+        switch (outcome.action) {
+            case Outcome::kNothing:
+            case Outcome::kCursorMoved:
                 break;
-            case Command::kMoveUp:
-                mList.moveBy(-1);
+            case Outcome::kEdited:
+                mView.filterEdited();
                 break;
-            case Command::kMoveDown:
-                mList.moveBy(1);
+            case Outcome::kRefused:
+                mTerminal.beep();
                 break;
-            case Command::kPageUp:
-                mList.moveBy(-page);
+            case Outcome::kMoveBy:
+                mList.moveBy(outcome.rows);
                 break;
-            case Command::kPageDown:
-                mList.moveBy(page);
-                break;
-            case Command::kMoveToFirst:
+            case Outcome::kMoveToFirst:
                 mList.moveToFirst();
                 break;
-            case Command::kMoveToLast:
+            case Outcome::kMoveToLast:
                 mList.moveToLast();
                 break;
-            case Command::kCursorLeft:
-                mView.moveCursor(-1);
-                break;
-            case Command::kCursorRight:
-                mView.moveCursor(1);
-                break;
-            case Command::kCursorToStart:
-                mView.cursorToStart();
-                break;
-            case Command::kCursorToEnd:
-                mView.cursorToEnd();
-                break;
-            case Command::kEraseBefore:
-                mView.eraseBefore();
-                break;
-            case Command::kWordBackward:
-                mView.wordBackward();
-                break;
-            case Command::kWordForward:
-                mView.wordForward();
-                break;
-            case Command::kEraseWordBefore:
-                mView.eraseWordBefore();
-                break;
-            case Command::kEraseWordBackward:
-                mView.eraseWordBackward();
-                break;
-            case Command::kEraseWordForward:
-                mView.eraseWordForward();
-                break;
-            case Command::kEraseFilter:
-                mView.eraseFilter();
-                break;
-            case Command::kDeleteForward:
-                // As in Readline, with nothing after the cursor it removes the selected text.
-                if (!mView.eraseAt() && !removeSelected()) {
+            case Outcome::kRemoveSelected:
+                if (!removeSelected()) {
                     mTerminal.beep();
                 }
                 break;
-            case Command::kDeleteOrClose:
-                if (mView.filterEmpty()) {
-                    return cancelled();
-                }
-                if (!mView.eraseAt()) {
-                    mTerminal.beep();
-                }
-                break;
-            case Command::kUndoRemoval:
+            case Outcome::kUndoRemoval:
                 if (!mList.undoRemoval()) {
                     mTerminal.beep();
                 }
                 break;
-            case Command::kSwitchOrder:
+            case Outcome::kSwitchOrder:
                 mList.setHistoryOrder(!mList.historyOrder());
                 break;
-            case Command::kChoose:
+            case Outcome::kChoose:
                 return chooseSelected();
-            case Command::kCancel:
-            case Command::kInterrupt:
+            case Outcome::kCancel:
+            case Outcome::kInterrupt:
                 return cancelled();
-            case Command::kSuspend:
+            case Outcome::kSuspend:
                 // As at the host's prompt: the process stops, and fg brings the picker back
                 // as it was.
                 mTerminal.suspend();
+                break;
+            case Outcome::kRepaint:
+                mTerminal.repaint();
                 break;
         }
         return std::nullopt;
@@ -233,8 +194,9 @@ class ScreenPicker {
         if (character < 0x20 || !iswprint(static_cast<wint_t>(character))) {
             return;
         }
-        if (std::optional<std::string> bytes = codePageBytes(character, mEncoding)) {
-            mView.type(FilterCharacter{character, std::move(*bytes)});
+        if (codePageBytes(character, mEncoding)) {
+            mView.filter().type(character);
+            mView.filterEdited();
         } else {
             mTerminal.beep();
         }
