@@ -131,6 +131,18 @@ history-file-lines|cadhost/src/inputHistory.h|constexpr std::size_t kInputHistor
 history-empty-kept|cadhost/src/inputHistory.cpp|    if (line.empty() || (!mLines.empty() && mLines.back() == line)) { ==>     if (!mLines.empty() && mLines.back() == line) {
 history-file-untrimmed|cadhost/src/inputHistory.cpp|if (lines.size() > kInputHistoryLines) { ==> if (lines.size() > kInputHistoryLines + 1) {
 history-file-unread|cadhost/src/inputHistory.cpp|    mLines = keptLines(text);\n    keepLast(mLines); ==>     keepLast(mLines);
+history-nul-line-kept|cadhost/src/inputHistory.cpp|if (!line.empty() && line.find('\0') == std::string::npos && ==> if (!line.empty() &&
+history-temporary-unnumbered|cadhost/src/inputHistory.cpp|if (name.size() <= prefix.size() + 4 || ==> if (name.size() < prefix.size() + 4 ||
+history-rewrite-mode-lost|cadhost/src/inputHistory.cpp|        fs::permissions(temporary, fs::status(target, error).permissions(), error); ==>
+history-temporaries-beside-link|cadhost/src/inputHistory.cpp|    fs::path file = writtenFile(mFile, error); ==>     fs::path file = mFile;
+history-folder-open-to-all|cadhost/src/inputHistory.cpp|                fs::permissions(each, fs::perms::owner_all, error); ==>
+history-file-open-to-all|cadhost/src/inputHistoryPosix.cpp|flags | O_CLOEXEC, S_IRUSR | S_IWUSR); ==> flags | O_CLOEXEC, 0666);
+paste-nul-kept|cadhost/src/readlineSource.cpp|if (byte == 0 && gPaste.inside) { ==> if (false) {
+paste-pause-endless|cadhost/src/readlineSource.cpp|if (gPaste.inside && (ready == 0 || stop)) { ==> if (gPaste.inside && stop) {
+paste-interrupt-unheard|cadhost/src/readlineSource.cpp|if (gPaste.inside && (ready == 0 || stop)) { ==> if (gPaste.inside && ready == 0) {
+pasted-block-goes-on|cadhost/src/readlineSource.cpp|if (!mPasted.empty() && interruptionCount() != mPastedInterruptions) { ==> if (false) {
+stopped-prompt-kill-unheard|cadhost/src/readlineSource.cpp|        if (gPendingSignal != 0) {\n            signal = gPendingSignal; ==>         if (false) {\n            signal = gPendingSignal;
+file-size-signal-kills|cadhost/src/readlineSource.cpp|    sigaction(SIGXFSZ, &ignore, &mSavedFileSizeAction); ==>
 removed-shown-again|platform/QamAppDlg/core/src/pickerList.cpp|        if (mRemoved[index]) { ==>         if (index > mTexts.size()) {
 ties-unstable|platform/QamAppDlg/core/src/pickerList.cpp|        std::stable_sort(mShown.begin(), ==>         std::sort(mShown.begin(),
 history-order-ignored|platform/QamAppDlg/core/src/pickerList.cpp|if (!mHistoryOrder && !mFilter.empty()) { ==> if (!mFilter.empty()) {
