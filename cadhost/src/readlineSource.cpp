@@ -160,7 +160,8 @@ int readKey(FILE* stream) {
         struct timeval pause = {kPastePauseSeconds, 0};
         int ready =
             select(descriptor + 1, &input, nullptr, nullptr, gPaste.inside ? &pause : nullptr);
-        bool stop = ready < 0 && errno == EINTR && (interruptionRequested() || gPendingSignal != 0);
+        // Also when bytes are ready: the signal may have come before the wait.
+        bool stop = interruptionRequested() || gPendingSignal != 0;
         if (gPaste.inside && (ready == 0 || stop)) {
             gPaste.inside = false;
             gPaste.ending = kPasteEnd + 1;

@@ -607,10 +607,10 @@ paste_without_its_end() {
     start 100 30
     send_bytes '\033[200~(princ "one")\r(princ "'
     if [ "$1" = C-c ]; then
+        # What is typed right after Ctrl-C is a line of its own.
         send C-c
+        type_line '(princ "two")'
         expect '^\*Cancel\*$' "the line cancelled"
-        await last_line_is "Command:" || fail "expected the prompt for a new line"
-        enter '(princ "two")'
         expect '^two"two"$' "the line typed after the cancel running alone"
         ! screen_has_line '^one' || fail "the pasted text ran"
     else
