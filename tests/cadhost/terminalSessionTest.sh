@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # cadhost as a person uses it in a real terminal under tmux, one scenario a session: the
 # picker after and during a resize, Ctrl-Z and fg, terminals the picker cannot draw on,
-# texts the choice cannot take, the exit status, and signals at the prompt and in the
-# picker. Keys in with send-keys, screen out with capture-pane; every wait is bounded.
+# texts the choice cannot take, the exit status, signals at the prompt and in the picker,
+# and bad input at the prompt (pastes without their end, NUL bytes, a limit on the history
+# file's size). Keys in with send-keys, screen out with capture-pane; every wait is bounded.
 #
 # Usage: terminalSessionTest.sh CADHOST EXAMPLES_DIR
 # Exits 77 when tmux is not installed.
@@ -649,11 +650,13 @@ nul_in_a_pasted_line() {
     send Enter
     expect '^ab"ab"$' "the first line without the NUL"
     expect '^c"c"$' "the second line"
+    enter '(princ "d")'
+    expect '^d"d"$' "the next line typed, alone"
     quit
 }
 
-# Ctrl-Z at the prompt, then the shell's kill of the stopped job (SIGTERM, then SIGCONT):
-# cadhost, the job's only process, ends at once, without fg.
+# Ctrl-Z at the prompt, then the shell's kill of the stopped job with the signal (which the
+# shell follows with SIGCONT): cadhost, the job's only process, ends at once, without fg.
 kill_while_stopped() {
     local shell pid
     tmuxc new-session -d -s "$session" -x 80 -y 24 \
@@ -667,7 +670,7 @@ kill_while_stopped() {
     send C-z
     expect 'Stopped' "the shell telling that cadhost stopped"
     await stopped "$pid" || fail "cadhost did not stop"
-    type_line "kill %1"
+    type_line "kill -s $1 %1"
     gone() { ! kill -0 "$pid" 2>/dev/null || [ "$(sed 's/^.*) \(.\).*$/\1/' "/proc/$pid/stat" 2>/dev/null)" = Z ]; }
     await gone || fail "cadhost did not end (state $(sed 's/^.*) \(.\).*$/\1/' "/proc/$pid/stat"))"
 }
@@ -750,7 +753,9 @@ run "Ctrl-C ends a paste that never ends, and cancels its line" paste_without_it
 run "A paste that never ends is taken as ended after a pause" paste_without_its_end pause
 run "Ctrl-C in a pasted block cancels the rest of the block" cancel_in_a_pasted_block
 run "A NUL in a pasted line is dropped, and only it" nul_in_a_pasted_line
-run "Ctrl-Z, then kill of the stopped job ends cadhost" kill_while_stopped
+for name in TERM HUP; do
+    run "Ctrl-Z, then SIG$name to the stopped job ends cadhost" kill_while_stopped "$name"
+done
 run "A history file past the size limit fails its write once" history_past_the_size_limit append
 run "A full history file past the size limit fails its rewrite once" \
     history_past_the_size_limit full
