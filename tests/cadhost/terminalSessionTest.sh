@@ -601,6 +601,16 @@ send_bytes() {
     send -H $hex
 }
 
+# Whether cadhost has read every byte sent to its terminal: none waits in its input queue.
+input_read() {
+    python3 - "$(tmuxc display -p -t "$session" '#{pane_tty}')" <<'PY'
+import fcntl, os, struct, sys, termios
+terminal = os.open(sys.argv[1], os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+waiting = struct.unpack("i", fcntl.ioctl(terminal, termios.FIONREAD, b"\0\0\0\0"))[0]
+sys.exit(0 if waiting == 0 else 1)
+PY
+}
+
 # A paste whose end never comes (a terminal cut off in the middle of one): Ctrl-C cancels
 # the line, pasted text and all, and the next line typed runs alone; or, when no byte comes
 # for a while, the paste is taken as ended, its text on the line to run.
@@ -608,7 +618,9 @@ paste_without_its_end() {
     start 100 30
     send_bytes '\033[200~(princ "one")\r(princ "'
     if [ "$1" = C-c ]; then
-        # What is typed right after Ctrl-C is a line of its own.
+        # Ctrl-C once the paste is read, as a terminal's comes after it; what is typed right
+        # after Ctrl-C is a line of its own.
+        await input_read || fail "cadhost did not read the paste"
         send C-c
         type_line '(princ "two")'
         expect '^\*Cancel\*$' "the line cancelled"
