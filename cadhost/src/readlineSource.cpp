@@ -170,19 +170,21 @@ int readKey(FILE* stream) {
         if (stop) {
             return CTRL('G');
         }
-        if (ready < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return EOF;
+        if (ready < 0 && errno == EINTR) {
+            continue;
         }
         unsigned char byte = 0;
-        ssize_t got = ::read(descriptor, &byte, 1);
+        ssize_t got = ready < 0 ? -1 : ::read(descriptor, &byte, 1);
         if (got < 0 && errno == EINTR) {
             continue;
         }
-        if (got != 1) {
+        // As Readline's own read: the end of the input, or an error (a terminal hung up),
+        // which ends the line unaccepted.
+        if (got == 0) {
             return EOF;
+        }
+        if (got < 0) {
+            return READERR;
         }
         notePasteMark(static_cast<char>(byte));
         // Readline would cut the pasted text at it.
