@@ -687,17 +687,20 @@ kill_while_stopped() {
     await gone || fail "cadhost did not end (state $(sed 's/^.*) \(.\).*$/\1/' "/proc/$pid/stat"))"
 }
 
-# A limit on a file's size that the history file is past already (ulimit -f 4: 4096
-# bytes) fails its write as a full disk does: said once, the session goes on and ends with
-# 0, the file as it was, no temporary left; FULL: the file holds its thousand lines, so that
-# a line rewrites it.
+# A limit on a file's size (ulimit -f 4: 4096 bytes) that a line's write would cross fails
+# the write as a full disk does: said once, the session goes on and ends with 0, the file as
+# it was, no temporary left. APPEND: the file holds 4,092 bytes, and each line is appended;
+# FULL: the file holds its thousand lines, so that a line rewrites it.
 history_past_the_size_limit() {
-    local folder="$work/$session.state" i lines=300
+    local folder="$work/$session.state" i lines=409
     [ "$1" = full ] && lines=1000
     mkdir -p "$folder"
-    for ((i = 0; i < lines; i++)); do
-        echo "(setq old$i \"$i-twenty-bytes\")"
-    done >"$folder/history"
+    {
+        for ((i = 0; i < lines; i++)); do
+            printf '%09d\n' "$i"
+        done
+        echo x
+    } >"$folder/history"
     cp "$folder/history" "$work/$session.before-history"
     prelude="ulimit -f 4; export CADHOST_HISTFILE='$folder/history'"
     start 100 30
@@ -768,8 +771,8 @@ run "A NUL in a pasted line is dropped, and only it" nul_in_a_pasted_line
 for name in TERM HUP; do
     run "Ctrl-Z, then SIG$name to the stopped job ends cadhost" kill_while_stopped "$name"
 done
-run "A history file past the size limit fails its write once" history_past_the_size_limit append
-run "A full history file past the size limit fails its rewrite once" \
+run "A line that would cross the size limit fails its write once" history_past_the_size_limit append
+run "A full history file over the size limit fails its rewrite once" \
     history_past_the_size_limit full
 run "Ctrl-R without the module says that no picker opens" ctrl_r_without_a_picker
 
