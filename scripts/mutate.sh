@@ -131,6 +131,18 @@ history-file-lines|cadhost/src/input/inputHistory.h|constexpr std::size_t kInput
 history-empty-kept|cadhost/src/input/inputHistory.cpp|    if (line.empty() || (!mLines.empty() && mLines.back() == line)) { ==>     if (!mLines.empty() && mLines.back() == line) {
 history-file-untrimmed|cadhost/src/input/inputHistory.cpp|if (lines.size() > kInputHistoryLines) { ==> if (lines.size() > kInputHistoryLines + 1) {
 history-file-unread|cadhost/src/input/inputHistory.cpp|    mLines = keptLines(text);\n    keepLast(mLines); ==>     keepLast(mLines);
+history-nul-line-kept|cadhost/src/input/inputHistory.cpp|if (!line.empty() && line.find('\0') == std::string::npos && ==> if (!line.empty() &&
+history-temporary-unnumbered|cadhost/src/input/inputHistory.cpp|if (name.size() <= prefix.size() + 4 || ==> if (name.size() < prefix.size() + 4 ||
+history-rewrite-mode-lost|cadhost/src/input/inputHistory.cpp|        fs::permissions(temporary, fs::status(target, error).permissions(), error); ==>
+history-temporaries-beside-link|cadhost/src/input/inputHistory.cpp|    fs::path file = writtenFile(mFile, error); ==>     fs::path file = mFile;
+history-folder-open-to-all|cadhost/src/input/inputHistory.cpp|                fs::permissions(each, fs::perms::owner_all, error); ==>
+history-file-open-to-all|cadhost/src/input/inputHistoryPosix.cpp|flags | O_CLOEXEC, S_IRUSR | S_IWUSR); ==> flags | O_CLOEXEC, 0666);
+paste-nul-kept|cadhost/src/input/readlineSource.cpp|if (byte == 0 && gPaste.inside) { ==> if (false) {
+paste-pause-endless|cadhost/src/input/readlineSource.cpp|if (gPaste.inside && (ready == 0 || stop)) { ==> if (gPaste.inside && stop) {
+paste-interrupt-unheard|cadhost/src/input/readlineSource.cpp|if (gPaste.inside && (ready == 0 || stop)) { ==> if (gPaste.inside && ready == 0) {
+pasted-block-goes-on|cadhost/src/input/readlineSource.cpp|if (!mPasted.empty() && interruptionCount() != mPastedInterruptions) { ==> if (false) {
+stopped-prompt-kill-unheard|cadhost/src/input/readlineSource.cpp|        if (gPendingSignal != 0) {\n            signal = gPendingSignal; ==>         if (false) {\n            signal = gPendingSignal;
+file-size-signal-kills|cadhost/src/input/readlineSource.cpp|    sigaction(SIGXFSZ, &ignore, &mSavedFileSizeAction); ==>
 help-width-narrowed|cadhost/src/session/options.cpp|constexpr std::size_t kHelpWidth = 87; ==> constexpr std::size_t kHelpWidth = 86;
 help-commands-unsorted|cadhost/src/session/hostCommands.cpp|    std::sort(names.hostCommands.begin(), names.hostCommands.end()); ==>
 exit-as-end|cadhost/src/session/hostCommandTable.cpp|{"EXIT", Needs::kNothing, Takes::kNothing, endsAfter<&HostActions::quitSession>, ", "}, ==> {"EXIT", Needs::kNothing, Takes::kNothing, endsAfter<&HostActions::endSession>, ", "},

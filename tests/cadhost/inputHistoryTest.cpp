@@ -71,9 +71,9 @@ class InputHistoryTest : public ::testing::Test {
         return opening.get();
     }
 #endif
-    std::vector<std::string> temporaries() const {
+    std::vector<std::string> temporaries(const std::string& folder = "") const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(mDirectory.path())) {
+        for (const auto& entry : std::filesystem::directory_iterator(pathOf(file(folder)))) {
             if (entry.path().extension() == ".tmp") {
                 names.push_back(entry.path().filename().string());
             }
@@ -121,6 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
         Start{"empty lines", "\n\nLINE\n\n\nCIRCLE\n\n", {"LINE", "CIRCLE"}},
         Start{"runs of a line", "TO\nTO\nTO\nLINE\nTO\nTO\n", {"TO", "LINE", "TO"}},
         Start{"Windows line ends", "LINE\r\nCIRCLE\r\n", {"LINE", "CIRCLE"}},
+        // A line editor would cut it at the NUL, and the string it opens would take the
+        // lines after it.
+        Start{"a line holding a NUL",
+              "LINE\n(princ \"a" + std::string(1, '\0') + "b\")\n(princ \"c\")\n",
+              {"LINE", "(princ \"c\")"}},
         Start{"an empty file", "", {}}),
     [](const ::testing::TestParamInfo<Start>& param) {
         std::string name;
@@ -351,13 +356,37 @@ TEST_F(InputHistoryTest, TemporariesOfSessionsNoLongerRunningAreRemoved) {
     mDirectory.write("history", "LINE\n");
     mDirectory.write(dead, "LINE\n");
     mDirectory.write(alive, "LINE\n");
-    mDirectory.write("history-notes.tmp", "mine\n");
-    mDirectory.write("other-1.tmp", "mine\n");
+    const std::vector<std::string> others = {"history-notes.tmp", "history-.tmp", "history-12x.tmp",
+                                             "history-1234567890.tmp", "other-1.tmp"};
+    for (const std::string& other : others) {
+        mDirectory.write(other, "mine\n");
+    }
     open(file());
     EXPECT_FALSE(std::filesystem::exists(file(dead)));
     EXPECT_TRUE(std::filesystem::exists(file(alive))) << "its session may still rename it";
-    EXPECT_TRUE(std::filesystem::exists(file("history-notes.tmp")));
-    EXPECT_TRUE(std::filesystem::exists(file("other-1.tmp")));
+    for (const std::string& other : others) {
+        EXPECT_TRUE(std::filesystem::exists(file(other))) << other;
+    }
+}
+
+// With the history file a symbolic link, its lines are written beside the file it names,
+// and the temporaries are looked for there.
+TEST_F(InputHistoryTest, TemporariesBesideALinkedFilesTargetAreRemoved) {
+    OtherProcess ended(true);
+    ASSERT_GT(ended.id(), 0);
+    std::string dead = "history-" + std::to_string(ended.id()) + ".tmp";
+    std::filesystem::create_directory(file("real"));
+    mDirectory.write("real/history", "LINE\n");
+    mDirectory.write("real/" + dead, "LINE\n");
+    std::error_code error;
+    std::filesystem::create_symlink(pathOf(file("real/history")), pathOf(file("link")), error);
+    if (error) {
+        GTEST_SKIP() << "no symbolic link can be made here: " << error.message();
+    }
+    std::unique_ptr<InputHistory> history = open(file("link"));
+    EXPECT_THAT(history->lines(), ElementsAre("LINE"));
+    EXPECT_FALSE(std::filesystem::exists(file("real/" + dead)));
+    EXPECT_THAT(mReports, IsEmpty());
 }
 
 // What is no regular file is never opened (a FIFO would hold the session), said once, and
@@ -449,6 +478,75 @@ TEST_F(InputHistoryTest, AWriteThatFailsLeavesNoPartOfTheLineAndIsSaidOnce) {
     EXPECT_EQ(contents(), "LINE\nARC\n");
     EXPECT_THAT(mReports, SizeIs(1));
 }
+#endif
+
+#if !defined(_WIN32)
+// The modes of what the history makes and rewrites, under a umask that would let others
+// read: a new file is the user's alone, and so is each folder made for it; a file that is
+// there keeps its mode, appended to or rewritten whole.
+struct Modes {
+    const char* what;
+    int lines;  // in the file before, -1 for none
+    std::filesystem::perms before;
+    std::string after;  // in octal
+};
+
+void PrintTo(const Modes& modes, std::ostream* out) {
+    *out << modes.what;
+}
+
+class InputHistoryModeTest : public InputHistoryTest, public ::testing::WithParamInterface<Modes> {
+  protected:
+    void SetUp() override { mUmask = umask(022); }
+    void TearDown() override { umask(mUmask); }
+
+  private:
+    mode_t mUmask = 0;
+};
+
+// The mode of what is at the path, in octal as ls -l would show it.
+std::string modeOf(const std::string& path) {
+    std::ostringstream mode;
+    mode << std::oct << static_cast<unsigned>(std::filesystem::status(path).permissions());
+    return mode.str();
+}
+
+TEST_P(InputHistoryModeTest, NewIsTheUsersAloneAndOldKeepsItsMode) {
+    namespace fs = std::filesystem;
+    const Modes& modes = GetParam();
+    std::string path = file("state/cadhost/history");
+    if (modes.lines >= 0) {
+        fs::create_directories(file("state/cadhost"));
+        std::string text;
+        for (int i = 0; i < modes.lines; ++i) {
+            text += "L" + std::to_string(i) + "\n";
+        }
+        mDirectory.write("state/cadhost/history", text);
+        fs::permissions(path, modes.before);
+    }
+    open(path, true)->add("LINE");
+    EXPECT_EQ(modeOf(path), modes.after);
+    EXPECT_EQ(splitLines(contents("state/cadhost/history")).back(), "LINE");
+    if (modes.lines < 0) {
+        EXPECT_EQ(modeOf(file("state")), "700");
+        EXPECT_EQ(modeOf(file("state/cadhost")), "700");
+    }
+    EXPECT_THAT(temporaries("state/cadhost"), IsEmpty());
+    EXPECT_THAT(mReports, IsEmpty());
+}
+
+constexpr auto kGroupReads = std::filesystem::perms::owner_read |
+                             std::filesystem::perms::owner_write |
+                             std::filesystem::perms::group_read;
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, InputHistoryModeTest,
+    ::testing::Values(Modes{"new", -1, std::filesystem::perms::none, "600"},
+                      Modes{"appended", 10, kGroupReads, "640"},
+                      Modes{"rewritten", 1000, kGroupReads, "640"},
+                      Modes{"rewritten_readable_by_all", 1000,
+                            kGroupReads | std::filesystem::perms::others_read, "644"}),
+    [](const ::testing::TestParamInfo<Modes>& param) { return std::string(param.param.what); });
 #endif
 
 TEST_F(InputHistoryTest, NoFileKeepsTheLinesForTheSession) {

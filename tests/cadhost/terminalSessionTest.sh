@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # cadhost as a person uses it in a real terminal under tmux, one scenario a session: the
 # picker after and during a resize, Ctrl-Z and fg, terminals the picker cannot draw on,
-# texts the choice cannot take, the exit status, and signals at the prompt and in the
-# picker. Keys in with send-keys, screen out with capture-pane; every wait is bounded.
+# texts the choice cannot take, the exit status, signals at the prompt and in the picker,
+# and bad input at the prompt (pastes without their end, NUL bytes, a limit on the history
+# file's size). Keys in with send-keys, screen out with capture-pane; every wait is bounded.
 #
 # Usage: terminalSessionTest.sh CADHOST EXAMPLES_DIR
 # Exits 77 when tmux is not installed.
@@ -601,6 +602,141 @@ esc_then_a_key_is_kept() {
     quit
 }
 
+# send_bytes TEXT: the bytes of TEXT (printf's escapes, \\0 among them) to cadhost as the
+# terminal would send them, at once.
+send_bytes() {
+    local hex
+    hex=$(printf "$1" | od -An -v -tx1)
+    # shellcheck disable=SC2086 # one argument a byte
+    send -H $hex
+}
+
+# Whether cadhost has read every byte sent to its terminal: none waits in its input queue.
+input_read() {
+    python3 - "$(tmuxc display -p -t "$session" '#{pane_tty}')" <<'PY'
+import fcntl, os, struct, sys, termios
+terminal = os.open(sys.argv[1], os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+waiting = struct.unpack("i", fcntl.ioctl(terminal, termios.FIONREAD, b"\0\0\0\0"))[0]
+sys.exit(0 if waiting == 0 else 1)
+PY
+}
+
+# A paste whose end never comes (a terminal cut off in the middle of one): Ctrl-C cancels
+# the line, pasted text and all, and the next line typed runs alone; or, when no byte comes
+# for a while, the paste is taken as ended, its text on the line to run.
+paste_without_its_end() {
+    start 100 30
+    send_bytes '\033[200~(princ "one")\r(princ "'
+    if [ "$1" = C-c ]; then
+        # Ctrl-C once the paste is read, as a terminal's comes after it; what is typed right
+        # after Ctrl-C is a line of its own.
+        await input_read || fail "cadhost did not read the paste"
+        send C-c
+        type_line '(princ "two")'
+        expect '^\*Cancel\*$' "the line cancelled"
+        expect '^two"two"$' "the line typed after the cancel running alone"
+        ! screen_has_line '^one' || fail "the pasted text ran"
+    else
+        await last_line_is '(princ "' || fail "expected the paste on the line"
+        type_text 'x")'
+        send Enter
+        expect '^one"one"$' "the first pasted line run"
+        expect '^x"x"$' "the second pasted line, finished by what was typed after it, run"
+    fi
+    quit
+}
+
+# Ctrl-C while a line of a pasted block runs cancels it and every line after it in the
+# block; the next line typed runs.
+cancel_in_a_pasted_block() {
+    start 100 30
+    tmuxc set-buffer -b block -- "$(printf '(princ "first")\n(while T)\n(princ "rest")\n(princ "more")')"
+    tmuxc paste-buffer -p -d -b block -t "$session"
+    expect '^\(princ "more"\)$' "the whole block on the line"
+    send Enter
+    expect '^Command: \(while T\)$' "the endless line of the block"
+    send C-c
+    expect '^; error: Function cancelled$' "the cancelled line"
+    enter '(princ "next")'
+    expect '^next"next"$' "the next line typed"
+    ! screen_has_line '^Command: \(princ "(rest|more)"\)$|^(rest|more)"' || fail "the rest of the block ran"
+    quit
+}
+
+# A NUL byte in a pasted line is dropped, and only it: the line runs whole, and so does the
+# line after it.
+nul_in_a_pasted_line() {
+    start 100 30
+    send_bytes '\033[200~(princ "a\0b")\r(princ "c")\033[201~'
+    await last_line_is '(princ "c")' || fail "expected the block on the line"
+    send Enter
+    expect '^ab"ab"$' "the first line without the NUL"
+    expect '^c"c"$' "the second line"
+    enter '(princ "d")'
+    expect '^d"d"$' "the next line typed, alone"
+    quit
+}
+
+# Ctrl-Z at the prompt, then the shell's kill of the stopped job with the signal (which the
+# shell follows with SIGCONT): cadhost, the job's only process, ends at once, without fg.
+kill_while_stopped() {
+    local shell pid
+    tmuxc new-session -d -s "$session" -x 80 -y 24 \
+        "env -u LINES -u COLUMNS TERM=xterm-256color LANG=$utf8 LC_ALL=$utf8 PS1='shell$ ' bash --norc --noprofile -i" ||
+        fail "tmux could not start a session"
+    expect '^shell\$' "the shell's prompt"
+    type_line "cd '$work'; $(printf '%q' "$cadhost") --load-lisp startup.lsp"
+    expect '^Command:' "cadhost's prompt"
+    shell=$(tmuxc list-panes -t "$session" -F '#{pane_pid}')
+    await eval 'pid=$(pgrep -P "$shell" -x cadhost)' || fail "cadhost's process not found"
+    send C-z
+    expect 'Stopped' "the shell telling that cadhost stopped"
+    await stopped "$pid" || fail "cadhost did not stop"
+    type_line "kill -s $1 %1"
+    gone() { ! kill -0 "$pid" 2>/dev/null || [ "$(sed 's/^.*) \(.\).*$/\1/' "/proc/$pid/stat" 2>/dev/null)" = Z ]; }
+    await gone || fail "cadhost did not end (state $(sed 's/^.*) \(.\).*$/\1/' "/proc/$pid/stat"))"
+}
+
+# A limit on a file's size (ulimit -f 4: 4096 bytes) that a line's write would cross fails
+# the write as a full disk does: said once, the session goes on and ends with 0, the file as
+# it was, no temporary left. APPEND: the file holds 4,092 bytes, and each line is appended;
+# FULL: the file holds its thousand lines, so that a line rewrites it.
+history_past_the_size_limit() {
+    local folder="$work/$session.state" i lines=409
+    [ "$1" = full ] && lines=1000
+    mkdir -p "$folder"
+    {
+        for ((i = 0; i < lines; i++)); do
+            printf '%09d\n' "$i"
+        done
+        echo x
+    } >"$folder/history"
+    cp "$folder/history" "$work/$session.before-history"
+    prelude="ulimit -f 4; export CADHOST_HISTFILE='$folder/history'"
+    start 100 30
+    enter '(setq a 1)'
+    expect "^cadhost: cannot write the input history file $folder/history: File too large\$" \
+        "the write's error"
+    enter '(setq b 2)'
+    expect '^2$' "the next line's value"
+    quit
+    [ "$(grep -c 'File too large' <(screen))" = 1 ] || fail "expected the error said once"
+    cmp -s "$folder/history" "$work/$session.before-history" || fail "the history file changed"
+    [ -z "$(find "$folder" -name '*.tmp')" ] || fail "a temporary was left: $(ls "$folder")"
+}
+
+# Ctrl-R without the module: the prompt says that no picker opens, and the line typed stays.
+ctrl_r_without_a_picker() {
+    launch 100 30 xterm-256color --no-module
+    expect '^Command:$' "the prompt"
+    type_text "li"
+    send C-r
+    expect '^Ctrl-R opens no picker: no application defines \(torvel\)\.$' "the reason"
+    ! screen_has_line 'no function definition' || fail "the call of (torvel) failed"
+    await last_line_is "Command: li" || fail "expected the line as it was"
+    quit
+}
+
 # --- the table ------------------------------------------------------------------------
 
 run "the picker opens at the size of a terminal resized at the prompt" resize_before_the_picker
@@ -637,6 +773,18 @@ run "A key typed right after the Esc that closes the picker reaches the prompt" 
     esc_then_a_key_is_kept
 run "Ctrl-Z and fg at the prompt give the prompt and the line back" stop_and_continue
 run "Ctrl-Z and fg at the numbered list give its prompt back" stop_and_continue_in_the_numbered_list
+
+run "Ctrl-C ends a paste that never ends, and cancels its line" paste_without_its_end C-c
+run "A paste that never ends is taken as ended after a pause" paste_without_its_end pause
+run "Ctrl-C in a pasted block cancels the rest of the block" cancel_in_a_pasted_block
+run "A NUL in a pasted line is dropped, and only it" nul_in_a_pasted_line
+for name in TERM HUP; do
+    run "Ctrl-Z, then SIG$name to the stopped job ends cadhost" kill_while_stopped "$name"
+done
+run "A line that would cross the size limit fails its write once" history_past_the_size_limit append
+run "A full history file over the size limit fails its rewrite once" \
+    history_past_the_size_limit full
+run "Ctrl-R without the module says that no picker opens" ctrl_r_without_a_picker
 
 echo "$((count - failures)) of $count scenarios passed"
 [ "$failures" -eq 0 ]

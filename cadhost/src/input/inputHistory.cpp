@@ -34,11 +34,13 @@ bool readAll(std::FILE* file, std::string& text) {
     return std::fseek(file, 0, SEEK_SET) == 0 && readToEnd(file, text);
 }
 
-// The lines worth keeping: no empty line, and no line equal to the one before it.
+// The lines worth keeping: no empty line, no line equal to the one before it, and no line
+// holding a NUL, which a line editor would cut there.
 std::vector<std::string> keptLines(const std::string& text) {
     std::vector<std::string> kept;
     for (std::string& line : splitLines(text)) {
-        if (!line.empty() && (kept.empty() || kept.back() != line)) {
+        if (!line.empty() && line.find('\0') == std::string::npos &&
+            (kept.empty() || kept.back() != line)) {
             kept.push_back(std::move(line));
         }
     }
@@ -53,6 +55,11 @@ void keepLast(std::vector<std::string>& lines) {
 
 std::string reason(int error) {
     return std::strerror(error);
+}
+
+// Where the file's lines are written: the file a symbolic link names, or the file itself.
+fs::path writtenFile(const fs::path& file, std::error_code& error) {
+    return fs::is_symlink(file, error) ? fs::canonical(file, error) : file;
 }
 
 // The prefix of a temporary file that a session writes beside the history file, before its
@@ -111,7 +118,21 @@ void InputHistory::load(bool makeFolder) {
             giveUp("its folder " + nameOf(folder) + " does not exist");
             return;
         }
+        // Each folder made is the user's alone, as the lines typed may be.
+        std::vector<fs::path> made;
+        for (fs::path missing = folder; !missing.empty() && !fs::exists(missing, error);
+             missing = missing.parent_path()) {
+            made.push_back(missing);
+            if (missing == missing.parent_path()) {
+                break;
+            }
+        }
         fs::create_directories(folder, error);
+        for (const fs::path& each : made) {
+            if (!error) {
+                fs::permissions(each, fs::perms::owner_all, error);
+            }
+        }
         if (error) {
             giveUp("its folder " + nameOf(folder) + " cannot be made: " + error.message());
         }
@@ -230,7 +251,7 @@ void InputHistory::append(const std::string& line) {
 bool InputHistory::rewrite(std::FILE* open, const std::vector<std::string>& lines,
                            std::string& why) {
     std::error_code error;
-    fs::path target = fs::is_symlink(mFile, error) ? fs::canonical(mFile, error) : mFile;
+    fs::path target = writtenFile(mFile, error);
     if (error) {
         why = error.message();
         return false;
@@ -266,8 +287,13 @@ bool InputHistory::rewrite(std::FILE* open, const std::vector<std::string>& line
 // Removes the temporaries of sessions that died while they rewrote the file.
 void InputHistory::removeStaleTemporaries() {
     std::error_code error;
-    fs::path folder = mFile.parent_path().empty() ? fs::path(".") : mFile.parent_path();
-    std::string prefix = temporaryPrefix(mFile);
+    // Beside the file that rewrite() writes, where they are.
+    fs::path file = writtenFile(mFile, error);
+    if (error) {
+        return;
+    }
+    fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    std::string prefix = temporaryPrefix(file);
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
         std::string name = nameOf(entry->path().filename());

@@ -1,4 +1,5 @@
 // The input history file's system calls on POSIX.
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,7 +21,26 @@ bool processRuns(long id) {
 }
 
 std::FILE* open(const std::filesystem::path& path, const char* mode) {
-    return std::fopen(path.c_str(), mode);
+    if (mode[0] == 'r') {
+        return std::fopen(path.c_str(), mode);
+    }
+    // A file made here is the user's alone, as a shell's history file is; one that is there
+    // keeps its mode.
+    int flags = mode[0] == 'a' ? O_RDWR | O_APPEND | O_CREAT : O_WRONLY | O_CREAT | O_TRUNC;
+    int descriptor = -1;
+    do {
+        descriptor = ::open(path.c_str(), flags | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    std::FILE* file = fdopen(descriptor, mode);
+    if (file == nullptr) {
+        int error = errno;
+        close(descriptor);
+        errno = error;
+    }
+    return file;
 }
 
 bool lock(std::FILE* file) {

@@ -1,6 +1,7 @@
 #include "readlineSource.h"
 
 #include <sys/select.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -88,7 +89,16 @@ void deliverPendingSignal(ReadSignals& handlers) {
     if (signal == SIGTSTP) {
         std::signal(SIGTSTP, SIG_DFL);
         std::raise(SIGTSTP);
-        // Here the process goes on after fg.
+        // Here the process goes on after fg, or after an ending signal sent while it was
+        // stopped and a SIGCONT (the shell's kill of a stopped job), which ends it here: in
+        // the background, taking the terminal again would stop it once more.
+        if (gPendingSignal != 0) {
+            signal = gPendingSignal;
+            gPendingSignal = 0;
+            handlers.restore();
+            std::signal(signal, SIG_DFL);
+            std::raise(signal);
+        }
         struct sigaction action = {};
         action.sa_handler = onSignalWhileReading;
         sigemptyset(&action.sa_mask);
@@ -103,6 +113,87 @@ void deliverPendingSignal(ReadSignals& handlers) {
     handlers.restore();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
+}
+
+// A bracketed paste, as the terminal sends it: the text between these two marks, which
+// Readline reads whole, inside its handling of one key.
+constexpr char kPasteStart[] = "\033[200~";
+constexpr char kPasteEnd[] = "\033[201~";
+constexpr std::size_t kPasteMarkLength = sizeof kPasteStart - 1;
+// A terminal sends a paste at once; one cut off in the middle never sends its end, and after
+// this long without a byte the paste is taken as ended.
+constexpr long kPastePauseSeconds = 3;
+
+struct PasteState {
+    bool inside = false;
+    std::string recent;  // the last bytes read, for the marks
+    std::string ending;  // the end that never came, given in its place, still to give
+};
+PasteState gPaste;
+
+void notePasteMark(char byte) {
+    gPaste.recent += byte;
+    if (gPaste.recent.size() > kPasteMarkLength) {
+        gPaste.recent.erase(0, gPaste.recent.size() - kPasteMarkLength);
+    }
+    if (gPaste.recent == (gPaste.inside ? kPasteEnd : kPasteStart)) {
+        gPaste.inside = !gPaste.inside;
+        gPaste.recent.clear();
+    }
+}
+
+// Readline's reads of the terminal. Inside a paste a NUL byte is dropped, and the paste ends
+// when no byte comes for a while, and at Ctrl-C or an ending signal, which are then acted
+// on once Readline has taken the paste. Where Readline waits for a key within its handling of
+// one (its question before a long list of completions), Ctrl-C and an ending signal give
+// Ctrl-G, which ends the wait.
+int readKey(FILE* stream) {
+    if (!gPaste.ending.empty()) {
+        char next = gPaste.ending.front();
+        gPaste.ending.erase(0, 1);
+        return static_cast<unsigned char>(next);
+    }
+    int descriptor = fileno(stream);
+    for (;;) {
+        fd_set input;
+        FD_ZERO(&input);
+        FD_SET(descriptor, &input);
+        struct timeval pause = {kPastePauseSeconds, 0};
+        int ready =
+            select(descriptor + 1, &input, nullptr, nullptr, gPaste.inside ? &pause : nullptr);
+        // Also when bytes are ready: the signal may have come before the wait.
+        bool stop = interruptionRequested() || gPendingSignal != 0;
+        if (gPaste.inside && (ready == 0 || stop)) {
+            gPaste.inside = false;
+            gPaste.ending = kPasteEnd + 1;
+            return kPasteEnd[0];
+        }
+        if (stop) {
+            return CTRL('G');
+        }
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        unsigned char byte = 0;
+        ssize_t got = ready < 0 ? -1 : ::read(descriptor, &byte, 1);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        // As Readline's own read: the end of the input, or an error (a terminal hung up),
+        // which ends the line unaccepted.
+        if (got == 0) {
+            return EOF;
+        }
+        if (got < 0) {
+            return READERR;
+        }
+        notePasteMark(static_cast<char>(byte));
+        // Readline would cut the pasted text at it.
+        if (byte == 0 && gPaste.inside) {
+            continue;
+        }
+        return byte;
+    }
 }
 
 // What the line handler hands back to read(), since readline's callbacks take no context.
@@ -238,6 +329,10 @@ ReadlineSource::ReadlineSource(NameProvider names, std::string historyFile, bool
       }) {
     gNames = std::move(names);
     rl_readline_name = "cadhost";
+    // The signals are cadhost's own while Readline works on a key too, so that one that comes
+    // inside a paste ends it (readKey).
+    rl_catch_signals = 0;
+    rl_getc_function = readKey;
     // Readline would export LINES and COLUMNS, and curses trusts them over the terminal's
     // own size, so the picker would draw at the size the terminal had at start-up.
     rl_change_environment = 0;
@@ -253,10 +348,17 @@ ReadlineSource::ReadlineSource(NameProvider names, std::string historyFile, bool
     }
     // Ctrl-C ends the wait for a line, and cancels a LISP expression while it runs.
     catchInterruptions();
+    // A write past the limit on a file's size then fails as one on a full disk does, where
+    // the signal would end the session with the history file cut in a line.
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, &mSavedFileSizeAction);
 }
 
 ReadlineSource::~ReadlineSource() {
     std::signal(SIGINT, SIG_DFL);
+    sigaction(SIGXFSZ, &mSavedFileSizeAction, nullptr);
     clear_history();
     gNames = nullptr;
     gMatches.clear();
@@ -264,6 +366,10 @@ ReadlineSource::~ReadlineSource() {
 }
 
 bool ReadlineSource::read(const std::string& prompt, std::string& line) {
+    // A Ctrl-C since the block was pasted cancels the rest of it.
+    if (!mPasted.empty() && interruptionCount() != mPastedInterruptions) {
+        mPasted.clear();
+    }
     if (!mPasted.empty()) {
         line = mPasted.front();
         mPasted.pop_front();
@@ -275,6 +381,7 @@ bool ReadlineSource::read(const std::string& prompt, std::string& line) {
         return true;
     }
     gPending = PendingLine{};
+    gPaste = PasteState{};
     clearInterruption();
     gPendingSignal = 0;
     gResized = 0;
@@ -298,8 +405,9 @@ bool ReadlineSource::read(const std::string& prompt, std::string& line) {
         }
         int ready = -1;
         errno = EINTR;
-        // A signal that came while Readline worked on a key is acted on before the wait.
-        if (gPendingSignal == 0) {
+        // A signal or a Ctrl-C that came while Readline worked on a key is acted on before
+        // the wait.
+        if (gPendingSignal == 0 && !interruptionRequested()) {
             fd_set input;
             FD_ZERO(&input);
             FD_SET(fileno(rl_instream), &input);
@@ -341,6 +449,7 @@ bool ReadlineSource::read(const std::string& prompt, std::string& line) {
         std::vector<std::string> lines = splitLines(line);
         line = lines.empty() ? std::string() : lines.front();
         mPasted.assign(lines.begin() + (lines.empty() ? 0 : 1), lines.end());
+        mPastedInterruptions = interruptionCount();
     }
     ++mLineNumber;
     addToHistory(line);

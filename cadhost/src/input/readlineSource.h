@@ -1,6 +1,7 @@
 // Lines typed at a terminal, with GNU Readline's line editing and input history.
 #pragma once
 
+#include <csignal>
 #include <deque>
 #include <functional>
 #include <string>
@@ -43,9 +44,13 @@ class ReadlineSource : public LineSource {
     InputHistory mHistory;
     // The lines of a pasted block still to give.
     std::deque<std::string> mPasted;
+    // interruptionCount() when the block was pasted.
+    unsigned mPastedInterruptions = 0;
     // Keys for Readline to read before the terminal's, one by one.
     std::string mKeysAhead;
     long mLineNumber = 0;
+    // What SIGXFSZ did before the source ignored it.
+    struct sigaction mSavedFileSizeAction = {};
     bool mCancelled = false;
 };
 

@@ -178,7 +178,13 @@ std::optional<std::string> Session::pickForLine(const std::string& typed) {
         filter = mFromTerminal->convert(typed);
     }
     std::optional<std::string> chosen;
-    if (!refuseWithoutDrawing()) {
+    bool picker = !refuseWithoutDrawing();
+    if (picker && !mLisp.current().defines("TORVEL") && !applicationDefines("TORVEL")) {
+        // Without the module (--no-module) nothing defines the picker's function.
+        mConsole.message("Ctrl-R opens no picker: no application defines (torvel).");
+        picker = false;
+    }
+    if (picker) {
         lisp::ReadResult call = lisp::readForms(kPickerCall);
         lisp::Evaluator& evaluator = mLisp.current();
         mLineFilter = filter;

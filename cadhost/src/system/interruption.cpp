@@ -14,6 +14,8 @@ namespace {
 // Lock-free, so that a signal handler may set it.
 std::atomic<bool> gRequested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
+std::atomic<unsigned> gRequests{0};
+static_assert(std::atomic<unsigned>::is_always_lock_free);
 std::atomic<void (*)()> gWaker{nullptr};
 
 #if defined(_WIN32)
@@ -54,6 +56,7 @@ void catchInterruptions(bool readsGoOn) {
 
 void requestInterruption() {
     gRequested.store(true);
+    gRequests.fetch_add(1);
     if (void (*wake)() = gWaker.load(); wake != nullptr) {
         wake();
     }
@@ -69,6 +72,10 @@ bool interruptionRequested() {
 
 void clearInterruption() {
     gRequested.store(false);
+}
+
+unsigned interruptionCount() {
+    return gRequests.load();
 }
 
 }  // namespace cadhost

@@ -19,5 +19,7 @@ void (*setInterruptionWaker(void (*wake)()))();
 // Whether a request came since the last clearInterruption().
 bool interruptionRequested();
 void clearInterruption();
+// How many requests came since the process started, cleared or not.
+unsigned interruptionCount();
 
 }  // namespace cadhost
