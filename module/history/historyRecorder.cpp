@@ -69,34 +69,39 @@ void CHistoryRecorder::addEntry(const char* text) {
     if (!mEntries.IsEmpty() && holdsText(mEntries.GetHead(), text, length)) {
         return;
     }
-    const std::uint32_t hash = indexed ? mIndex.hashOf(text, length) : 0;
-    POSITION earlier =
-        indexed ? mIndex.find(mEntries, text, length, hash) : findByWalk(mEntries, text, length);
-    // The new head is made first: if its node or its copy cannot be allocated, nothing
-    // has been removed yet and the history stays whole. The text may be the list's own,
-    // so its old place goes only once it has been copied.
+    CTextIndex::Probe probe{};
+    POSITION earlier = nullptr;
+    if (indexed) {
+        probe = mIndex.probe(mEntries, text, length);
+        earlier = probe.found;
+    } else {
+        earlier = findByWalk(mEntries, text, length);
+    }
+    // The new head is made first: if its node or its text cannot be allocated, nothing has
+    // been removed yet and the history stays whole. A text held already is shared with its
+    // earlier node, which goes only once the new head holds the text.
     POSITION head = nullptr;
     try {
-        head = mEntries.AddHead(text);
+        head = earlier != nullptr ? mEntries.AddHead(mEntries.GetAt(earlier))
+                                  : mEntries.AddHead(CString(text, static_cast<int>(length)));
     } catch (CMemoryException* failure) {
         failure->Delete();
         return;
     }
-    if (indexed) {
-        mIndex.addHead(head, hash);
-    }
     if (earlier != nullptr) {
         if (indexed) {
-            mIndex.remove(earlier, hash);
+            mIndex.moveToHead(probe, head);
         }
         mEntries.RemoveAt(earlier);
+    } else if (indexed) {
+        mIndex.addHead(probe, head);
     }
     if (mEntries.GetCount() > mMaxEntries) {
         POSITION oldest = mEntries.GetTailPosition();
         if (indexed) {
             mIndex.removeTail(oldest);
         }
-        // RemoveAt, not RemoveTail, which would copy the text it drops.
+        // RemoveAt, not RemoveTail, which would hand back the text it drops.
         mEntries.RemoveAt(oldest);
     }
 }

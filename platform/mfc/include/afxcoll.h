@@ -18,9 +18,12 @@ class AFX_API CStringList : public CObject {
     const CString& GetTail() const { return mTail->data; }
 
     // Each of these allocates a node and copies the text; on a failed allocation they
-    // throw CMemoryException* and leave the list as it was.
+    // throw CMemoryException* and leave the list as it was. Given a CString, the node
+    // shares its text, as a copy of the string does, and allocates nothing but the node.
     POSITION AddHead(LPCTSTR text);
+    POSITION AddHead(const CString& text);
     POSITION AddTail(LPCTSTR text);
+    POSITION AddTail(const CString& text);
     POSITION InsertBefore(POSITION position, LPCTSTR text);
     POSITION InsertAfter(POSITION position, LPCTSTR text);
 
@@ -68,7 +71,13 @@ class AFX_API CStringList : public CObject {
         return node;
     }
 
-    CNode* newNode(CNode* prev, CNode* next, LPCTSTR text);
+    // A free node, a new block of them allocated when there is none; the node stays on the
+    // free list until its text is in it.
+    CNode* spareNode();
+    template <typename Text>
+    CNode* newNode(CNode* prev, CNode* next, const Text& text);
+    CNode* linkAtHead(CNode* node);
+    CNode* linkAtTail(CNode* node);
     void freeNode(CNode* node);
     void freeBlocks();
 

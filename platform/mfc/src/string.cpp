@@ -5,26 +5,43 @@
 #include <cstring>
 
 namespace {
-char gEmptyText[1] = {0};
+// The empty string's block: a count that marks it shared for good, a length of zero, and
+// the terminating zero that the next element's first byte gives its text.
+CStringData gEmptyData[2] = {{-1, 0}, {0, 0}};
+
+char* emptyText() {
+    return gEmptyData[0].data();
 }
+}  // namespace
 
-CString::CString() : mText(gEmptyText), mLength(0) {}
+CString::CString() : mText(emptyText()) {}
 
-CString::CString(const CString& other) : CString() {
-    assign(other.mText, other.mLength);
+CString::CString(const CString& other) : mText(other.mText) {
+    if (data()->nRefs >= 0) {
+        ++data()->nRefs;
+    }
 }
 
 CString::CString(LPCTSTR text) : CString() {
     assign(text, text != nullptr ? static_cast<int>(std::strlen(text)) : 0);
 }
 
+CString::CString(LPCTSTR text, int length) : CString() {
+    assign(text, length);
+}
+
 CString::~CString() {
-    Empty();
+    release();
 }
 
 const CString& CString::operator=(const CString& other) {
-    if (this != &other) {
-        assign(other.mText, other.mLength);
+    if (mText != other.mText) {
+        CStringData* shared = other.data();
+        if (shared->nRefs >= 0) {
+            ++shared->nRefs;
+        }
+        release();
+        mText = other.mText;
     }
     return *this;
 }
@@ -35,28 +52,34 @@ const CString& CString::operator=(LPCTSTR text) {
 }
 
 void CString::Empty() {
-    if (mText != gEmptyText) {
-        std::free(mText);
-    }
-    mText = gEmptyText;
-    mLength = 0;
+    release();
+    mText = emptyText();
 }
 
-// Copies length bytes into a new block; the old text stays until the copy has succeeded.
+void CString::release() {
+    CStringData* block = data();
+    if (block->nRefs >= 0 && --block->nRefs == 0) {
+        std::free(block);
+    }
+}
+
+// The text may lie in the block let go of, which is why that comes last.
 void CString::assign(LPCTSTR text, int length) {
-    if (length == 0) {
+    if (length <= 0) {
         Empty();
         return;
     }
-    char* block = static_cast<char*>(std::malloc(static_cast<std::size_t>(length) + 1));
+    auto* block = static_cast<CStringData*>(
+        std::malloc(sizeof(CStringData) + static_cast<std::size_t>(length) + 1));
     if (block == nullptr) {
         AfxThrowMemoryException();
     }
-    std::memmove(block, text, static_cast<std::size_t>(length));
-    block[length] = 0;
-    Empty();
-    mText = block;
-    mLength = length;
+    block->nRefs = 1;
+    block->nDataLength = length;
+    std::memcpy(block->data(), text, static_cast<std::size_t>(length));
+    block->data()[length] = 0;
+    release();
+    mText = block->data();
 }
 
 int CString::Compare(LPCTSTR text) const {
