@@ -62,19 +62,19 @@ length-bound|module/history/historyIndex.h|return static_cast<std::size_t>(entry
 hash-skips-words|module/history/historyIndex.h|for (std::size_t at = 0; at < last; at += 16) { ==> for (std::size_t at = last; at < last; at += 16) {
 probe-without-hash|module/history/historyIndex.h|        if (mSlotHashes[slot] == hash) {\n            POSITION position ==>         if (true) {\n            POSITION position
 hit-unconfirmed|module/history/historyIndex.h|            if (holdsText(list.GetAt(position), text, length)) {\n                return {hash, slot, position}; ==>             if (true) {\n                return {hash, slot, position};
-shift-condition-negated|module/history/historyIndex.cpp|        if (!staysPut) { ==>         if (staysPut) {
-shift-wrap-bound|module/history/historyIndex.cpp|bool staysPut = gap <= next ? ==> bool staysPut = gap >= next ?
+shift-condition-negated|module/history/historyIndex.h|        if (!staysPut) { ==>         if (staysPut) {
+shift-wrap-bound|module/history/historyIndex.h|bool staysPut = gap <= next ? ==> bool staysPut = gap >= next ?
 rebuild-keeps-duplicates|module/history/historyIndex.cpp|            if (holdsText(held, text, static_cast<std::size_t>(text.GetLength()))) {\n                release(record);\n                return true; ==>             if (holdsText(held, text, static_cast<std::size_t>(text.GetLength()))) {\n                return true;
 prune-never-tried|module/history/historyIndex.cpp|if (list.GetCount() < mCount && prune(list)) { ==> if (false) {
 lookup-short-of-placing|module/history/historyIndex.h|for (std::size_t probe = 0; probe < kProbeLimit; ++probe) {\n        std::uint16_t held ==> for (std::size_t probe = 0; probe + 1 < kProbeLimit; ++probe) {\n        std::uint16_t held
 prune-keeps-removed-between|module/history/historyIndex.cpp|            takeOut(record);\n            record = next; ==>             record = next;
 prune-keeps-removed-oldest|module/history/historyIndex.cpp|        takeOut(gone);\n ==>
-shift-slot-not-told|module/history/historyIndex.cpp|            mRecords[mSlotRecords[next] - 1].slot = static_cast<std::uint32_t>(gap);\n ==>
+shift-slot-not-told|module/history/historyIndex.h|            mRecords[mSlotRecords[next] - 1].slot = static_cast<std::uint32_t>(gap);\n ==>
 moved-record-keeps-node|module/history/historyIndex.h|    mRecords[record].position = position;\n    if (record != mHead) { ==>     if (record != mHead) {
-string-copy-uncounted|platform/mfc/src/string.cpp|CString::CString(const CString& other) : mText(other.mText) {\n    if (data()->nRefs >= 0) {\n        ++data()->nRefs; ==> CString::CString(const CString& other) : mText(other.mText) {\n    if (data()->nRefs >= 0) {
-string-assignment-uncounted|platform/mfc/src/string.cpp|            ++shared->nRefs;\n ==>
+string-copy-uncounted|platform/mfc/include/afx.h|CString(const CString& other) : mText(other.mText) { hold(); } ==> CString(const CString& other) : mText(other.mText) {}
+string-assignment-uncounted|platform/mfc/src/string.cpp|        other.hold();\n ==>
 string-failed-write-loses-text|platform/mfc/src/string.cpp|    if (block == nullptr) {\n        AfxThrowMemoryException();\n    }\n    block->nRefs = 1; ==>     release();\n    if (block == nullptr) {\n        AfxThrowMemoryException();\n    }\n    block->nRefs = 1;
-string-shared-block-freed|platform/mfc/src/string.cpp|if (block->nRefs >= 0 && --block->nRefs == 0) { ==> if (block->nRefs >= 0) {
+string-shared-block-freed|platform/mfc/include/afx.h|if (block->nRefs >= 0 && --block->nRefs == 0) { ==> if (block->nRefs >= 0) {
 rebuild-unemptied|module/history/historyIndex.cpp|    std::memset(mSlotRecords, 0, kSlots * sizeof(std::uint16_t)); ==>
 choice-end-unzeroed|module/history/recallHistory.cpp|        choice[kChoiceSize - 1] = 0; ==>
 choice-start-unemptied|module/history/recallHistory.cpp|        choice[0] = 0; ==>

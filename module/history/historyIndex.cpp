@@ -195,18 +195,6 @@ bool CTextIndex::catchUp(const CStringList& list) {
     return mState == State::kCurrent;
 }
 
-void CTextIndex::removeTail(POSITION position) {
-    if (mState != State::kCurrent) {
-        return;
-    }
-    if (mTail == kNone || mRecords[mTail].position != position) {
-        // A tail that the records do not end with: the list was changed behind the index.
-        stopAnswering();
-        return;
-    }
-    takeOut(mTail);
-}
-
 void CTextIndex::clear() {
     std::memset(mSlotRecords, 0, kSlots * sizeof(std::uint16_t));
     forgetRecords();
@@ -304,32 +292,6 @@ void CTextIndex::rebuild(const CStringList& list) {
             return;
         }
     }
-}
-
-void CTextIndex::release(std::uint16_t record) {
-    unlink(record);
-    mRecords[record].next = mFree;
-    mFree = record;
-    --mCount;
-}
-
-void CTextIndex::takeOut(std::uint16_t record) {
-    std::size_t gap = mRecords[record].slot;
-    release(record);
-    for (std::size_t next = (gap + 1) & kSlotMask; mSlotRecords[next] != 0;
-         next = (next + 1) & kSlotMask) {
-        std::size_t home = homeSlot(mSlotHashes[next]);
-        // Whether home lies cyclically in (gap, next]: then the slot's probe does not
-        // pass the gap, and it stays.
-        bool staysPut = gap <= next ? (gap < home && home <= next) : (gap < home || home <= next);
-        if (!staysPut) {
-            mSlotHashes[gap] = mSlotHashes[next];
-            mSlotRecords[gap] = mSlotRecords[next];
-            mRecords[mSlotRecords[next] - 1].slot = static_cast<std::uint32_t>(gap);
-            gap = next;
-        }
-    }
-    mSlotRecords[gap] = 0;
 }
 
 // Takes out the records whose nodes the list no longer holds, walking the list beside the

@@ -315,3 +315,41 @@ TORVEL_INLINE void CTextIndex::linkAtHead(std::uint16_t record) {
     }
     mHead = record;
 }
+
+TORVEL_INLINE void CTextIndex::removeTail(POSITION position) {
+    if (mState != State::kCurrent) {
+        return;
+    }
+    if (mTail == kNone || mRecords[mTail].position != position) {
+        // A tail that the records do not end with: the list was changed behind the index.
+        stopAnswering();
+        return;
+    }
+    takeOut(mTail);
+}
+
+TORVEL_INLINE void CTextIndex::release(std::uint16_t record) {
+    unlink(record);
+    mRecords[record].next = mFree;
+    mFree = record;
+    --mCount;
+}
+
+TORVEL_INLINE void CTextIndex::takeOut(std::uint16_t record) {
+    std::size_t gap = mRecords[record].slot;
+    release(record);
+    for (std::size_t next = (gap + 1) & kSlotMask; mSlotRecords[next] != 0;
+         next = (next + 1) & kSlotMask) {
+        std::size_t home = homeSlot(mSlotHashes[next]);
+        // Whether home lies cyclically in (gap, next]: then the slot's probe does not
+        // pass the gap, and it stays.
+        bool staysPut = gap <= next ? (gap < home && home <= next) : (gap < home || home <= next);
+        if (!staysPut) {
+            mSlotHashes[gap] = mSlotHashes[next];
+            mSlotRecords[gap] = mSlotRecords[next];
+            mRecords[mSlotRecords[next] - 1].slot = static_cast<std::uint32_t>(gap);
+            gap = next;
+        }
+    }
+    mSlotRecords[gap] = 0;
+}

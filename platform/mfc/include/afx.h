@@ -69,11 +69,12 @@ struct CStringData {
 class AFX_API CString {
   public:
     CString();
-    CString(const CString& other);
+    // Inline, as the count is all that a copy and its end cost.
+    CString(const CString& other) : mText(other.mText) { hold(); }
     CString(LPCTSTR text);
     // The first length bytes of text.
     CString(LPCTSTR text, int length);
-    ~CString();
+    ~CString() { release(); }
 
     const CString& operator=(const CString& other);
     const CString& operator=(LPCTSTR text);
@@ -92,8 +93,19 @@ class AFX_API CString {
     CStringData* data() const { return reinterpret_cast<CStringData*>(mText) - 1; }
     // Takes a new block holding length bytes of text, then lets the old block go.
     void assign(LPCTSTR text, int length);
+    void hold() const {
+        if (data()->nRefs >= 0) {
+            ++data()->nRefs;
+        }
+    }
     // Lets the block go: the last holder frees it.
-    void release();
+    void release() {
+        CStringData* block = data();
+        if (block->nRefs >= 0 && --block->nRefs == 0) {
+            freeData(block);
+        }
+    }
+    static void freeData(CStringData* block);
 
     // The text of the block, which lies just before it.
     char* mText;

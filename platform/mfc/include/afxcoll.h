@@ -4,6 +4,8 @@
 
 #include <afx.h>
 
+#include <new>
+
 class AFX_API CStringList : public CObject {
   public:
     explicit CStringList(int nBlockSize = 10);
@@ -21,7 +23,16 @@ class AFX_API CStringList : public CObject {
     // throw CMemoryException* and leave the list as it was. Given a CString, the node
     // shares its text, as a copy of the string does, and allocates nothing but the node.
     POSITION AddHead(LPCTSTR text);
-    POSITION AddHead(const CString& text);
+    // Inline, with RemoveAt, as these two are what moving a text to the head costs.
+    POSITION AddHead(const CString& text) {
+        CNode* node = mFreeNodes != nullptr ? mFreeNodes : spareNode();
+        mFreeNodes = node->pNext;
+        new (&node->data) CString(text);
+        node->pPrev = nullptr;
+        node->pNext = mHead;
+        ++mCount;
+        return reinterpret_cast<POSITION>(linkAtHead(node));
+    }
     POSITION AddTail(LPCTSTR text);
     POSITION AddTail(const CString& text);
     POSITION InsertBefore(POSITION position, LPCTSTR text);
@@ -29,7 +40,20 @@ class AFX_API CStringList : public CObject {
 
     CString RemoveHead();
     CString RemoveTail();
-    void RemoveAt(POSITION position);
+    void RemoveAt(POSITION position) {
+        auto* old = reinterpret_cast<CNode*>(position);
+        if (old == mHead) {
+            mHead = old->pNext;
+        } else {
+            old->pPrev->pNext = old->pNext;
+        }
+        if (old == mTail) {
+            mTail = old->pPrev;
+        } else {
+            old->pNext->pPrev = old->pPrev;
+        }
+        freeNode(old);
+    }
     void RemoveAll();
 
     // The accessors are inline, as MFC's are, so that a walk over the list costs no call
@@ -76,9 +100,25 @@ class AFX_API CStringList : public CObject {
     CNode* spareNode();
     template <typename Text>
     CNode* newNode(CNode* prev, CNode* next, const Text& text);
-    CNode* linkAtHead(CNode* node);
+    CNode* linkAtHead(CNode* node) {
+        if (mHead != nullptr) {
+            mHead->pPrev = node;
+        } else {
+            mTail = node;
+        }
+        mHead = node;
+        return node;
+    }
     CNode* linkAtTail(CNode* node);
-    void freeNode(CNode* node);
+    void freeNode(CNode* node) {
+        node->data.~CString();
+        node->pNext = mFreeNodes;
+        mFreeNodes = node;
+        // As in MFC, the blocks go back once the list is empty.
+        if (--mCount == 0) {
+            freeBlocks();
+        }
+    }
     void freeBlocks();
 
     CNode* mHead;

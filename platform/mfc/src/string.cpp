@@ -16,12 +16,6 @@ char* emptyText() {
 
 CString::CString() : mText(emptyText()) {}
 
-CString::CString(const CString& other) : mText(other.mText) {
-    if (data()->nRefs >= 0) {
-        ++data()->nRefs;
-    }
-}
-
 CString::CString(LPCTSTR text) : CString() {
     assign(text, text != nullptr ? static_cast<int>(std::strlen(text)) : 0);
 }
@@ -30,16 +24,9 @@ CString::CString(LPCTSTR text, int length) : CString() {
     assign(text, length);
 }
 
-CString::~CString() {
-    release();
-}
-
 const CString& CString::operator=(const CString& other) {
     if (mText != other.mText) {
-        CStringData* shared = other.data();
-        if (shared->nRefs >= 0) {
-            ++shared->nRefs;
-        }
+        other.hold();
         release();
         mText = other.mText;
     }
@@ -56,11 +43,8 @@ void CString::Empty() {
     mText = emptyText();
 }
 
-void CString::release() {
-    CStringData* block = data();
-    if (block->nRefs >= 0 && --block->nRefs == 0) {
-        std::free(block);
-    }
+void CString::freeData(CStringData* block) {
+    std::free(block);
 }
 
 // The text may lie in the block let go of, which is why that comes last.

@@ -47,16 +47,6 @@ CStringList::CNode* CStringList::newNode(CNode* prev, CNode* next, const Text& t
     return node;
 }
 
-CStringList::CNode* CStringList::linkAtHead(CNode* node) {
-    if (mHead != nullptr) {
-        mHead->pPrev = node;
-    } else {
-        mTail = node;
-    }
-    mHead = node;
-    return node;
-}
-
 CStringList::CNode* CStringList::linkAtTail(CNode* node) {
     if (mTail != nullptr) {
         mTail->pNext = node;
@@ -65,17 +55,6 @@ CStringList::CNode* CStringList::linkAtTail(CNode* node) {
     }
     mTail = node;
     return node;
-}
-
-void CStringList::freeNode(CNode* node) {
-    node->data.~CString();
-    node->pNext = mFreeNodes;
-    mFreeNodes = node;
-    --mCount;
-    // As in MFC, the blocks go back once the list is empty.
-    if (mCount == 0) {
-        freeBlocks();
-    }
 }
 
 void CStringList::freeBlocks() {
@@ -88,10 +67,6 @@ void CStringList::freeBlocks() {
 }
 
 POSITION CStringList::AddHead(LPCTSTR text) {
-    return reinterpret_cast<POSITION>(linkAtHead(newNode(nullptr, mHead, text)));
-}
-
-POSITION CStringList::AddHead(const CString& text) {
     return reinterpret_cast<POSITION>(linkAtHead(newNode(nullptr, mHead, text)));
 }
 
@@ -145,21 +120,6 @@ CString CStringList::RemoveTail() {
     CString text = old->data;
     RemoveAt(reinterpret_cast<POSITION>(old));
     return text;
-}
-
-void CStringList::RemoveAt(POSITION position) {
-    auto* old = reinterpret_cast<CNode*>(position);
-    if (old == mHead) {
-        mHead = old->pNext;
-    } else {
-        old->pPrev->pNext = old->pNext;
-    }
-    if (old == mTail) {
-        mTail = old->pPrev;
-    } else {
-        old->pNext->pPrev = old->pPrev;
-    }
-    freeNode(old);
 }
 
 void CStringList::RemoveAll() {
