@@ -4,17 +4,22 @@
 //
 // Slots. 2048 slots, twice the history's capacity rounded to a power of two, so the table
 // is never more than half full. A slot holds the 32-bit hash of its text and the number of
-// a record; the record holds the node's position, the hash again and the links to the
+// a record; the record holds the node's position, the record's slot and the links to the
 // records of the nodes before and after it in the list. The slots are what a lookup reads;
-// the records keep the list's order, which is how the index knows the tail's hash and which
-// nodes other code removed. Slots, records and all live in one block allocated with the
+// the records keep the list's order, which is how the index knows which slot the tail's
+// text is in and which nodes other code removed; a removal that the backward shift moves
+// tells the moved record its new slot. Slots, records and all live in one block allocated with the
 // index; nothing is allocated later, so a failed allocation in the list never leaves the
 // index behind it, and without that block the owner walks the list.
 //
 // Probing. Linear, from the slot that the hash's low bits name, at most kProbeLimit slots.
 // A hit is a slot of equal hash whose node holds the same length and bytes; an empty slot,
 // or the limit, ends a miss. Every text sits within the limit of its home slot, so a miss
-// that stops at the limit is a true miss.
+// that stops at the limit is a true miss. A recording probes once (historyIndex.h, inline
+// in the recorder): a hit names the slot whose record moves to the new head, which shares
+// the earlier node's text, without leaving its slot; a miss names the empty slot where the
+// new text goes; the oldest text, dropped from a full history, goes from the slot that its
+// record tells.
 //
 // Removal. Backward shift: the slots after the emptied one move back where their probe
 // would pass the gap, so no probe ever stops at a gap before the text it looks for, no
@@ -29,16 +34,20 @@
 //
 // The key. Texts come from users and files, so the hash is keyed per index with a secret
 // that no text can aim at: the addresses of the index itself, of its block on the heap,
-// of the stack and of this code, which address-space randomisation moves at every run, and
-// a count of the keys made in this process, mixed by a 64-bit finaliser. The module may
-// call no clock and no source of randomness of the C library, and these addresses are what
-// it has that no one outside the process sees. The hash mixes the text 16 bytes at a time
-// with the key through a 64 by 64 bit multiply folded to 64 bits, the length first and a
-// keyed finaliser last; every step depends on the key, so texts that share a hash under
-// one key are as good as random under another.
+// of the stack and of this code, and a count of the keys made in this process, mixed by a
+// 64-bit finaliser. The module may call no clock and no source of randomness of the C
+// library, and these addresses are what it has that no one outside the process sees. They
+// are a secret only as far as address-space randomisation moves them: with it on, each run
+// has its own keys; with it off (setarch -R, a system or a loader that does not randomise),
+// a process that does the same things gets the same first key at every run, and since the
+// later keys of a process mix the same addresses with the count, they follow from the
+// first. Texts crafted against such a key cost what the fallback costs, never more. The hash mixes
+// the text 16 bytes at a time with the key through a 64 by 64 bit multiply folded to 64 bits, the
+// length first and a keyed finaliser last; every step depends on the key, so texts that share a
+// hash under one key are as good as random under another.
 //
 // When it is rebuilt, when it is kept. The owner tells the index of every node it adds at
-// the head and every node it removes, so while only the owner changes the list the index is
+// the head, moves there and removes, so while only the owner changes the list the index is
 // current and never rebuilt. When the owner hands the list to code that may change it in
 // any way (listChanged), the next recording indexes the whole list anew: one pass along
 // the list that hashes each text as it goes and sets the records in the list's order, then
@@ -47,9 +56,9 @@
 // walk would find it, and the other node is left out. A list longer than the records can
 // hold is not indexed; the owner walks it. The hash and the probe are inline in the
 // rebuild: a call per text would cost about as much as the rest of it. A rebuild first
-// empties the slots of the records it had, run by run from each one's home, when they are
-// few, and the whole table when they are many: on a short list, clearing the table would
-// cost more than indexing it. When the owner lends
+// empties the slots of the records it had, each from the slot its record tells, when they
+// are few, and the whole table when they are many: on a short list, clearing the table
+// would cost more than indexing it. When the owner lends
 // the list to code that may only remove texts, as the picker may (listPruned), the next
 // recording keeps the index if the list comes back with its count, head and tail as they
 // went, and otherwise walks the list beside the records, which are in the list's order:
