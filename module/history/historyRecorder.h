@@ -26,9 +26,9 @@ class CHistoryRecorder : public AcEditorReactor {
     // history stays as it was.
     void addEntry(const char* text);
     // The history itself, not a copy, for code that may change it in any way. The next
-    // recording indexes it anew: a pass that hashes every byte of every text (about 7 us at
-    // 1000 realistic texts, 80 us at 1000 texts of 1000 bytes), where a recording costs tens
-    // of nanoseconds. For code that only removes texts, lendEntries; to read, the const
+    // recording indexes it anew: a pass that hashes every byte of every text (about 4 us at
+    // 1000 realistic texts, about 90 us at 1000 texts of 1000 bytes), where a recording
+    // costs tens of nanoseconds. For code that only removes texts, lendEntries; to read, the const
     // entries().
     CStringList& entries() {
         mIndex.listChanged();
@@ -36,7 +36,7 @@ class CHistoryRecorder : public AcEditorReactor {
     }
     // The history itself, lent to code that may remove texts from it and do nothing else,
     // as the picker may. Back unchanged, it costs the next recording nothing; shorter, one
-    // walk along the list that compares positions and reads no text (about 3 us at 1000
+    // walk along the list that compares positions and reads no text (about 2 us at 1000
     // texts), after which the index holds only the texts that are left.
     CStringList& lendEntries() {
         mIndex.listPruned();
