@@ -73,7 +73,7 @@ shift-slot-not-told|module/history/historyIndex.h|            mRecords[mSlotReco
 moved-record-keeps-node|module/history/historyIndex.h|    mRecords[record].position = position;\n    if (record != mHead) { ==>     if (record != mHead) {
 string-copy-uncounted|platform/mfc/include/afx.h|CString(const CString& other) : mText(other.mText) { hold(); } ==> CString(const CString& other) : mText(other.mText) {}
 string-assignment-uncounted|platform/mfc/src/string.cpp|        other.hold();\n ==>
-string-failed-write-loses-text|platform/mfc/src/string.cpp|    if (block == nullptr) {\n        AfxThrowMemoryException();\n    }\n    block->nRefs = 1; ==>     release();\n    if (block == nullptr) {\n        AfxThrowMemoryException();\n    }\n    block->nRefs = 1;
+string-failed-write-loses-text|platform/mfc/src/string.cpp|    CStringData* block = newData(text, length);\n    release(); ==>     release();\n    CStringData* block = newData(text, length);
 string-shared-block-freed|platform/mfc/include/afx.h|if (block->nRefs >= 0 && --block->nRefs == 0) { ==> if (block->nRefs >= 0) {
 rebuild-unemptied|module/history/historyIndex.cpp|    std::memset(mSlotRecords, 0, kSlots * sizeof(std::uint16_t)); ==>
 choice-end-unzeroed|module/history/recallHistory.cpp|        choice[kChoiceSize - 1] = 0; ==>

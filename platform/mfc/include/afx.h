@@ -106,6 +106,8 @@ class AFX_API CString {
         }
     }
     static void freeData(CStringData* block);
+    // A block of one holder with length bytes of text; throws when it cannot be allocated.
+    static CStringData* newData(LPCTSTR text, int length);
 
     // The text of the block, which lies just before it.
     char* mText;

@@ -20,9 +20,8 @@ CString::CString(LPCTSTR text) : CString() {
     assign(text, text != nullptr ? static_cast<int>(std::strlen(text)) : 0);
 }
 
-CString::CString(LPCTSTR text, int length) : CString() {
-    assign(text, length);
-}
+CString::CString(LPCTSTR text, int length)
+    : mText(length > 0 ? newData(text, length)->data() : emptyText()) {}
 
 const CString& CString::operator=(const CString& other) {
     if (mText != other.mText) {
@@ -47,12 +46,7 @@ void CString::freeData(CStringData* block) {
     std::free(block);
 }
 
-// The text may lie in the block let go of, which is why that comes last.
-void CString::assign(LPCTSTR text, int length) {
-    if (length <= 0) {
-        Empty();
-        return;
-    }
+CStringData* CString::newData(LPCTSTR text, int length) {
     auto* block = static_cast<CStringData*>(
         std::malloc(sizeof(CStringData) + static_cast<std::size_t>(length) + 1));
     if (block == nullptr) {
@@ -62,6 +56,16 @@ void CString::assign(LPCTSTR text, int length) {
     block->nDataLength = length;
     std::memcpy(block->data(), text, static_cast<std::size_t>(length));
     block->data()[length] = 0;
+    return block;
+}
+
+// The text may lie in the block let go of, which is why that comes last.
+void CString::assign(LPCTSTR text, int length) {
+    if (length <= 0) {
+        Empty();
+        return;
+    }
+    CStringData* block = newData(text, length);
     release();
     mText = block->data();
 }

@@ -100,25 +100,29 @@ TEST_P(StringWrites, LeaveTheOtherHoldersOfTheBlockAsTheyWere) {
 // With every allocation failing, a write that allocates throws and changes neither string;
 // one that allocates nothing still succeeds.
 TEST_P(StringWrites, WithAllocationsFailingChangeNeitherStringOrSucceedWithout) {
-    CString original("shared text");
-    CString copy(original);
     long baseline = simtest::crt::live_blocks();
-    simtest::crt::fail_allocations_from(1);
-    bool threw = false;
-    try {
-        GetParam().write(copy);
-    } catch (CMemoryException* failure) {
-        failure->Delete();
-        threw = true;
+    CString original("shared text");
+    {
+        CString copy(original);
+        simtest::crt::fail_allocations_from(1);
+        bool threw = false;
+        try {
+            GetParam().write(copy);
+        } catch (CMemoryException* failure) {
+            failure->Delete();
+            threw = true;
+        }
+        simtest::crt::fail_allocations_from(0);
+        EXPECT_EQ(threw, GetParam().allocates);
+        EXPECT_STREQ(copy, GetParam().allocates ? "shared text" : GetParam().written);
+        EXPECT_STREQ(original, "shared text");
+        if (GetParam().allocates) {
+            EXPECT_EQ(static_cast<LPCTSTR>(copy), static_cast<LPCTSTR>(original)) << "still shared";
+        }
     }
-    simtest::crt::fail_allocations_from(0);
-    EXPECT_EQ(threw, GetParam().allocates);
-    EXPECT_STREQ(copy, GetParam().allocates ? "shared text" : GetParam().written);
+    // The copy gone, its holding of the block went with it, and no more.
+    EXPECT_EQ(simtest::crt::live_blocks(), baseline + 1) << "the original still holds its block";
     EXPECT_STREQ(original, "shared text");
-    if (GetParam().allocates) {
-        EXPECT_EQ(static_cast<LPCTSTR>(copy), static_cast<LPCTSTR>(original)) << "still shared";
-    }
-    EXPECT_EQ(simtest::crt::live_blocks(), baseline);
 }
 
 INSTANTIATE_TEST_SUITE_P(OfASharedString, StringWrites, ::testing::ValuesIn(kWrites),
