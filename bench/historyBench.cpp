@@ -23,7 +23,7 @@ namespace {
 
 enum class Case { kNew, kHead, kMiddle, kTail, kExcluded };
 constexpr Case kCases[] = {Case::kNew, Case::kHead, Case::kMiddle, Case::kTail, Case::kExcluded};
-constexpr TextSet kSets[] = {TextSet::kRealistic, TextSet::kShort};
+constexpr TextSet kSets[] = {TextSet::kRealistic, TextSet::kShort, TextSet::kLong};
 constexpr std::size_t kSizes[] = {10, 100, 1000};
 
 const char* caseName(Case kind) {
@@ -496,6 +496,7 @@ void registerHistoryBenchmarks(int coldIterations) {
                 registerPeer<ReadlinePeer>(prefix, workload, coldIterations);
                 registerPeer<ContiguousArrayPeer>(prefix, workload, coldIterations);
                 registerPeer<HashedListPeer>(prefix, workload, coldIterations);
+                registerPeer<FloorPeer>(prefix, workload, coldIterations);
             }
         }
     }
@@ -536,6 +537,7 @@ void registerHistoryBenchmarks(int coldIterations) {
         add(ReadlinePeer::kName, memoryPerEntry<ReadlinePeer>);
         add(ContiguousArrayPeer::kName, memoryPerEntry<ContiguousArrayPeer>);
         add(HashedListPeer::kName, memoryPerEntry<HashedListPeer>);
+        add(FloorPeer::kName, memoryPerEntry<FloorPeer>);
     }
 }
 
@@ -551,6 +553,7 @@ bool peersAgree() {
                 bool same = afterCycles<ReadlinePeer>(workload, steps) == expected &&
                             afterCycles<ContiguousArrayPeer>(workload, steps) == expected &&
                             afterCycles<HashedListPeer>(workload, steps) == expected &&
+                            afterCycles<FloorPeer>(workload, steps) == expected &&
                             expected.size() == size + (workload.forgetEach ? 1 : 0);
                 if (!same) {
                     std::fprintf(stderr, "the designs disagree on %s/%s/%zu\n", caseName(kind),

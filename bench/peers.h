@@ -3,7 +3,9 @@
 // is the product; the others are peers to measure it against:
 // - GNU Readline's history as bash keeps it with erasedups, stifled at the capacity;
 // - a contiguous array scanned once, the most recent text at its end;
-// - a linked list with a hash index on the texts.
+// - a linked list with a hash index on the texts;
+// - the floor: an intrusive doubly linked list, each node its text, under the recorder's
+//   keyed hash inlined, one allocation a new text and a move to the head by relinking.
 // Each tells its texts most recent first, so that a run can check that all of them agree,
 // and can forget its newest text, so that a history below its capacity can be given one
 // new text after another and stay the same size.
@@ -12,6 +14,7 @@
 #include <readline/history.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <list>
@@ -215,6 +218,120 @@ class HashedListPeer {
   private:
     std::list<std::string> mList;
     std::unordered_map<std::string_view, std::list<std::string>::iterator> mIndex;
+};
+
+// The floor of the recorder's design: what a list with an index cannot go below. Each node
+// is one allocation holding its links, its text's hash, length and slot, and the text; an
+// open table of 2048 slots (the hash and the node) under the recorder's keyed hash, probed
+// linearly, emptied by backward shift; a move to the head relinks the node, a new text is
+// one malloc, the oldest is freed from the tail by the slot its node tells.
+class FloorPeer {
+  public:
+    static constexpr const char* kName = "floor";
+    FloorPeer() : mSlots(kSlots) {}
+    ~FloorPeer() {
+        while (mHead != nullptr) {
+            Node* next = mHead->next;
+            std::free(mHead);
+            mHead = next;
+        }
+    }
+    FloorPeer(const FloorPeer&) = delete;
+    FloorPeer& operator=(const FloorPeer&) = delete;
+
+    void record(const char* text) {
+        const std::size_t length = std::strlen(text);
+        if (isExcludedText(text)) {
+            return;
+        }
+        const std::uint32_t hash = textIndex::keyedHash(kKey, text, length);
+        std::size_t slot = hash & kMask;
+        for (; mSlots[slot].node != nullptr; slot = (slot + 1) & kMask) {
+            Node* node = mSlots[slot].node;
+            if (mSlots[slot].hash == hash && node->length == length &&
+                std::memcmp(node->text(), text, length) == 0) {
+                if (node != mHead) {
+                    unlink(node);
+                    linkAtHead(node);
+                }
+                return;
+            }
+        }
+        auto* node = static_cast<Node*>(std::malloc(sizeof(Node) + length + 1));
+        node->hash = hash;
+        node->length = static_cast<std::uint32_t>(length);
+        node->slot = static_cast<std::uint32_t>(slot);
+        std::memcpy(node->text(), text, length + 1);
+        mSlots[slot] = Slot{hash, node};
+        linkAtHead(node);
+        if (++mCount > kCapacity) {
+            forget(mTail);
+        }
+    }
+    void forgetNewest() { forget(mHead); }
+    std::vector<std::string> texts() {
+        std::vector<std::string> result;
+        for (Node* node = mHead; node != nullptr; node = node->next) {
+            result.emplace_back(node->text(), node->length);
+        }
+        return result;
+    }
+
+  private:
+    struct Node {
+        Node* previous;
+        Node* next;
+        std::uint32_t hash;
+        std::uint32_t length;
+        std::uint32_t slot;
+        // The text follows the node in its block.
+        char* text() { return reinterpret_cast<char*>(this + 1); }
+    };
+    struct Slot {
+        std::uint32_t hash;
+        Node* node;
+    };
+    static constexpr std::size_t kSlots = 2048;
+    static constexpr std::size_t kMask = kSlots - 1;
+    static constexpr TextKey kKey{0x243f6a8885a308d3ULL, 0x13198a2e03707344ULL};
+
+    void linkAtHead(Node* node) {
+        node->previous = nullptr;
+        node->next = mHead;
+        if (mHead != nullptr) {
+            mHead->previous = node;
+        } else {
+            mTail = node;
+        }
+        mHead = node;
+    }
+    void unlink(Node* node) {
+        (node->previous != nullptr ? node->previous->next : mHead) = node->next;
+        (node->next != nullptr ? node->next->previous : mTail) = node->previous;
+    }
+    void forget(Node* node) {
+        unlink(node);
+        std::size_t gap = node->slot;
+        for (std::size_t next = (gap + 1) & kMask; mSlots[next].node != nullptr;
+             next = (next + 1) & kMask) {
+            std::size_t home = mSlots[next].hash & kMask;
+            bool staysPut =
+                gap <= next ? (gap < home && home <= next) : (gap < home || home <= next);
+            if (!staysPut) {
+                mSlots[gap] = mSlots[next];
+                mSlots[gap].node->slot = static_cast<std::uint32_t>(gap);
+                gap = next;
+            }
+        }
+        mSlots[gap] = Slot{0, nullptr};
+        std::free(node);
+        --mCount;
+    }
+
+    std::vector<Slot> mSlots;
+    Node* mHead = nullptr;
+    Node* mTail = nullptr;
+    std::size_t mCount = 0;
 };
 
 }  // namespace bench

@@ -26,27 +26,10 @@ const char* const kQueries[] = {
     "^(se", "^(command", "lin$", "!lin", "(command", "set rad", "lin | arc", "zoom",
 };
 
-// Long texts: LISP lines of the realistic set joined, as a program pasted as one line is.
-std::vector<std::string> longTexts() {
-    std::vector<std::string> pieces = bench::makeTexts(bench::TextSet::kRealistic, 20 * kTexts);
-    std::vector<std::string> texts;
-    std::size_t next = 0;
-    while (texts.size() < kTexts) {
-        std::string text;
-        while (text.size() < 1000) {
-            text += pieces[next++ % pieces.size()];
-            text += ' ';
-        }
-        text.resize(1000 + texts.size() % 24);
-        texts.push_back(std::move(text));
-    }
-    return texts;
-}
-
 const std::vector<std::string>& textsOf(bool longOnes) {
     static const std::vector<std::string> realistic =
         bench::makeTexts(bench::TextSet::kRealistic, kTexts);
-    static const std::vector<std::string> lengthy = longTexts();
+    static const std::vector<std::string> lengthy = bench::makeTexts(bench::TextSet::kLong, kTexts);
     return longOnes ? lengthy : realistic;
 }
 

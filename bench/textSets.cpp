@@ -1,6 +1,9 @@
 #include "textSets.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <unordered_set>
 
 #include "history/historyRecorder.h"
@@ -84,19 +87,69 @@ std::string shortText(SeededRandom& random) {
     return text;
 }
 
+constexpr std::size_t kLongLength = 1000;
+constexpr std::size_t kLongSpread = 24;
+
+// The realistic texts that long ones are joined from, made once.
+const std::vector<std::string>& longPieces() {
+    static const std::vector<std::string> pieces = makeTexts(TextSet::kRealistic, 20000);
+    return pieces;
+}
+
+// The long text of the given number: pieces from where the one before ended, joined by
+// blanks until there are enough bytes, and cut to its length.
+std::string longText(std::size_t number, std::size_t& next) {
+    const std::vector<std::string>& pieces = longPieces();
+    const std::size_t length = kLongLength + number % kLongSpread;
+    std::string text;
+    while (text.size() < length) {
+        text += pieces[next++ % pieces.size()];
+        text += ' ';
+    }
+    text.resize(length);
+    return text;
+}
+
 }  // namespace
 
 const char* textSetName(TextSet set) {
-    return set == TextSet::kRealistic ? "realistic" : "short";
+    switch (set) {
+        case TextSet::kRealistic:
+            return "realistic";
+        case TextSet::kShort:
+            return "short";
+        case TextSet::kLong:
+            return "long";
+    }
+    return "?";
 }
 
 std::vector<std::string> makeTexts(TextSet set, std::size_t count) {
     SeededRandom random(20021231);
     std::vector<std::string> texts;
     std::unordered_set<std::string> seen;
+    std::size_t nextPiece = 0;
     while (texts.size() < count) {
-        std::string text = set == TextSet::kRealistic ? realisticText(random) : shortText(random);
-        if (text.size() > 71 || isExcludedText(text.c_str()) || !seen.insert(text).second) {
+        std::size_t stated = 0;
+        std::string text;
+        if (set == TextSet::kLong) {
+            stated = kLongLength + texts.size() % kLongSpread;
+            text = longText(texts.size(), nextPiece);
+        } else {
+            text = set == TextSet::kRealistic ? realisticText(random) : shortText(random);
+            if (text.size() > 71) {
+                continue;
+            }
+            stated = text.size();
+        }
+        // What the recorders measure is the C string: a NUL byte in a text would make it
+        // shorter than its set says, and every figure of the set a lie.
+        if (std::strlen(text.c_str()) != stated) {
+            std::fprintf(stderr, "makeTexts: %s text %zu is %zu bytes as a C string, not %zu\n",
+                         textSetName(set), texts.size(), std::strlen(text.c_str()), stated);
+            std::abort();
+        }
+        if (isExcludedText(text.c_str()) || !seen.insert(text).second) {
             continue;
         }
         texts.push_back(std::move(text));

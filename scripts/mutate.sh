@@ -48,24 +48,33 @@ excluded-cto-compare|module/history/historyRecorder.cpp|strcasecmp(text, "(C:TO)
 excluded-torvel-length|module/history/historyRecorder.cpp|(length == kTorvelLength && ==> (length <= kTorvelLength &&
 head-kept-without-copy|module/history/historyRecorder.cpp|holdsText(mEntries.GetHead(), text, length)) {\n        return; ==> holdsText(mEntries.GetHead(), text, length)) {\n
 index-never-rebuilt|module/history/historyIndex.cpp|            rebuild(list);\n            if (mState != State::kCurrent) { ==>             if (mState != State::kCurrent) {
-index-new-head-not-added|module/history/historyRecorder.cpp|        mIndex.addHead(head, hash); ==>
-index-earlier-not-removed|module/history/historyRecorder.cpp|            mIndex.remove(earlier, hash); ==>
+index-new-head-not-added|module/history/historyRecorder.cpp|        mIndex.addHead(probe, head); ==>
+index-record-not-moved|module/history/historyRecorder.cpp|            mIndex.moveToHead(probe, head); ==>
 earlier-place-kept|module/history/historyRecorder.cpp|        mEntries.RemoveAt(earlier); ==>
 capacity-bound|module/history/historyRecorder.cpp|if (mEntries.GetCount() > mMaxEntries) { ==> if (mEntries.GetCount() >= mMaxEntries) {
 index-oldest-not-removed|module/history/historyRecorder.cpp|            mIndex.removeTail(oldest); ==>
 failed-head-goes-on|module/history/historyRecorder.cpp|        failure->Delete();\n        return; ==>         failure->Delete();
-words-skip-first|module/history/historyIndex.cpp|for (std::size_t at = 0; at < last; at += sizeof(Word)) { ==> for (std::size_t at = sizeof(Word); at < last; at += sizeof(Word)) {
-words-last-unread|module/history/historyIndex.cpp|return wordAt<Word>(left + last) == wordAt<Word>(right + last); ==> return true;
-half-words-first-unread|module/history/historyIndex.cpp|return wordAt<HalfWord>(left) == wordAt<HalfWord>(right) && ==> return
-bytes-compare-negated|module/history/historyIndex.cpp|if (left[at] != right[at]) { ==> if (left[at] == right[at]) {
-length-bound|module/history/historyIndex.cpp|return static_cast<std::size_t>(entry.GetLength()) == length && ==> return static_cast<std::size_t>(entry.GetLength()) >= length &&
-hash-skips-words|module/history/historyIndex.cpp|for (std::size_t at = 0; at < last; at += 16) { ==> for (std::size_t at = last; at < last; at += 16) {
-probe-without-hash|module/history/historyIndex.cpp|        if (mSlotHashes[slot] == hash) {\n            POSITION position ==>         if (true) {\n            POSITION position
-hit-unconfirmed|module/history/historyIndex.cpp|            if (holdsText(list.GetAt(position), text, length)) {\n                return position; ==>             if (true) {\n                return position;
-shift-condition-negated|module/history/historyIndex.cpp|        if (!staysPut) { ==>         if (staysPut) {
-shift-wrap-bound|module/history/historyIndex.cpp|bool staysPut = gap <= next ? ==> bool staysPut = gap >= next ?
-rebuild-keeps-duplicates|module/history/historyIndex.cpp|            if (holdsText(held, text, static_cast<std::size_t>(text.GetLength()))) {\n                unlink(record);\n                return true; ==>             if (holdsText(held, text, static_cast<std::size_t>(text.GetLength()))) {\n                return true;
+words-skip-first|module/history/historyIndex.h|for (std::size_t at = 0; at < last; at += sizeof(Word)) { ==> for (std::size_t at = sizeof(Word); at < last; at += sizeof(Word)) {
+words-last-unread|module/history/historyIndex.h|return wordAt<Word>(left + last) == wordAt<Word>(right + last); ==> return true;
+half-words-first-unread|module/history/historyIndex.h|return wordAt<HalfWord>(left) == wordAt<HalfWord>(right) && ==> return
+bytes-compare-negated|module/history/historyIndex.h|if (left[at] != right[at]) { ==> if (left[at] == right[at]) {
+length-bound|module/history/historyIndex.h|return static_cast<std::size_t>(entry.GetLength()) == length && ==> return static_cast<std::size_t>(entry.GetLength()) >= length &&
+hash-skips-words|module/history/historyIndex.h|for (std::size_t at = 0; at < last; at += 16) { ==> for (std::size_t at = last; at < last; at += 16) {
+probe-without-hash|module/history/historyIndex.h|        if (mSlotHashes[slot] == hash) {\n            POSITION position ==>         if (true) {\n            POSITION position
+hit-unconfirmed|module/history/historyIndex.h|            if (holdsText(list.GetAt(position), text, length)) {\n                return {hash, slot, position}; ==>             if (true) {\n                return {hash, slot, position};
+shift-condition-negated|module/history/historyIndex.h|        if (!staysPut) { ==>         if (staysPut) {
+shift-wrap-bound|module/history/historyIndex.h|bool staysPut = gap <= next ? ==> bool staysPut = gap >= next ?
+rebuild-keeps-duplicates|module/history/historyIndex.cpp|            if (holdsText(held, text, static_cast<std::size_t>(text.GetLength()))) {\n                release(record);\n                return true; ==>             if (holdsText(held, text, static_cast<std::size_t>(text.GetLength()))) {\n                return true;
 prune-never-tried|module/history/historyIndex.cpp|if (list.GetCount() < mCount && prune(list)) { ==> if (false) {
+lookup-short-of-placing|module/history/historyIndex.h|for (std::size_t probe = 0; probe < kProbeLimit; ++probe) {\n        std::uint16_t held ==> for (std::size_t probe = 0; probe + 1 < kProbeLimit; ++probe) {\n        std::uint16_t held
+prune-keeps-removed-between|module/history/historyIndex.cpp|            takeOut(record);\n            record = next; ==>             record = next;
+prune-keeps-removed-oldest|module/history/historyIndex.cpp|        takeOut(gone);\n ==>
+shift-slot-not-told|module/history/historyIndex.h|            mRecords[mSlotRecords[next] - 1].slot = static_cast<std::uint32_t>(gap);\n ==>
+moved-record-keeps-node|module/history/historyIndex.h|    mRecords[record].position = position;\n    if (record != mHead) { ==>     if (record != mHead) {
+string-copy-uncounted|platform/mfc/include/afx.h|CString(const CString& other) : mText(other.mText) { hold(); } ==> CString(const CString& other) : mText(other.mText) {}
+string-assignment-uncounted|platform/mfc/src/string.cpp|        other.hold();\n ==>
+string-failed-write-loses-text|platform/mfc/src/string.cpp|    CStringData* block = newData(text, length);\n    release(); ==>     release();\n    CStringData* block = newData(text, length);
+string-shared-block-freed|platform/mfc/include/afx.h|if (block->nRefs >= 0 && --block->nRefs == 0) { ==> if (block->nRefs >= 0) {
 rebuild-unemptied|module/history/historyIndex.cpp|    std::memset(mSlotRecords, 0, kSlots * sizeof(std::uint16_t)); ==>
 choice-end-unzeroed|module/history/recallHistory.cpp|        choice[kChoiceSize - 1] = 0; ==>
 choice-start-unemptied|module/history/recallHistory.cpp|        choice[0] = 0; ==>

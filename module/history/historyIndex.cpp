@@ -4,17 +4,22 @@
 //
 // Slots. 2048 slots, twice the history's capacity rounded to a power of two, so the table
 // is never more than half full. A slot holds the 32-bit hash of its text and the number of
-// a record; the record holds the node's position, the hash again and the links to the
+// a record; the record holds the node's position, the record's slot and the links to the
 // records of the nodes before and after it in the list. The slots are what a lookup reads;
-// the records keep the list's order, which is how the index knows the tail's hash and which
-// nodes other code removed. Slots, records and all live in one block allocated with the
+// the records keep the list's order, which is how the index knows which slot the tail's
+// text is in and which nodes other code removed; a removal that the backward shift moves
+// tells the moved record its new slot. Slots, records and all live in one block allocated with the
 // index; nothing is allocated later, so a failed allocation in the list never leaves the
 // index behind it, and without that block the owner walks the list.
 //
 // Probing. Linear, from the slot that the hash's low bits name, at most kProbeLimit slots.
 // A hit is a slot of equal hash whose node holds the same length and bytes; an empty slot,
 // or the limit, ends a miss. Every text sits within the limit of its home slot, so a miss
-// that stops at the limit is a true miss.
+// that stops at the limit is a true miss. A recording probes once (historyIndex.h, inline
+// in the recorder): a hit names the slot whose record moves to the new head, which shares
+// the earlier node's text, without leaving its slot; a miss names the empty slot where the
+// new text goes; the oldest text, dropped from a full history, goes from the slot that its
+// record tells.
 //
 // Removal. Backward shift: the slots after the emptied one move back where their probe
 // would pass the gap, so no probe ever stops at a gap before the text it looks for, no
@@ -29,16 +34,20 @@
 //
 // The key. Texts come from users and files, so the hash is keyed per index with a secret
 // that no text can aim at: the addresses of the index itself, of its block on the heap,
-// of the stack and of this code, which address-space randomisation moves at every run, and
-// a count of the keys made in this process, mixed by a 64-bit finaliser. The module may
-// call no clock and no source of randomness of the C library, and these addresses are what
-// it has that no one outside the process sees. The hash mixes the text 16 bytes at a time
-// with the key through a 64 by 64 bit multiply folded to 64 bits, the length first and a
-// keyed finaliser last; every step depends on the key, so texts that share a hash under
-// one key are as good as random under another.
+// of the stack and of this code, and a count of the keys made in this process, mixed by a
+// 64-bit finaliser. The module may call no clock and no source of randomness of the C
+// library, and these addresses are what it has that no one outside the process sees. They
+// are a secret only as far as address-space randomisation moves them: with it on, each run
+// has its own keys; with it off (setarch -R, a system or a loader that does not randomise),
+// a process that does the same things gets the same first key at every run, and since the
+// later keys of a process mix the same addresses with the count, they follow from the
+// first. Texts crafted against such a key cost what the fallback costs, never more. The hash mixes
+// the text 16 bytes at a time with the key through a 64 by 64 bit multiply folded to 64 bits, the
+// length first and a keyed finaliser last; every step depends on the key, so texts that share a
+// hash under one key are as good as random under another.
 //
 // When it is rebuilt, when it is kept. The owner tells the index of every node it adds at
-// the head and every node it removes, so while only the owner changes the list the index is
+// the head, moves there and removes, so while only the owner changes the list the index is
 // current and never rebuilt. When the owner hands the list to code that may change it in
 // any way (listChanged), the next recording indexes the whole list anew: one pass along
 // the list that hashes each text as it goes and sets the records in the list's order, then
@@ -47,9 +56,9 @@
 // walk would find it, and the other node is left out. A list longer than the records can
 // hold is not indexed; the owner walks it. The hash and the probe are inline in the
 // rebuild: a call per text would cost about as much as the rest of it. A rebuild first
-// empties the slots of the records it had, run by run from each one's home, when they are
-// few, and the whole table when they are many: on a short list, clearing the table would
-// cost more than indexing it. When the owner lends
+// empties the slots of the records it had, each from the slot its record tells, when they
+// are few, and the whole table when they are many: on a short list, clearing the table
+// would cost more than indexing it. When the owner lends
 // the list to code that may only remove texts, as the picker may (listPruned), the next
 // recording keeps the index if the list comes back with its count, head and tail as they
 // went, and otherwise walks the list beside the records, which are in the list's order:
@@ -62,82 +71,16 @@
 #include <cstdlib>
 #include <cstring>
 
-// Inline in the rebuild's loops even where the compiler would weigh a call cheaper.
-#if defined(__GNUC__)
-#define TORVEL_INLINE __attribute__((always_inline)) inline
-#else
-#define TORVEL_INLINE inline
-#endif
-
 namespace {
 
-constexpr std::size_t kSlots = 2048;
-constexpr std::size_t kSlotMask = kSlots - 1;
-// The history's capacity and the one node more that a recording holds for a moment.
-constexpr std::uint16_t kRecords = 1024;
-constexpr std::uint16_t kNone = 0xffff;
+constexpr std::size_t kSlots = CTextIndex::kSlots;
+constexpr std::size_t kSlotMask = CTextIndex::kSlotMask;
+constexpr std::uint16_t kRecords = CTextIndex::kRecords;
+constexpr std::uint16_t kNone = CTextIndex::kNone;
 constexpr int kRetryWait = 1000;
 // Up to this many records, a rebuild empties the slots of the records it had one by one;
 // beyond, it clears the whole table.
 constexpr int kSweepLimit = 64;
-
-template <typename Word>
-Word wordAt(const char* bytes) {
-    Word word;
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
-}
-
-// Whether two texts of the given length hold the same bytes. Whole words are compared, the
-// last one overlapping the one before, so that no byte past either text is read; this
-// runs inline where a call of a library comparison would cost more than the comparison.
-bool sameBytes(const char* left, const char* right, std::size_t length) {
-    using Word = std::uint64_t;
-    using HalfWord = std::uint32_t;
-    if (length >= sizeof(Word)) {
-        std::size_t last = length - sizeof(Word);
-        for (std::size_t at = 0; at < last; at += sizeof(Word)) {
-            if (wordAt<Word>(left + at) != wordAt<Word>(right + at)) {
-                return false;
-            }
-        }
-        return wordAt<Word>(left + last) == wordAt<Word>(right + last);
-    }
-    if (length >= sizeof(HalfWord)) {
-        std::size_t last = length - sizeof(HalfWord);
-        return wordAt<HalfWord>(left) == wordAt<HalfWord>(right) &&
-               wordAt<HalfWord>(left + last) == wordAt<HalfWord>(right + last);
-    }
-    for (std::size_t at = 0; at < length; ++at) {
-        if (left[at] != right[at]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The 128-bit product of a and b, its halves folded together.
-std::uint64_t foldedProduct(std::uint64_t a, std::uint64_t b) {
-#ifdef __SIZEOF_INT128__
-    __extension__ typedef unsigned __int128 Wide;
-    Wide product = static_cast<Wide>(a) * b;
-    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
-#else
-    // A 32-bit machine: the four partial products of the halves.
-    std::uint64_t aLow = a & 0xffffffffu;
-    std::uint64_t aHigh = a >> 32;
-    std::uint64_t bLow = b & 0xffffffffu;
-    std::uint64_t bHigh = b >> 32;
-    std::uint64_t lowLow = aLow * bLow;
-    std::uint64_t lowHigh = aLow * bHigh;
-    std::uint64_t highLow = aHigh * bLow;
-    std::uint64_t highHigh = aHigh * bHigh;
-    std::uint64_t middle = (lowLow >> 32) + (lowHigh & 0xffffffffu) + (highLow & 0xffffffffu);
-    std::uint64_t low = (lowLow & 0xffffffffu) | middle << 32;
-    std::uint64_t high = highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32);
-    return low ^ high;
-#endif
-}
 
 // SplitMix64's finaliser: every bit of the result depends on every bit of the value.
 std::uint64_t finalise(std::uint64_t value) {
@@ -164,52 +107,7 @@ CTextIndex::Key newKey(const void* index, const void* block) {
     return {seed, finalise(seed ^ 0x9e3779b97f4a7c15ULL)};
 }
 
-// The hash of a text under a key, inline where the whole list is hashed at once.
-TORVEL_INLINE std::uint32_t keyedHash(const CTextIndex::Key& key, const char* text,
-                                      std::size_t length) {
-    std::uint64_t hash = key.first ^ (static_cast<std::uint64_t>(length) * 0x9e3779b97f4a7c15ULL);
-    std::uint64_t first;
-    std::uint64_t second;
-    if (length > 16) {
-        std::size_t last = length - 16;
-        for (std::size_t at = 0; at < last; at += 16) {
-            hash = foldedProduct(wordAt<std::uint64_t>(text + at) ^ key.second,
-                                 wordAt<std::uint64_t>(text + at + 8) ^ hash);
-        }
-        first = wordAt<std::uint64_t>(text + last);
-        second = wordAt<std::uint64_t>(text + last + 8);
-    } else if (length >= 8) {
-        first = wordAt<std::uint64_t>(text);
-        second = wordAt<std::uint64_t>(text + length - 8);
-    } else if (length >= 4) {
-        first = wordAt<std::uint32_t>(text);
-        second = wordAt<std::uint32_t>(text + length - 4);
-    } else {
-        // Up to three bytes: the first, the middle and the last are all of them.
-        first = length == 0
-                    ? 0
-                    : static_cast<unsigned char>(text[0]) |
-                          static_cast<unsigned>(static_cast<unsigned char>(text[length / 2])) << 8 |
-                          static_cast<unsigned>(static_cast<unsigned char>(text[length - 1])) << 16;
-        second = 0;
-    }
-    hash = foldedProduct(first ^ key.second, second ^ hash);
-    hash = foldedProduct(hash ^ 0xa0761d6478bd642fULL, key.first ^ 0xe7037ed1a0b428dbULL);
-    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
-}
-
 }  // namespace
-
-struct CTextIndex::Record {
-    POSITION position;
-    std::uint32_t hash;
-    std::uint16_t previous;  // towards the head
-    std::uint16_t next;      // towards the tail
-};
-
-bool holdsText(const CString& entry, const char* text, std::size_t length) {
-    return static_cast<std::size_t>(entry.GetLength()) == length && sameBytes(entry, text, length);
-}
 
 POSITION findByWalk(const CStringList& list, const char* text, std::size_t length) {
     // The length is kept in the node, so most nodes are passed over without reading their
@@ -257,14 +155,6 @@ CTextIndex::~CTextIndex() {
     std::free(mRecords);
 }
 
-std::uint32_t CTextIndex::hashOf(const char* text, std::size_t length) const {
-    return keyedHash(mKey, text, length);
-}
-
-std::size_t CTextIndex::homeSlot(std::uint32_t hash) {
-    return hash & kSlotMask;
-}
-
 void CTextIndex::listChanged() {
     if (mRecords != nullptr) {
         mState = State::kStale;
@@ -278,7 +168,7 @@ void CTextIndex::listPruned() {
     }
 }
 
-bool CTextIndex::prepare(const CStringList& list) {
+bool CTextIndex::catchUp(const CStringList& list) {
     switch (mState) {
         case State::kCurrent:
             return true;
@@ -314,84 +204,6 @@ bool CTextIndex::prepare(const CStringList& list) {
     return mState == State::kCurrent;
 }
 
-POSITION CTextIndex::find(const CStringList& list, const char* text, std::size_t length,
-                          std::uint32_t hash) const {
-    std::size_t slot = homeSlot(hash);
-    for (std::size_t probe = 0; probe < kProbeLimit && mSlotRecords[slot] != 0; ++probe) {
-        if (mSlotHashes[slot] == hash) {
-            POSITION position = mRecords[mSlotRecords[slot] - 1].position;
-            if (holdsText(list.GetAt(position), text, length)) {
-                return position;
-            }
-        }
-        slot = (slot + 1) & kSlotMask;
-    }
-    return nullptr;
-}
-
-void CTextIndex::addHead(POSITION position, std::uint32_t hash) {
-    if (mState != State::kCurrent) {
-        return;
-    }
-    std::uint16_t record = mFree;
-    if (record != kNone) {
-        mFree = mRecords[record].next;
-    } else if (mUnused < kRecords) {
-        record = mUnused++;
-    } else {
-        stopAnswering();
-        return;
-    }
-    std::size_t slot = homeSlot(hash);
-    std::size_t probe = 0;
-    while (mSlotRecords[slot] != 0) {
-        if (++probe == kProbeLimit) {
-            mRecords[record].next = mFree;
-            mFree = record;
-            stopAnswering();
-            return;
-        }
-        slot = (slot + 1) & kSlotMask;
-    }
-    mSlotHashes[slot] = hash;
-    mSlotRecords[slot] = static_cast<std::uint16_t>(record + 1);
-    mRecords[record] = Record{position, hash, kNone, mHead};
-    if (mHead != kNone) {
-        mRecords[mHead].previous = record;
-    } else {
-        mTail = record;
-    }
-    mHead = record;
-    ++mCount;
-}
-
-void CTextIndex::remove(POSITION position, std::uint32_t hash) {
-    if (mState != State::kCurrent) {
-        return;
-    }
-    std::size_t slot = homeSlot(hash);
-    for (std::size_t probe = 0; probe < kProbeLimit && mSlotRecords[slot] != 0; ++probe) {
-        std::uint16_t record = static_cast<std::uint16_t>(mSlotRecords[slot] - 1);
-        if (mRecords[record].position == position) {
-            takeOut(record);
-            return;
-        }
-        slot = (slot + 1) & kSlotMask;
-    }
-}
-
-void CTextIndex::removeTail(POSITION position) {
-    if (mState != State::kCurrent) {
-        return;
-    }
-    if (mTail == kNone || mRecords[mTail].position != position) {
-        // A tail that the records do not end with: the list was changed behind the index.
-        stopAnswering();
-        return;
-    }
-    takeOut(mTail);
-}
-
 void CTextIndex::clear() {
     std::memset(mSlotRecords, 0, kSlots * sizeof(std::uint16_t));
     forgetRecords();
@@ -402,14 +214,9 @@ void CTextIndex::emptySlots() {
         clear();
         return;
     }
-    // Each record's slot lies in the run of full slots that starts at its home, so emptying
-    // every run from each record's home to the first empty slot empties them all: a run
-    // emptied from further on was emptied to its end.
+    // Each record tells its slot.
     for (std::uint16_t record = mHead; record != kNone; record = mRecords[record].next) {
-        for (std::size_t slot = homeSlot(mRecords[record].hash); mSlotRecords[slot] != 0;
-             slot = (slot + 1) & kSlotMask) {
-            mSlotRecords[slot] = 0;
-        }
+        mSlotRecords[mRecords[record].slot] = 0;
     }
     forgetRecords();
 }
@@ -434,14 +241,14 @@ void CTextIndex::stopAnswering() {
 // already lies before the first empty slot. False when no slot within the probe limit is
 // free.
 TORVEL_INLINE bool CTextIndex::place(const CStringList& list, std::uint16_t record) {
-    const std::uint32_t hash = mRecords[record].hash;
+    const std::uint32_t hash = mRecords[record].slot;
     std::size_t slot = homeSlot(hash);
     for (std::size_t probe = 0; mSlotRecords[slot] != 0; ++probe) {
         if (mSlotHashes[slot] == hash) {
             const CString& text = list.GetAt(mRecords[record].position);
             const CString& held = list.GetAt(mRecords[mSlotRecords[slot] - 1].position);
             if (holdsText(held, text, static_cast<std::size_t>(text.GetLength()))) {
-                unlink(record);
+                release(record);
                 return true;
             }
         }
@@ -452,6 +259,7 @@ TORVEL_INLINE bool CTextIndex::place(const CStringList& list, std::uint16_t reco
     }
     mSlotHashes[slot] = hash;
     mSlotRecords[slot] = static_cast<std::uint16_t>(record + 1);
+    mRecords[record].slot = static_cast<std::uint32_t>(slot);
     return true;
 }
 
@@ -471,7 +279,7 @@ void CTextIndex::rebuild(const CStringList& list) {
         Record& record = mRecords[count];
         record.position = position;
         const CString& text = list.GetNext(position);
-        record.hash = keyedHash(mKey, text, static_cast<std::size_t>(text.GetLength()));
+        record.slot = textIndex::keyedHash(mKey, text, static_cast<std::size_t>(text.GetLength()));
         record.previous = static_cast<std::uint16_t>(count - 1);
         record.next = static_cast<std::uint16_t>(count + 1);
         ++count;
@@ -487,48 +295,12 @@ void CTextIndex::rebuild(const CStringList& list) {
     mCount = count;
     for (std::uint16_t record = 0; record < count; ++record) {
         if (!place(list, record)) {
+            // The records after this one hold hashes, not slots: the whole table goes.
+            clear();
             stopAnswering();
             return;
         }
     }
-}
-
-void CTextIndex::unlink(std::uint16_t record) {
-    Record& gone = mRecords[record];
-    if (gone.previous != kNone) {
-        mRecords[gone.previous].next = gone.next;
-    } else {
-        mHead = gone.next;
-    }
-    if (gone.next != kNone) {
-        mRecords[gone.next].previous = gone.previous;
-    } else {
-        mTail = gone.previous;
-    }
-    gone.next = mFree;
-    mFree = record;
-    --mCount;
-}
-
-void CTextIndex::takeOut(std::uint16_t record) {
-    std::size_t gap = homeSlot(mRecords[record].hash);
-    while (mSlotRecords[gap] != record + 1) {
-        gap = (gap + 1) & kSlotMask;
-    }
-    unlink(record);
-    for (std::size_t next = (gap + 1) & kSlotMask; mSlotRecords[next] != 0;
-         next = (next + 1) & kSlotMask) {
-        std::size_t home = homeSlot(mSlotHashes[next]);
-        // Whether home lies cyclically in (gap, next]: then the slot's probe does not
-        // pass the gap, and it stays.
-        bool staysPut = gap <= next ? (gap < home && home <= next) : (gap < home || home <= next);
-        if (!staysPut) {
-            mSlotHashes[gap] = mSlotHashes[next];
-            mSlotRecords[gap] = mSlotRecords[next];
-            gap = next;
-        }
-    }
-    mSlotRecords[gap] = 0;
 }
 
 // Takes out the records whose nodes the list no longer holds, walking the list beside the
@@ -546,10 +318,11 @@ bool CTextIndex::prune(const CStringList& list) {
         }
         record = mRecords[record].next;
     }
-    while (record != kNone) {
-        std::uint16_t next = mRecords[record].next;
-        takeOut(record);
-        record = next;
+    // The records left after the list's tail are of its oldest nodes, removed.
+    for (std::uint16_t gone = record; gone != kNone;) {
+        std::uint16_t following = mRecords[gone].next;
+        takeOut(gone);
+        gone = following;
     }
     return true;
 }

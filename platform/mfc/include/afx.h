@@ -52,19 +52,35 @@ class AFX_API CMemoryException : public CException {
 // Throws a new CMemoryException by pointer; the catcher calls Delete.
 [[noreturn]] AFX_API void AfxThrowMemoryException();
 
-// An 8-bit, zero-terminated text that knows its length. An empty text holds no block.
+// The block that holds a CString's text: how many strings share it and the text's length,
+// the text and its terminating zero after them. The empty string's block is shared by
+// every empty string and never freed; its count is negative.
+struct CStringData {
+    int nRefs;
+    int nDataLength;
+    char* data() { return reinterpret_cast<char*>(this + 1); }
+};
+
+// An 8-bit, zero-terminated text that knows its length. As in MFC, copies and assignments
+// share one block and count its holders; a string that is given another text takes a new
+// block of its own and leaves the shared one to its other holders, so no string sees
+// another's write. A copy allocates nothing; an allocation that fails throws
+// CMemoryException* and leaves the string as it was.
 class AFX_API CString {
   public:
     CString();
-    CString(const CString& other);
+    // Inline, as the count is all that a copy and its end cost.
+    CString(const CString& other) : mText(other.mText) { hold(); }
     CString(LPCTSTR text);
-    ~CString();
+    // The first length bytes of text.
+    CString(LPCTSTR text, int length);
+    ~CString() { release(); }
 
     const CString& operator=(const CString& other);
     const CString& operator=(LPCTSTR text);
 
-    int GetLength() const { return mLength; }
-    BOOL IsEmpty() const { return mLength == 0; }
+    int GetLength() const { return data()->nDataLength; }
+    BOOL IsEmpty() const { return GetLength() == 0; }
     void Empty();
     TCHAR GetAt(int index) const { return mText[index]; }
     operator LPCTSTR() const { return mText; }
@@ -74,10 +90,27 @@ class AFX_API CString {
     int CompareNoCase(LPCTSTR text) const;
 
   private:
+    CStringData* data() const { return reinterpret_cast<CStringData*>(mText) - 1; }
+    // Takes a new block holding length bytes of text, then lets the old block go.
     void assign(LPCTSTR text, int length);
+    void hold() const {
+        if (data()->nRefs >= 0) {
+            ++data()->nRefs;
+        }
+    }
+    // Lets the block go: the last holder frees it.
+    void release() {
+        CStringData* block = data();
+        if (block->nRefs >= 0 && --block->nRefs == 0) {
+            freeData(block);
+        }
+    }
+    static void freeData(CStringData* block);
+    // A block of one holder with length bytes of text; throws when it cannot be allocated.
+    static CStringData* newData(LPCTSTR text, int length);
 
+    // The text of the block, which lies just before it.
     char* mText;
-    int mLength;
 };
 
 AFX_API bool operator==(const CString& left, LPCTSTR right);

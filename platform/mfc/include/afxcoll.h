@@ -4,6 +4,8 @@
 
 #include <afx.h>
 
+#include <new>
+
 class AFX_API CStringList : public CObject {
   public:
     explicit CStringList(int nBlockSize = 10);
@@ -18,15 +20,40 @@ class AFX_API CStringList : public CObject {
     const CString& GetTail() const { return mTail->data; }
 
     // Each of these allocates a node and copies the text; on a failed allocation they
-    // throw CMemoryException* and leave the list as it was.
+    // throw CMemoryException* and leave the list as it was. Given a CString, the node
+    // shares its text, as a copy of the string does, and allocates nothing but the node.
     POSITION AddHead(LPCTSTR text);
+    // Inline, with RemoveAt, as these two are what moving a text to the head costs.
+    POSITION AddHead(const CString& text) {
+        CNode* node = mFreeNodes != nullptr ? mFreeNodes : spareNode();
+        mFreeNodes = node->pNext;
+        new (&node->data) CString(text);
+        node->pPrev = nullptr;
+        node->pNext = mHead;
+        ++mCount;
+        return reinterpret_cast<POSITION>(linkAtHead(node));
+    }
     POSITION AddTail(LPCTSTR text);
+    POSITION AddTail(const CString& text);
     POSITION InsertBefore(POSITION position, LPCTSTR text);
     POSITION InsertAfter(POSITION position, LPCTSTR text);
 
     CString RemoveHead();
     CString RemoveTail();
-    void RemoveAt(POSITION position);
+    void RemoveAt(POSITION position) {
+        auto* old = reinterpret_cast<CNode*>(position);
+        if (old == mHead) {
+            mHead = old->pNext;
+        } else {
+            old->pPrev->pNext = old->pNext;
+        }
+        if (old == mTail) {
+            mTail = old->pPrev;
+        } else {
+            old->pNext->pPrev = old->pPrev;
+        }
+        freeNode(old);
+    }
     void RemoveAll();
 
     // The accessors are inline, as MFC's are, so that a walk over the list costs no call
@@ -68,8 +95,30 @@ class AFX_API CStringList : public CObject {
         return node;
     }
 
-    CNode* newNode(CNode* prev, CNode* next, LPCTSTR text);
-    void freeNode(CNode* node);
+    // A free node, a new block of them allocated when there is none; the node stays on the
+    // free list until its text is in it.
+    CNode* spareNode();
+    template <typename Text>
+    CNode* newNode(CNode* prev, CNode* next, const Text& text);
+    CNode* linkAtHead(CNode* node) {
+        if (mHead != nullptr) {
+            mHead->pPrev = node;
+        } else {
+            mTail = node;
+        }
+        mHead = node;
+        return node;
+    }
+    CNode* linkAtTail(CNode* node);
+    void freeNode(CNode* node) {
+        node->data.~CString();
+        node->pNext = mFreeNodes;
+        mFreeNodes = node;
+        // As in MFC, the blocks go back once the list is empty.
+        if (--mCount == 0) {
+            freeBlocks();
+        }
+    }
     void freeBlocks();
 
     CNode* mHead;

@@ -5,26 +5,29 @@
 #include <cstring>
 
 namespace {
-char gEmptyText[1] = {0};
-}
+// The empty string's block: a count that marks it shared for good, a length of zero, and
+// the terminating zero that the next element's first byte gives its text.
+CStringData gEmptyData[2] = {{-1, 0}, {0, 0}};
 
-CString::CString() : mText(gEmptyText), mLength(0) {}
-
-CString::CString(const CString& other) : CString() {
-    assign(other.mText, other.mLength);
+char* emptyText() {
+    return gEmptyData[0].data();
 }
+}  // namespace
+
+CString::CString() : mText(emptyText()) {}
 
 CString::CString(LPCTSTR text) : CString() {
     assign(text, text != nullptr ? static_cast<int>(std::strlen(text)) : 0);
 }
 
-CString::~CString() {
-    Empty();
-}
+CString::CString(LPCTSTR text, int length)
+    : mText(length > 0 ? newData(text, length)->data() : emptyText()) {}
 
 const CString& CString::operator=(const CString& other) {
-    if (this != &other) {
-        assign(other.mText, other.mLength);
+    if (mText != other.mText) {
+        other.hold();
+        release();
+        mText = other.mText;
     }
     return *this;
 }
@@ -35,28 +38,36 @@ const CString& CString::operator=(LPCTSTR text) {
 }
 
 void CString::Empty() {
-    if (mText != gEmptyText) {
-        std::free(mText);
-    }
-    mText = gEmptyText;
-    mLength = 0;
+    release();
+    mText = emptyText();
 }
 
-// Copies length bytes into a new block; the old text stays until the copy has succeeded.
-void CString::assign(LPCTSTR text, int length) {
-    if (length == 0) {
-        Empty();
-        return;
-    }
-    char* block = static_cast<char*>(std::malloc(static_cast<std::size_t>(length) + 1));
+void CString::freeData(CStringData* block) {
+    std::free(block);
+}
+
+CStringData* CString::newData(LPCTSTR text, int length) {
+    auto* block = static_cast<CStringData*>(
+        std::malloc(sizeof(CStringData) + static_cast<std::size_t>(length) + 1));
     if (block == nullptr) {
         AfxThrowMemoryException();
     }
-    std::memmove(block, text, static_cast<std::size_t>(length));
-    block[length] = 0;
-    Empty();
-    mText = block;
-    mLength = length;
+    block->nRefs = 1;
+    block->nDataLength = length;
+    std::memcpy(block->data(), text, static_cast<std::size_t>(length));
+    block->data()[length] = 0;
+    return block;
+}
+
+// The text may lie in the block let go of, which is why that comes last.
+void CString::assign(LPCTSTR text, int length) {
+    if (length <= 0) {
+        Empty();
+        return;
+    }
+    CStringData* block = newData(text, length);
+    release();
+    mText = block->data();
 }
 
 int CString::Compare(LPCTSTR text) const {

@@ -15,9 +15,7 @@ CStringList::~CStringList() {
     RemoveAll();
 }
 
-// Takes a node from the free list, allocating a new block when it is empty, and copies
-// the text into it. Throws before anything changes when either allocation fails.
-CStringList::CNode* CStringList::newNode(CNode* prev, CNode* next, LPCTSTR text) {
+CStringList::CNode* CStringList::spareNode() {
     if (mFreeNodes == nullptr) {
         std::size_t size = sizeof(CPlex) + sizeof(CNode) * static_cast<std::size_t>(mBlockSize);
         auto* block = static_cast<CPlex*>(std::malloc(size));
@@ -32,30 +30,31 @@ CStringList::CNode* CStringList::newNode(CNode* prev, CNode* next, LPCTSTR text)
             mFreeNodes = &nodes[i];
         }
     }
-    CNode* node = mFreeNodes;
-    CString* data = new (&node->data) CString;
-    try {
-        *data = text;
-    } catch (...) {
-        data->~CString();
-        throw;
-    }
-    mFreeNodes = node->pNext;
+    return mFreeNodes;
+}
+
+// Takes a node from the free list and puts the text in it, a copy of a C string or a share
+// of a CString's. Throws before anything changes when an allocation fails.
+template <typename Text>
+CStringList::CNode* CStringList::newNode(CNode* prev, CNode* next, const Text& text) {
+    CNode* node = spareNode();
+    CNode* following = node->pNext;
+    new (&node->data) CString(text);
+    mFreeNodes = following;
     node->pPrev = prev;
     node->pNext = next;
     ++mCount;
     return node;
 }
 
-void CStringList::freeNode(CNode* node) {
-    node->data.~CString();
-    node->pNext = mFreeNodes;
-    mFreeNodes = node;
-    --mCount;
-    // As in MFC, the blocks go back once the list is empty.
-    if (mCount == 0) {
-        freeBlocks();
+CStringList::CNode* CStringList::linkAtTail(CNode* node) {
+    if (mTail != nullptr) {
+        mTail->pNext = node;
+    } else {
+        mHead = node;
     }
+    mTail = node;
+    return node;
 }
 
 void CStringList::freeBlocks() {
@@ -68,25 +67,15 @@ void CStringList::freeBlocks() {
 }
 
 POSITION CStringList::AddHead(LPCTSTR text) {
-    CNode* node = newNode(nullptr, mHead, text);
-    if (mHead != nullptr) {
-        mHead->pPrev = node;
-    } else {
-        mTail = node;
-    }
-    mHead = node;
-    return reinterpret_cast<POSITION>(node);
+    return reinterpret_cast<POSITION>(linkAtHead(newNode(nullptr, mHead, text)));
 }
 
 POSITION CStringList::AddTail(LPCTSTR text) {
-    CNode* node = newNode(mTail, nullptr, text);
-    if (mTail != nullptr) {
-        mTail->pNext = node;
-    } else {
-        mHead = node;
-    }
-    mTail = node;
-    return reinterpret_cast<POSITION>(node);
+    return reinterpret_cast<POSITION>(linkAtTail(newNode(mTail, nullptr, text)));
+}
+
+POSITION CStringList::AddTail(const CString& text) {
+    return reinterpret_cast<POSITION>(linkAtTail(newNode(mTail, nullptr, text)));
 }
 
 POSITION CStringList::InsertBefore(POSITION position, LPCTSTR text) {
@@ -131,21 +120,6 @@ CString CStringList::RemoveTail() {
     CString text = old->data;
     RemoveAt(reinterpret_cast<POSITION>(old));
     return text;
-}
-
-void CStringList::RemoveAt(POSITION position) {
-    auto* old = reinterpret_cast<CNode*>(position);
-    if (old == mHead) {
-        mHead = old->pNext;
-    } else {
-        old->pPrev->pNext = old->pNext;
-    }
-    if (old == mTail) {
-        mTail = old->pPrev;
-    } else {
-        old->pNext->pPrev = old->pPrev;
-    }
-    freeNode(old);
 }
 
 void CStringList::RemoveAll() {

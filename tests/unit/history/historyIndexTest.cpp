@@ -77,6 +77,10 @@ const CollisionCase kCollisions[] = {
      }},
 };
 
+void PrintTo(const CollisionCase& collision, std::ostream* os) {
+    *os << collision.name;
+}
+
 class CollidingTexts : public PlatformTest, public ::testing::WithParamInterface<CollisionCase> {
   protected:
     void record(const std::string& text) {
@@ -148,12 +152,56 @@ TEST_F(PlatformTest, ARebuildLeavesNoSlotOfTheListBeforeIt) {
     const CHistoryRecorder& view = recorder;
     for (std::size_t i = 20; i < 40; ++i) {
         const std::string& text = texts[i];
-        std::uint32_t hash = view.index().hashOf(text.c_str(), text.size());
-        EXPECT_EQ(view.index().find(view.entries(), text.c_str(), text.size(), hash),
+        EXPECT_EQ(view.index().find(view.entries(), text.c_str(), text.size()),
                   view.entries().Find(text.c_str()))
             << text;
     }
 }
+
+// A probe looks as far from a text's home as placing puts texts: with a run of kProbeLimit
+// texts on one home slot, the last of them, placed at the run's far end, is found again,
+// whether it was placed as it was recorded or by the rebuild after other code filled the
+// list.
+class ProbeReach : public PlatformTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ProbeReach, TheLastTextOfAFullRunIsFoundAgain) {
+    CHistoryRecorder recorder;
+    constexpr std::size_t kHome = 900;
+    const std::vector<std::string> run = sameSlot(recorder.index(), CTextIndex::kProbeLimit, kHome);
+    const std::string elsewhere =
+        textsWhere(recorder.index(), 1, [](std::uint32_t hash, const auto&) {
+            std::size_t home = CTextIndex::homeSlot(hash);
+            return home < kHome - CTextIndex::kProbeLimit ||
+                   home > kHome + 2 * CTextIndex::kProbeLimit;
+        })[0];
+    HistoryModel model;
+    if (GetParam()) {
+        // Handed out and filled there, so that the next recording places every text.
+        CStringList& list = recorder.entries();
+        list.AddTail(elsewhere.c_str());
+        for (const std::string& text : run) {
+            list.AddTail(text.c_str());
+        }
+        model.texts = listOf(recorder);
+        recorder.addEntry("OTHER");
+        model.record("OTHER");
+    } else {
+        for (const std::string& text : run) {
+            recorder.addEntry(text.c_str());
+            model.record(text);
+        }
+        recorder.addEntry(elsewhere.c_str());
+        model.record(elsewhere);
+    }
+    recorder.addEntry(run.back().c_str());
+    model.record(run.back());
+    EXPECT_EQ(listOf(recorder), model.texts);
+    EXPECT_EQ(recorder.index().size(), static_cast<int>(model.texts.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(PlacedBy, ProbeReach, ::testing::Bool(), [](const auto& rebuilt) {
+    return std::string(rebuilt.param ? "ARebuild" : "TheRecording");
+});
 
 // Texts that share a home slot under one recorder's key are spread under another's, so
 // texts made against one history do not collide in the next.
@@ -204,6 +252,10 @@ struct ListChange {
     bool lent;
     std::function<void(CStringList&, std::vector<std::string>&)> change;
 };
+
+void PrintTo(const ListChange& change, std::ostream* os) {
+    *os << change.name;
+}
 
 POSITION at(CStringList& list, int place) {
     return list.FindIndex(place);
@@ -312,6 +364,10 @@ struct HeldNodesCase {
     int held;
 };
 
+void PrintTo(const HeldNodesCase& held, std::ostream* os) {
+    *os << held.name;
+}
+
 class HeldNodes : public PlatformTest, public ::testing::WithParamInterface<HeldNodesCase> {};
 
 TEST_P(HeldNodes, OneForEachNodeThatTheIndexKeeps) {
@@ -337,6 +393,28 @@ INSTANTIATE_TEST_SUITE_P(
                                         }
                                     },
                                     1000},
+                      // The picker removes the two oldest texts, then two between the head
+                      // and the tail: the next recording takes their records out.
+                      HeldNodesCase{"TheOldestRemovedByThePicker",
+                                    [](CHistoryRecorder& r) {
+                                        for (const char* text : {"A", "B", "C", "D", "E"}) {
+                                            r.addEntry(text);
+                                        }
+                                        CStringList& list = r.lendEntries();
+                                        list.RemoveAt(list.GetTailPosition());
+                                        list.RemoveAt(list.GetTailPosition());
+                                    },
+                                    4},
+                      HeldNodesCase{"TextsBetweenRemovedByThePicker",
+                                    [](CHistoryRecorder& r) {
+                                        for (const char* text : {"A", "B", "C", "D", "E"}) {
+                                            r.addEntry(text);
+                                        }
+                                        CStringList& list = r.lendEntries();
+                                        list.RemoveAt(list.FindIndex(3));
+                                        list.RemoveAt(list.FindIndex(1));
+                                    },
+                                    4},
                       // The list holds A twice; the rebuild that the handing out asks for keeps the
                       // first A from the head only, as a walk from the head finds it.
                       HeldNodesCase{"ATextOtherCodeAddedTwice",

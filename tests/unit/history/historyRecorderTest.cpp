@@ -211,43 +211,115 @@ INSTANTIATE_TEST_SUITE_P(Variants, NearlyExcludedTexts,
                          ::testing::Values("(TORVEL) ", " (TORVEL)", "(TORVEL", "(torvel 1)",
                                            "(C:TO) ", "(C:TOO)", "C:TO", "TORVEL", "(C:T0)"));
 
-class FullHistory : public HistoryRecorderTest {
-  protected:
-    void SetUp() override {
-        HistoryRecorderTest::SetUp();
-        for (int i = 0; i < 1000; ++i) {
-            recorder.addEntry(("T" + std::to_string(i)).c_str());
-        }
-    }
+// A full history of T0 (the oldest) to T999, one text recorded into it (none, for the full
+// history as it is), and what it then holds at its head, next to it and at its tail: always
+// a thousand texts.
+struct FullHistoryCase {
+    const char* name;
+    const char* recorded;
+    const char* head;
+    const char* second;
+    const char* tail;
 };
 
-TEST_F(FullHistory, HoldsAThousandWithTheFirstAtTheTail) {
-    std::vector<std::string> texts = listOf(recorder);
-    ASSERT_EQ(texts.size(), 1000u);
-    EXPECT_EQ(texts.front(), "T999");
-    EXPECT_EQ(texts.back(), "T0");
+void PrintTo(const FullHistoryCase& full, std::ostream* os) {
+    *os << full.name;
 }
 
-TEST_F(FullHistory, ANewTextDropsTheOldest) {
-    recorder.addEntry("NEW");
+const FullHistoryCase kFullHistories[] = {
+    {"HoldsAThousandWithTheFirstAtTheTail", nullptr, "T999", "T998", "T0"},
+    {"ANewTextDropsTheOldest", "NEW", "NEW", "T999", "T1"},
+    {"RecordingTheTailMovesItToTheHeadAndLosesNothing", "T0", "T0", "T999", "T1"},
+    {"RecordingTheMiddleMovesItToTheHeadAndDropsNothing", "T500", "T500", "T999", "T0"},
+    {"AnExcludedTextDropsNothing", "(torvel)", "T999", "T998", "T0"},
+};
+
+class FullHistory : public HistoryRecorderTest,
+                    public ::testing::WithParamInterface<FullHistoryCase> {};
+
+TEST_P(FullHistory, HoldsAThousandAfterARecording) {
+    for (int i = 0; i < 1000; ++i) {
+        recorder.addEntry(("T" + std::to_string(i)).c_str());
+    }
+    if (GetParam().recorded != nullptr) {
+        recorder.addEntry(GetParam().recorded);
+    }
     std::vector<std::string> texts = listOf(recorder);
     ASSERT_EQ(texts.size(), 1000u);
-    EXPECT_EQ(texts.front(), "NEW");
-    EXPECT_EQ(texts.back(), "T1");
+    EXPECT_EQ(texts[0], GetParam().head);
+    EXPECT_EQ(texts[1], GetParam().second);
+    EXPECT_EQ(texts.back(), GetParam().tail);
+    EXPECT_TRUE(historyInvariantsHold(recorder));
 }
 
-TEST_F(FullHistory, RecordingTheTailMovesItToTheHeadAndLosesNothing) {
+INSTANTIATE_TEST_SUITE_P(Recordings, FullHistory, ::testing::ValuesIn(kFullHistories),
+                         [](const auto& full) { return std::string(full.param.name); });
+
+// What a recording allocates, with a spare node in the list's block: a new text its one
+// copy; a text held already, moved from the middle or the tail, nothing, its new head
+// sharing the earlier node's text.
+struct AllocationCase {
+    const char* name;
+    const char* recorded;
+    long allocations;
+    bool sharesEarlierText;
+};
+
+void PrintTo(const AllocationCase& allocation, std::ostream* os) {
+    *os << allocation.name;
+}
+
+const AllocationCase kAllocations[] = {
+    {"ANewTextItsOneCopy", "NEW", 1, false},
+    {"AMoveFromTheMiddleNothing", "B", 0, true},
+    {"AMoveFromTheTailNothing", "A", 0, true},
+};
+
+class RecordingAllocates : public HistoryRecorderTest,
+                           public ::testing::WithParamInterface<AllocationCase> {};
+
+TEST_P(RecordingAllocates, NoMoreThanItsText) {
+    for (const char* text : {"A", "B", "C"}) {
+        recorder.addEntry(text);
+    }
+    const CStringList& list = recorder.entries();
+    POSITION earlier = list.Find(GetParam().recorded);
+    LPCTSTR earlierText = earlier != nullptr ? static_cast<LPCTSTR>(list.GetAt(earlier)) : nullptr;
+    simtest::crt::reset_allocation_stats();
+    recorder.addEntry(GetParam().recorded);
+    EXPECT_EQ(simtest::crt::allocation_count(), GetParam().allocations);
+    EXPECT_STREQ(list.GetHead(), GetParam().recorded);
+    if (GetParam().sharesEarlierText) {
+        EXPECT_EQ(static_cast<LPCTSTR>(list.GetHead()), earlierText);
+    }
+    EXPECT_EQ(recorder.index().size(), list.GetCount());
+    EXPECT_TRUE(historyInvariantsHold(recorder));
+}
+
+INSTANTIATE_TEST_SUITE_P(WithASpareNode, RecordingAllocates, ::testing::ValuesIn(kAllocations),
+                         [](const auto& allocation) { return std::string(allocation.param.name); });
+
+// A move to the head whose node cannot be allocated (the list's block is full) leaves the
+// history whole, and the recordings after it follow the history as it is.
+TEST_F(HistoryRecorderTest, AMoveWhoseNodeCannotBeAllocatedLeavesTheHistoryWhole) {
+    HistoryModel model;
+    for (int i = 0; i < 10; ++i) {
+        std::string text = "T" + std::to_string(i);
+        recorder.addEntry(text.c_str());
+        model.record(text);
+    }
+    simtest::crt::reset_allocation_stats();
+    simtest::crt::fail_allocations_from(1);
     recorder.addEntry("T0");
-    std::vector<std::string> texts = listOf(recorder);
-    ASSERT_EQ(texts.size(), 1000u);
-    EXPECT_EQ(texts.front(), "T0");
-    EXPECT_EQ(texts.back(), "T1");
-    EXPECT_EQ(texts[1], "T999");
-}
-
-TEST_F(FullHistory, AnExcludedTextDropsNothing) {
-    recorder.addEntry("(torvel)");
-    EXPECT_EQ(listOf(recorder).back(), "T0");
+    simtest::crt::fail_allocations_from(0);
+    EXPECT_EQ(listOf(recorder), model.texts);
+    for (const char* text : {"T0", "T5", "NEW", "T9", "T5"}) {
+        recorder.addEntry(text);
+        model.record(text);
+        ASSERT_EQ(listOf(recorder), model.texts) << "after recording " << text;
+    }
+    EXPECT_EQ(recorder.index().size(), 11);
+    EXPECT_TRUE(historyInvariantsHold(recorder));
 }
 
 TEST_F(HistoryRecorderTest, DestroyingTheRecorderFreesEveryText) {
