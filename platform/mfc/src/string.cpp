@@ -16,9 +16,8 @@ char* emptyText() {
 
 CString::CString() : mText(emptyText()) {}
 
-CString::CString(LPCTSTR text) : CString() {
-    assign(text, text != nullptr ? static_cast<int>(std::strlen(text)) : 0);
-}
+CString::CString(LPCTSTR text)
+    : CString(text, text != nullptr ? static_cast<int>(std::strlen(text)) : 0) {}
 
 CString::CString(LPCTSTR text, int length)
     : mText(length > 0 ? newData(text, length)->data() : emptyText()) {}
