@@ -115,10 +115,10 @@ lisp-cancel-as-ended|platform/acrx/src/commandLine.cpp|if (end == LispEnd::kCanc
 lisp-throw-unnoticed|platform/acrx/src/commandLine.cpp|    } catch (...) {\n        lispCancelled();\n        throw; ==>     } catch (...) {\n        throw;
 unknown-command-unnoticed|platform/acrx/src/commandLine.cpp|        notify("unknownCommand(" + host_runtime::quoted(name) + ")",\n               &AcEditorReactor::unknownCommand, name.c_str()); ==>
 command-cancel-as-failure|platform/acrx/src/commandLine.cpp|        case CommandEnd::kCancelled:\n            notify("commandCancelled(" ==>         case CommandEnd::kCancelled:\n            notify("commandFailed("
-interrupt-unrequested|cadhost/src/system/interruption.cpp|void onInterrupt(int) {\n    requestInterruption(); ==> void onInterrupt(int) {
-interrupt-restart-inverted|cadhost/src/system/interruption.cpp|action.sa_flags = readsGoOn ? SA_RESTART : 0; ==> action.sa_flags = readsGoOn ? 0 : SA_RESTART;
-interrupt-uncleared|cadhost/src/system/interruption.cpp|    gRequested.store(false); ==>
-interrupt-uncaught|cadhost/src/system/interruption.cpp|    sigaction(SIGINT, &action, nullptr); ==>
+interrupt-unrequested|cadhost/src/interruption/interruption.cpp|void onInterrupt(int) {\n    requestInterruption(); ==> void onInterrupt(int) {
+interrupt-restart-inverted|cadhost/src/interruption/interruption.cpp|action.sa_flags = readsGoOn ? SA_RESTART : 0; ==> action.sa_flags = readsGoOn ? 0 : SA_RESTART;
+interrupt-uncleared|cadhost/src/interruption/interruption.cpp|    gRequested.store(false); ==>
+interrupt-uncaught|cadhost/src/interruption/interruption.cpp|    sigaction(SIGINT, &action, nullptr); ==>
 frame-kept|cadhost/src/input/typeAhead.cpp|    mTypeAhead.mFrames.resize(mIndex); ==>
 frame-current-unrestored|cadhost/src/input/typeAhead.cpp|    mTypeAhead.mCurrent = mCurrent; ==>
 fed-answer-kept|cadhost/src/input/typeAhead.cpp|            answer = frame.texts.front();\n            frame.texts.pop_front(); ==>             answer = frame.texts.front();
