@@ -55,5 +55,11 @@ std::string codePageEncoding(int codePage);
 // 932 for "SHIFT_JIS", 28591 for "LATIN1"; 0 for a name that is none of them ("CP949",
 // "ISO-8859-2" name theirs by number).
 int namedCodePage(const std::string& name);
+// The Windows code page that an encoding's name gives by number, in any case: 949 for
+// "CP949", "WINDOWS-949" or "949", 28592 for "ISO-8859-2", "ISO8859-2" or "ISO_8859-2"; 0
+// for a name of no such form (a number of more than five digits, an ISO-8859 part past 16).
+int numberedCodePage(const std::string& name);
+// The part n of ISO-8859-n that the Windows code page is (28590 + n); 0 for any other.
+int iso8859Part(int codePage);
 
 }  // namespace cadhost
