@@ -8,9 +8,7 @@
 #include "textUtil.h"
 
 namespace cadhost {
-namespace {
 
-// The number of bytes of the UTF-8 sequence that begins with the byte.
 std::size_t utf8Length(unsigned char lead) {
     if (lead >= 0xF0) {
         return 4;
@@ -23,6 +21,8 @@ std::size_t utf8Length(unsigned char lead) {
     }
     return 1;
 }
+
+namespace {
 
 // Runs one step over the whole text. At a sequence it cannot convert, it writes "?" and
 // skips the sequence, whose length skipLength gives from its first byte.

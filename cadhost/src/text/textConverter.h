@@ -48,6 +48,10 @@ class TextConverter {
     std::unique_ptr<EncodingStep> mFromUtf8;
 };
 
+// The number of bytes of the UTF-8 sequence that begins with the byte, as its lead byte says
+// (1 for a byte that leads none).
+std::size_t utf8Length(unsigned char lead);
+
 // The name of a Windows code page, as iconv names it: "CP949" for 949, "UTF-8" for 65001,
 // "ISO-8859-1" for 28591.
 std::string codePageEncoding(int codePage);

@@ -61,7 +61,7 @@ std::size_t characterLength(UINT codePage, const char* bytes, std::size_t size) 
     auto lead = static_cast<unsigned char>(bytes[0]);
     std::size_t length = 1;
     if (codePage == CP_UTF8) {
-        length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        length = utf8Length(lead);
     } else if (codePage == kEucKr) {
         length = isEucKrByte(lead) ? 2 : 1;
     } else if (IsDBCSLeadByteEx(codePage, lead)) {
