@@ -4,6 +4,8 @@
 // and --encoding mean the same on every system.
 #include <windows.h>
 
+#include <cctype>
+
 #include "textConverter.h"
 #include "textUtil.h"
 #include "windowsCodePage.h"
@@ -257,10 +259,12 @@ unsigned windowsCodePageOf(const std::string& name) {
     if (codePage == 0) {
         codePage = numberedCodePage(name);
     }
-    // IBM's names by number, which iconv knows by those names and not always as "CPnnn".
-    if (std::string upper = cadhost::upper(name);
-        codePage == 0 && upper.compare(0, 3, "IBM") == 0 && upper.size() > 3 &&
-        upper[3] >= '0' && upper[3] <= '9') {
+    // IBM's names by number ("IBM850"), which iconv knows by those names and not always as
+    // "CPnnn" (IBM037 is CP037).
+    std::string upper = cadhost::upper(name);
+    bool ibmNumber = upper.size() > 3 && upper.compare(0, 3, "IBM") == 0 &&
+                     std::isdigit(static_cast<unsigned char>(upper[3]));
+    if (codePage == 0 && ibmNumber) {
         codePage = numberedCodePage(upper.substr(3));
     }
     return codePage > 0 && IsValidCodePage(systemCodePage(static_cast<UINT>(codePage)))
