@@ -95,8 +95,7 @@ class Utf8Check : public EncodingStep {
 };
 
 bool isUtf8(const std::string& name) {
-    std::string upper = cadhost::upper(name);
-    return upper == "UTF-8" || upper == "UTF8";
+    return namedCodePage(name) == 65001;
 }
 
 // An encoding by the name that every system's converter knows: a Windows code page by its
