@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The mutation run: plants simple faults one at a time in the code that users reach (the
 # module, the host stand-in's command line, the picker's filter, list and keys, cadhost's
-# interruption, type-ahead and input history file): a comparison or bound changed, a condition
-# negated, a statement removed, a loop started elsewhere. For each it rebuilds and runs the
-# suite, terminal scenarios included, and lists the faults that no test caught. Works on a
-# copy of the committed tree in a scratch folder with its own build, so the work tree is
-# never touched; each fault is one exact replacement in one file.
+# interruption, type-ahead, input history file and code pages' names): a comparison or bound
+# changed, a condition negated, a statement removed, a loop started elsewhere. For each it
+# rebuilds and runs the suite, terminal scenarios included, and lists the faults that no test
+# caught. Works on a copy of the committed tree in a scratch folder with its own build, so the
+# work tree is never touched; each fault is one exact replacement in one file.
 #
 # It fails when a fault survives that docs/reliability.md does not name, with its reason,
 # among the faults that change nothing; when a fault's text is no longer found exactly once
@@ -124,10 +124,12 @@ lisp-cancel-as-ended|platform/acrx/src/commandLine.cpp|if (end == LispEnd::kCanc
 lisp-throw-unnoticed|platform/acrx/src/commandLine.cpp|    } catch (...) {\n        lispCancelled();\n        throw; ==>     } catch (...) {\n        throw;
 unknown-command-unnoticed|platform/acrx/src/commandLine.cpp|        notify("unknownCommand(" + host_runtime::quoted(name) + ")",\n               &AcEditorReactor::unknownCommand, name.c_str()); ==>
 command-cancel-as-failure|platform/acrx/src/commandLine.cpp|        case CommandEnd::kCancelled:\n            notify("commandCancelled(" ==>         case CommandEnd::kCancelled:\n            notify("commandFailed("
-interrupt-unrequested|cadhost/src/system/interruption.cpp|void onInterrupt(int) {\n    requestInterruption(); ==> void onInterrupt(int) {
-interrupt-restart-inverted|cadhost/src/system/interruption.cpp|action.sa_flags = readsGoOn ? SA_RESTART : 0; ==> action.sa_flags = readsGoOn ? 0 : SA_RESTART;
-interrupt-uncleared|cadhost/src/system/interruption.cpp|    gRequested.store(false); ==>
-interrupt-uncaught|cadhost/src/system/interruption.cpp|    sigaction(SIGINT, &action, nullptr); ==>
+interrupt-unrequested|cadhost/src/interruption/interruption.cpp|void onInterrupt(int) {\n    requestInterruption(); ==> void onInterrupt(int) {
+interrupt-restart-inverted|cadhost/src/interruption/interruption.cpp|action.sa_flags = readsGoOn ? SA_RESTART : 0; ==> action.sa_flags = readsGoOn ? 0 : SA_RESTART;
+interrupt-uncleared|cadhost/src/interruption/interruption.cpp|    gRequested.store(false); ==>
+interrupt-uncaught|cadhost/src/interruption/interruption.cpp|    sigaction(SIGINT, &action, nullptr); ==>
+code-page-iso-part-past-16|cadhost/src/text/textConverter.cpp|constexpr int kIso8859Parts = 16; ==> constexpr int kIso8859Parts = 17;
+code-page-number-unbounded|cadhost/src/text/textConverter.cpp|digits.size() > 5 || ==> digits.size() > 6 ||
 frame-kept|cadhost/src/input/typeAhead.cpp|    mTypeAhead.mFrames.resize(mIndex); ==>
 frame-current-unrestored|cadhost/src/input/typeAhead.cpp|    mTypeAhead.mCurrent = mCurrent; ==>
 fed-answer-kept|cadhost/src/input/typeAhead.cpp|            answer = frame.texts.front();\n            frame.texts.pop_front(); ==>             answer = frame.texts.front();

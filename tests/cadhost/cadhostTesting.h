@@ -1,10 +1,9 @@
-// What the tests of cadhost's parts share: the names of table cases, forms written out, and
-// a terminal in memory for the console to write to.
+// What the tests of cadhost's parts share, its LISP interpreter's among them: the names of
+// table cases and the forms written out.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -34,30 +33,5 @@ inline std::vector<std::string> printedForms(const std::vector<lisp::Value>& for
     }
     return printedForms;
 }
-
-// A terminal that keeps what a console writes to it, in a temporary file (binary, on every
-// system), read back whole.
-class MemoryTerminal {
-  public:
-    MemoryTerminal() : mFile(std::tmpfile()) {}
-    ~MemoryTerminal() { std::fclose(mFile); }
-    MemoryTerminal(const MemoryTerminal&) = delete;
-    MemoryTerminal& operator=(const MemoryTerminal&) = delete;
-
-    std::FILE* file() { return mFile; }
-    std::string written() {
-        std::fflush(mFile);
-        long end = std::ftell(mFile);
-        std::string text(static_cast<std::size_t>(end), '\0');
-        std::rewind(mFile);
-        std::size_t got = std::fread(text.data(), 1, text.size(), mFile);
-        text.resize(got);
-        std::fseek(mFile, 0, SEEK_END);
-        return text;
-    }
-
-  private:
-    std::FILE* mFile;
-};
 
 }  // namespace cadhost::testing

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cadhostTesting.h"
+#include "memoryTerminal.h"
 
 namespace cadhost {
 namespace {

@@ -9,6 +9,7 @@
 
 #include "cadhostTesting.h"
 #include "console.h"
+#include "memoryTerminal.h"
 #include "textUtil.h"
 
 namespace cadhost {

@@ -83,6 +83,10 @@ const ConversionCase kConversionCases[] = {
     {"CodePage28591IsLatin1", "CP28591", "UTF-8", "\xe9", "\xc3\xa9", true},
     {"CodePage20127IsAscii", "CP20127", "UTF-8", "a\xe9", "a?", false},
     {"Latin1ByAnotherName", "ISO8859-1", "UTF-8", "\xe9", "\xc3\xa9", true},
+    {"Latin2ByNumber", "ISO_8859-2", "UTF-8", "\xb1", "\xc4\x85", true},
+    // IBM's code pages by their own names, which are not always "CPnnn" (IBM037 is CP037).
+    {"Ibm850ByNumber", "IBM850", "UTF-8", "\x82", "\xc3\xa9", true},
+    {"Ibm037ByItsName", "IBM037", "UTF-8", "\x81", "a", true},
 };
 
 class ConversionTest : public ::testing::TestWithParam<ConversionCase> {};
@@ -103,28 +107,70 @@ INSTANTIATE_TEST_SUITE_P(TextConverter, ConversionTest, ::testing::ValuesIn(kCon
 TEST(CodePageNameTest, NamesACodePageAsIconvDoes) {
     EXPECT_EQ(codePageEncoding(949), "CP949");
     EXPECT_EQ(codePageEncoding(65001), "UTF-8");
-    EXPECT_EQ(codePageEncoding(28591), "ISO-8859-1");
-    EXPECT_EQ(codePageEncoding(28605), "ISO-8859-15");
     EXPECT_EQ(codePageEncoding(20127), "ASCII");
     EXPECT_EQ(codePageEncoding(51949), "EUC-KR");
     // iconv's SHIFT_JIS is not code page 932.
     EXPECT_EQ(codePageEncoding(932), "CP932");
+    // ISO-8859's sixteen parts, and no more.
+    EXPECT_EQ(codePageEncoding(28590), "CP28590");
+    EXPECT_EQ(codePageEncoding(28591), "ISO-8859-1");
+    EXPECT_EQ(codePageEncoding(28605), "ISO-8859-15");
+    EXPECT_EQ(codePageEncoding(28606), "ISO-8859-16");
+    EXPECT_EQ(codePageEncoding(28607), "CP28607");
 }
 
-// The names of their own that name a code page, in any case; a name by number is none.
-TEST(CodePageNameTest, AnEncodingsOwnNameNamesItsCodePage) {
-    const std::pair<const char*, int> kNames[] = {
-        {"utf-8", 65001},   {"UTF8", 65001},   {"ANSI_X3.4-1968", 20127},
-        {"Shift_JIS", 932}, {"uhc", 949},      {"EUC-KR", 51949},
-        {"latin1", 28591},  {"EUC-JP", 20932}, {"CP949", 0},
-        {"ISO-8859-2", 0},  {"", 0},           {"UTF-9", 0},
+// What an encoding's name gives, in any case: the code page that its own name names, and the
+// one that it names by number.
+struct CodePageNameCase {
+    const char* name;
+    int named;
+    int numbered;
+};
+
+TEST(CodePageNameTest, ANameNamesItsCodePage) {
+    const CodePageNameCase kNames[] = {
+        {"utf-8", 65001, 0},
+        {"UTF8", 65001, 0},
+        {"ANSI_X3.4-1968", 20127, 0},
+        {"Shift_JIS", 932, 0},
+        {"uhc", 949, 0},
+        {"EUC-KR", 51949, 0},
+        {"latin1", 28591, 0},
+        {"EUC-JP", 20932, 0},
+        {"ISO-8859-1", 28591, 28591},
+        {"CP949", 0, 949},
+        {"cp0949", 0, 949},
+        {"Windows-1252", 0, 1252},
+        {"65001", 0, 65001},
+        {"ISO-8859-2", 0, 28592},
+        {"iso8859-15", 0, 28605},
+        {"ISO_8859-16", 0, 28606},
+        // No number, too long a one, or more than a number.
+        {"", 0, 0},
+        {"CP", 0, 0},
+        {"WINDOWS-", 0, 0},
+        {"CP123456", 0, 0},
+        {"CP949X", 0, 0},
+        {"949 ", 0, 0},
+        {"UTF-9", 0, 0},
+        // IBM's names are iconv's own (IBM037 is no CP37).
+        {"IBM850", 0, 0},
+        // ISO-8859 has sixteen parts.
+        {"ISO-8859-", 0, 0},
+        {"ISO-8859-0", 0, 0},
+        {"ISO-8859-17", 0, 0},
+        {"ISO-8859-1X", 0, 0},
     };
-    for (const auto& [name, codePage] : kNames) {
-        EXPECT_EQ(namedCodePage(name), codePage) << name;
+    for (const CodePageNameCase& test : kNames) {
+        EXPECT_EQ(namedCodePage(test.name), test.named) << test.name;
+        EXPECT_EQ(numberedCodePage(test.name), test.numbered) << test.name;
     }
     // The name that iconv gives a code page names it back.
     for (int codePage : {65001, 20127, 51949, 20866, 21866, 54936, 1361, 10000, 20932}) {
         EXPECT_EQ(namedCodePage(codePageEncoding(codePage)), codePage) << codePage;
+    }
+    for (int codePage : {949, 932, 1252, 28591, 28606}) {
+        EXPECT_EQ(numberedCodePage(codePageEncoding(codePage)), codePage) << codePage;
     }
 }
 

@@ -210,11 +210,7 @@ Value Evaluator::callDefined(const Function& function, const std::vector<Value>&
             }
         }
     } restore{mVariables, saved};
-    Value result;
-    for (const Value& form : function.body) {
-        result = evaluate(form);
-    }
-    return result;
+    return progn(function.body);
 }
 
 }  // namespace cadhost::lisp

@@ -111,11 +111,7 @@ Value Evaluator::load(const std::vector<Value>& arguments) {
     if (read.status != ReadResult::Status::kComplete) {
         throw LispError(path + ": " + read.error);
     }
-    Value result;
-    for (const Value& form : read.forms) {
-        result = evaluate(form);
-    }
-    return result;
+    return progn(read.forms);
 }
 
 }  // namespace cadhost::lisp

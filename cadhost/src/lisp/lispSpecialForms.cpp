@@ -46,6 +46,8 @@ Value Evaluator::defun(const std::vector<Value>& arguments) {
     return arguments[0];
 }
 
+// Evaluates the forms in turn and gives the last one's value: PROGN's, a function's body's
+// and a loaded file's.
 Value Evaluator::progn(const std::vector<Value>& arguments) {
     Value result;
     for (const Value& form : arguments) {

@@ -3,13 +3,12 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "textUtil.h"
 
 namespace cadhost {
-namespace {
 
-// The number of bytes of the UTF-8 sequence that begins with the byte.
 std::size_t utf8Length(unsigned char lead) {
     if (lead >= 0xF0) {
         return 4;
@@ -22,6 +21,8 @@ std::size_t utf8Length(unsigned char lead) {
     }
     return 1;
 }
+
+namespace {
 
 // Runs one step over the whole text. At a sequence it cannot convert, it writes "?" and
 // skips the sequence, whose length skipLength gives from its first byte.
@@ -43,25 +44,6 @@ std::string convertWith(EncodingStep& step, const std::string& text,
 
 std::size_t oneByte(unsigned char) {
     return 1;
-}
-
-// The Windows code page of a name such as "CP949", "WINDOWS-1252" or "65001"; 0 for any
-// other name.
-int codePageNumber(const std::string& name) {
-    std::string upper = cadhost::upper(name);
-    for (const char* prefix : {"CP", "WINDOWS-", ""}) {
-        std::string start = prefix;
-        if (upper.compare(0, start.size(), start) != 0) {
-            continue;
-        }
-        std::string number = upper.substr(start.size());
-        if (number.empty() || number.size() > 5 ||
-            number.find_first_not_of("0123456789") != std::string::npos) {
-            return 0;
-        }
-        return std::atoi(number.c_str());
-    }
-    return 0;
 }
 
 // The length of the UTF-8 character at the start of the bytes; 0 when they begin with none
@@ -113,14 +95,13 @@ class Utf8Check : public EncodingStep {
 };
 
 bool isUtf8(const std::string& name) {
-    std::string upper = cadhost::upper(name);
-    return upper == "UTF-8" || upper == "UTF8";
+    return namedCodePage(name) == 65001;
 }
 
-// An encoding by the name that every system's converter knows: a Windows code page that
-// iconv calls otherwise by that name ("CP65001" is "UTF-8"), any other as it is.
+// An encoding by the name that every system's converter knows: a Windows code page by its
+// number, which iconv may call otherwise ("CP65001" is "UTF-8"), any other as it is.
 std::string commonName(const std::string& name) {
-    int codePage = codePageNumber(name);
+    int codePage = numberedCodePage(name);
     return codePage == 0 ? name : codePageEncoding(codePage);
 }
 
@@ -221,7 +202,53 @@ constexpr CodePageName kCodePageNames[] = {
     {20932, "EUC-JP", true},
 };
 
+// ISO-8859's sixteen parts are Windows' code pages 28591 (ISO-8859-1) to 28606.
+constexpr int kIso8859Base = 28590;
+constexpr int kIso8859Parts = 16;
+
+// The number that the digits give, five at the most as a code page's; 0 when there are none,
+// more, or another character among them.
+int numberOf(const std::string& digits) {
+    if (digits.empty() || digits.size() > 5 ||
+        digits.find_first_not_of("0123456789") != std::string::npos) {
+        return 0;
+    }
+    return std::atoi(digits.c_str());
+}
+
+// The rest of the name after the prefix, when the name (in capitals) begins with it.
+bool startsWith(const std::string& name, const char* prefix, std::string& rest) {
+    std::size_t length = std::char_traits<char>::length(prefix);
+    if (name.compare(0, length, prefix) != 0) {
+        return false;
+    }
+    rest = name.substr(length);
+    return true;
+}
+
 }  // namespace
+
+int iso8859Part(int codePage) {
+    int part = codePage - kIso8859Base;
+    return part >= 1 && part <= kIso8859Parts ? part : 0;
+}
+
+int numberedCodePage(const std::string& name) {
+    std::string upper = cadhost::upper(name);
+    std::string rest;
+    for (const char* prefix : {"ISO-8859-", "ISO8859-", "ISO_8859-"}) {
+        if (startsWith(upper, prefix, rest)) {
+            int codePage = kIso8859Base + numberOf(rest);
+            return iso8859Part(codePage) != 0 ? codePage : 0;
+        }
+    }
+    for (const char* prefix : {"CP", "WINDOWS-", ""}) {
+        if (startsWith(upper, prefix, rest)) {
+            return numberOf(rest);
+        }
+    }
+    return 0;
+}
 
 int namedCodePage(const std::string& name) {
     std::string upper = cadhost::upper(name);
@@ -239,8 +266,8 @@ std::string codePageEncoding(int codePage) {
             return named.name;
         }
     }
-    if (codePage > 28590 && codePage < 28607) {
-        return "ISO-8859-" + std::to_string(codePage - 28590);
+    if (int part = iso8859Part(codePage); part != 0) {
+        return "ISO-8859-" + std::to_string(part);
     }
     return "CP" + std::to_string(codePage);
 }

@@ -48,6 +48,10 @@ class TextConverter {
     std::unique_ptr<EncodingStep> mFromUtf8;
 };
 
+// The number of bytes of the UTF-8 sequence that begins with the byte, as its lead byte says
+// (1 for a byte that leads none).
+std::size_t utf8Length(unsigned char lead);
+
 // The name of a Windows code page, as iconv names it: "CP949" for 949, "UTF-8" for 65001,
 // "ISO-8859-1" for 28591.
 std::string codePageEncoding(int codePage);
@@ -55,5 +59,11 @@ std::string codePageEncoding(int codePage);
 // 932 for "SHIFT_JIS", 28591 for "LATIN1"; 0 for a name that is none of them ("CP949",
 // "ISO-8859-2" name theirs by number).
 int namedCodePage(const std::string& name);
+// The Windows code page that an encoding's name gives by number, in any case: 949 for
+// "CP949", "WINDOWS-949" or "949", 28592 for "ISO-8859-2", "ISO8859-2" or "ISO_8859-2"; 0
+// for a name of no such form (a number of more than five digits, an ISO-8859 part past 16).
+int numberedCodePage(const std::string& name);
+// The part n of ISO-8859-n that the Windows code page is (28590 + n); 0 for any other.
+int iso8859Part(int codePage);
 
 }  // namespace cadhost

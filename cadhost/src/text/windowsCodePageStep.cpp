@@ -4,7 +4,7 @@
 // and --encoding mean the same on every system.
 #include <windows.h>
 
-#include <cstdlib>
+#include <cctype>
 
 #include "textConverter.h"
 #include "textUtil.h"
@@ -38,7 +38,7 @@ bool hasCharacter(UINT codePage, wchar_t unit) {
         return true;
     }
     if (unit >= 0x80 && unit <= 0x9F) {
-        return codePage == kEucKr || (codePage >= 28591 && codePage <= 28606);
+        return codePage == kEucKr || iso8859Part(static_cast<int>(codePage)) != 0;
     }
     if (unit >= 0xE000 && unit <= 0xF8FF) {
         return codePage != 936 && codePage != kUhc && codePage != kEucKr;
@@ -63,7 +63,7 @@ std::size_t characterLength(UINT codePage, const char* bytes, std::size_t size) 
     auto lead = static_cast<unsigned char>(bytes[0]);
     std::size_t length = 1;
     if (codePage == CP_UTF8) {
-        length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        length = utf8Length(lead);
     } else if (codePage == kEucKr) {
         length = isEucKrByte(lead) ? 2 : 1;
     } else if (IsDBCSLeadByteEx(codePage, lead)) {
@@ -255,30 +255,21 @@ class CodePageStep : public EncodingStep {
 }  // namespace
 
 unsigned windowsCodePageOf(const std::string& name) {
-    if (int named = namedCodePage(name); named != 0) {
-        return static_cast<UINT>(named);
+    int codePage = namedCodePage(name);
+    if (codePage == 0) {
+        codePage = numberedCodePage(name);
     }
+    // IBM's names by number ("IBM850"), which iconv knows by those names and not always as
+    // "CPnnn" (IBM037 is CP037).
     std::string upper = cadhost::upper(name);
-    std::string number;
-    for (const char* prefix : {"CP", "WINDOWS-", "IBM", ""}) {
-        std::string start = prefix;
-        if (upper.compare(0, start.size(), start) == 0) {
-            number = upper.substr(start.size());
-            break;
-        }
+    bool ibmNumber = upper.size() > 3 && upper.compare(0, 3, "IBM") == 0 &&
+                     std::isdigit(static_cast<unsigned char>(upper[3]));
+    if (codePage == 0 && ibmNumber) {
+        codePage = numberedCodePage(upper.substr(3));
     }
-    for (const char* prefix : {"ISO-8859-", "ISO8859-", "ISO_8859-"}) {
-        std::string start = prefix;
-        if (upper.compare(0, start.size(), start) == 0) {
-            number = std::to_string(28590 + std::atoi(upper.c_str() + start.size()));
-        }
-    }
-    if (number.empty() || number.size() > 5 ||
-        number.find_first_not_of("0123456789") != std::string::npos) {
-        return 0;
-    }
-    UINT codePage = static_cast<UINT>(std::atoi(number.c_str()));
-    return codePage != 0 && IsValidCodePage(systemCodePage(codePage)) ? codePage : 0;
+    return codePage > 0 && IsValidCodePage(systemCodePage(static_cast<UINT>(codePage)))
+               ? static_cast<UINT>(codePage)
+               : 0;
 }
 
 unsigned windowsSystemCodePageOf(const std::string& name) {
