@@ -48,6 +48,9 @@ tmuxc send-keys -t session C-c
 await_line '^\*Cancel\*$' "Ctrl-C does not cancel the line"
 type_line '(strcat "도면" "1")'
 await_line '^"도면1"$' "a Korean text does not come back in the console's code page"
+# The line stays where it was typed, after the prompt, whatever cells the console gives a
+# Hangul syllable.
+screen_has_line '^Command: \(strcat "도면" "1"\)$' || fail "the Korean line is not drawn after its prompt"
 
 # TO opens the dialog on the four texts; a filter typed there and Enter choose CIRCLE,
 # which runs again.
@@ -112,6 +115,7 @@ tmuxc send-keys -t session Left Left BSpace
 tmuxc send-keys -t session -l -- '2'
 tmuxc send-keys -t session Enter
 await_line '^"도면2"$' "the text that Ctrl-R put on the line is not edited before it runs"
+screen_has_line '^Command: \(strcat "도면" "2"\)$' || fail "the edited Korean line is not drawn after its prompt"
 
 # Tab lists the LISP functions that it cannot choose between, completes a name as far as
 # the names agree (strcat, strcase), and a command's name whole, with a blank after it.
@@ -179,6 +183,21 @@ tmuxc send-keys -t again Up
 await_line '^Command: \(\+ 1 2\)$' "Up again does not bring back the line before it"
 tmuxc send-keys -t again Enter
 await_line '^3$' "the line brought back from the last session does not run"
+# A line that runs past the screen's last row scrolls the screen, and an edit at its start
+# is drawn there.
+for n in 1 2 3 4 5 6 7 8 9 10 11 12; do
+    type_line "(+ $n 100)"
+done
+await_line '^112$' "the lines before the long line do not run"
+long=$(printf 'A%.0s' $(seq 130))
+tmuxc send-keys -t again -l -- "(strle \"$long\")"
+await_line 'AAAA"\)$' "the long line is not drawn"
+# Left back to the start of the line: "AA...A")" and the quote before it.
+tmuxc send-keys -t again -N 134 Left
+tmuxc send-keys -t again -l -- 'n'
+tmuxc send-keys -t again Enter
+await_line '^130$' "the long line does not run as edited"
+screen_has_line '^Command: \(strlen "A+$' || fail "the long line is not drawn as edited where it scrolled"
 type_line "QUIT"
 await_line '^cadhost ended: 0$' "QUIT does not end the second session with status 0"
 
