@@ -183,6 +183,20 @@ tmuxc send-keys -t again Up
 await_line '^Command: \(\+ 1 2\)$' "Up again does not bring back the line before it"
 tmuxc send-keys -t again Enter
 await_line '^3$' "the line brought back from the last session does not run"
+# Tab completes a drawing's name outside ASCII in the console's encoding, which is not the
+# host's code page: as far as two names agree, and lists them when it cannot choose.
+type_line "OPEN 도면2"
+await_line '^도면2 is the current drawing\.$' "a Korean name opens no drawing"
+type_line "OPEN 도면3"
+await_line '^도면3 is the current drawing\.$' "a second Korean name opens no drawing"
+tmuxc send-keys -t again -l -- 'SWITCH 도'
+tmuxc send-keys -t again Tab
+await_line '^Command: SWITCH 도면$' "Tab does not complete a Korean name as far as the names agree"
+tmuxc send-keys -t again Tab
+await_line '^도면2  도면3$' "Tab does not list the Korean names in the console's encoding"
+tmuxc send-keys -t again -l -- '2'
+tmuxc send-keys -t again Enter
+await_line '^도면2 is the current drawing\.$' "the completed Korean name does not switch"
 # A line that runs past the screen's last row scrolls the screen, and an edit at its start
 # is drawn there.
 for n in 1 2 3 4 5 6 7 8 9 10 11 12; do
