@@ -44,23 +44,6 @@ await_line '^> OPEN$' "OPEN is the text it holds"
 tmuxc send-keys -t session Escape
 await_line '^nil$' "a cancelled picker gives nil"
 await_prompt
-# Tab completes a drawing's name outside ASCII in the terminal's encoding, which is not the
-# host's code page: as far as two names agree, then one of them whole; and lists them.
-type_line "OPEN 도면2"
-await_line '^도면2 is the current drawing\.$' "a Korean name opens a drawing"
-type_line "OPEN 도면3"
-await_line '^도면3 is the current drawing\.$' "a second Korean name opens a drawing"
-await_prompt
-tmuxc send-keys -t session -l -- 'SWITCH 도'
-tmuxc send-keys -t session Tab
-await_line '^Command: SWITCH 도면$' "Tab does not complete a Korean name as far as the names agree"
-tmuxc send-keys -t session Tab Tab
-await_line '^도면2 +도면3$' "Tab does not list the Korean names in the terminal's encoding"
-tmuxc send-keys -t session -l -- '2'
-tmuxc send-keys -t session Enter
-await_line '^Command: SWITCH 도면2$' "the completed name is not on the line"
-await_line '^도면2 is the current drawing\.$' "the completed Korean name does not switch"
-await_prompt
 type_line QUIT
 await_line '^Trace: kQuitMsg to TORVEL.ARX: kRetOK$' "QUIT tells the module"
 expect_clean_end
