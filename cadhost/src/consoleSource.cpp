@@ -101,7 +101,8 @@ class ScreenLine {
                 write(text.substr(i, length));
                 i += length;
                 long now = cursorNow();
-                if (now < mPlaces.back()) {
+                // A line end always moves to the next row.
+                if (now < mPlaces.back() || (text[i - 1] == L'\n' && now == mPlaces.back())) {
                     // Past the screen's last row the screen scrolled up a row, the line with it.
                     for (long& place : mPlaces) {
                         place -= mWidth;
@@ -163,6 +164,22 @@ class ScreenLine {
     // a pair has the place after the pair.
     std::vector<long> mPlaces;
 };
+
+// Whether a key is pressed in the console's input already, waiting to be read: keys that
+// come in together, as a paste brings them and as no one types.
+bool keyPressWaiting(HANDLE input) {
+    INPUT_RECORD waiting[64];
+    DWORD count = 0;
+    if (!PeekConsoleInputW(input, waiting, 64, &count)) {
+        return false;
+    }
+    for (DWORD i = 0; i < count; ++i) {
+        if (waiting[i].EventType == KEY_EVENT && waiting[i].Event.KeyEvent.bKeyDown) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // The editor's key for a key event of the console; false for a key that edits nothing.
 bool editorKey(const KEY_EVENT_RECORD& event, LineEditor::Key& key, wchar_t& character) {
@@ -252,6 +269,15 @@ std::wstring ConsoleSource::widened(const std::string& text) const {
 
 bool ConsoleSource::read(const std::string& prompt, std::string& line) {
     mCancelled = false;
+    if (!mPasted.empty()) {
+        // The next line of a pasted block, shown at its prompt as it starts.
+        line = mPasted.front();
+        mPasted.pop_front();
+        show(prompt + line + "\n");
+        ++mLineNumber;
+        mHistory->add(widened(line));
+        return true;
+    }
     show(prompt);
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     // Keys one by one, without the console's own editing and echo; Ctrl-C still goes to
@@ -315,6 +341,13 @@ bool ConsoleSource::read(const std::string& prompt, std::string& line) {
         if (record.EventType != KEY_EVENT || !event.bKeyDown || !editorKey(event, key, character)) {
             continue;
         }
+        if (key == LineEditor::Key::kEnter && keyPressWaiting(input)) {
+            // A block pasted at the console comes as keys, an Enter at each line end: with
+            // more keys behind it the Enter is a line end of the block, which stands on the
+            // line whole until an Enter of its own runs it, as a bracketed paste does.
+            key = LineEditor::Key::kCharacter;
+            character = L'\n';
+        }
         bool ended = false;
         for (WORD i = 0; i < (event.wRepeatCount > 0 ? event.wRepeatCount : 1) && !ended; ++i) {
             ended = mEditor.press(key, character);
@@ -341,9 +374,12 @@ bool ConsoleSource::read(const std::string& prompt, std::string& line) {
     if (!typed.empty() && typed[0] == kEndOfInput) {
         return false;
     }
+    // Of a pasted block the first line runs now, the others at the prompts after it.
+    std::vector<std::string> lines = splitLines(bytesOf(mCodePage, typed));
+    line = lines.empty() ? std::string() : lines.front();
+    mPasted.assign(lines.begin() + (lines.empty() ? 0 : 1), lines.end());
     ++mLineNumber;
-    mHistory->add(typed);
-    line = bytesOf(mCodePage, typed);
+    mHistory->add(widened(line));
     return true;
 }
 

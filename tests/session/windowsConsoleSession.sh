@@ -212,6 +212,23 @@ tmuxc send-keys -t again -l -- 'n'
 tmuxc send-keys -t again Enter
 await_line '^130$' "the long line does not run as edited"
 screen_has_line '^Command: \(strlen "A+$' || fail "the long line is not drawn as edited where it scrolled"
+# A pasted block stands on the line whole, and runs line by line at Enter, each line shown at
+# its prompt as it starts and brought back by Up, as with Readline's bracketed paste. At the
+# screen's last row its line ends scroll the screen, and an edit after them is drawn where
+# it belongs.
+tmuxc set-buffer -b block -- "$(printf '(setq a 40)\n(setq b (+ a 1))\n(+ a b)')"
+tmuxc paste-buffer -d -b block -t again
+await_line '^\(\+ a b\)$' "the pasted block is not on the line"
+screen_has_line '^Command: \(setq b \(\+ a 1\)\)$' && fail "the pasted block runs before Enter"
+tmuxc send-keys -t again BSpace BSpace
+tmuxc send-keys -t again -l -- 'a)'
+await_line '^\(\+ a a\)$' "the edit of the pasted block is not drawn on its last line"
+tmuxc send-keys -t again Enter
+await_line '^Command: \(setq b \(\+ a 1\)\)$' "the pasted block's third line is not run at its prompt"
+await_line '^80$' "the pasted block's last line does not run as edited"
+tmuxc send-keys -t again Up
+await_line '^Command: \(\+ a a\)$' "Up does not bring back the pasted block's last line"
+tmuxc send-keys -t again Escape
 type_line "QUIT"
 await_line '^cadhost ended: 0$' "QUIT does not end the second session with status 0"
 
