@@ -222,6 +222,14 @@ bool editorKey(const KEY_EVENT_RECORD& event, LineEditor::Key& key, wchar_t& cha
         default:
             break;
     }
+    // Alt-R searches the input history for the line typed, where Readline's Alt-R does on
+    // POSIX; AltGr (Ctrl and Alt) still types what it types.
+    DWORD state = event.dwControlKeyState;
+    if (event.wVirtualKeyCode == 'R' && (state & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0 &&
+        (state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) == 0) {
+        key = Key::kSearch;
+        return true;
+    }
     // Of the control characters only Ctrl-Z, which ends the input, stands on the line.
     key = Key::kCharacter;
     return character >= 0x20 || character == kEndOfInput;

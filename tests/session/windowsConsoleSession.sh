@@ -229,6 +229,15 @@ await_line '^80$' "the pasted block's last line does not run as edited"
 tmuxc send-keys -t again Up
 await_line '^Command: \(\+ a a\)$' "Up does not bring back the pasted block's last line"
 tmuxc send-keys -t again Escape
+# Alt-R searches the input history for the line typed, where Readline's Alt-R does on Linux;
+# again, it goes on to older lines.
+tmuxc send-keys -t again -l -- 'setq'
+tmuxc send-keys -t again M-r
+await last_screen_line_is 'Command: (setq b (+ a 1))' ||
+    fail "Alt-R does not bring back the newest line that holds the text typed"
+tmuxc send-keys -t again M-r
+await last_screen_line_is 'Command: (setq a 40)' || fail "Alt-R again does not go on to an older line"
+tmuxc send-keys -t again Escape
 type_line "QUIT"
 await_line '^cadhost ended: 0$' "QUIT does not end the second session with status 0"
 
