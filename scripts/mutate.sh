@@ -131,6 +131,10 @@ history-file-lines|cadhost/src/inputHistory.h|constexpr std::size_t kInputHistor
 history-empty-kept|cadhost/src/inputHistory.cpp|    if (line.empty() || (!mLines.empty() && mLines.back() == line)) { ==>     if (!mLines.empty() && mLines.back() == line) {
 history-file-untrimmed|cadhost/src/inputHistory.cpp|if (lines.size() > kInputHistoryLines) { ==> if (lines.size() > kInputHistoryLines + 1) {
 history-file-unread|cadhost/src/inputHistory.cpp|    mLines = keptLines(text);\n    keepLast(mLines); ==>     keepLast(mLines);
+search-sought-each-time|cadhost/src/lineEditor.cpp|    if (!mSearching) { ==>     if (true) {
+search-typed-unkept|cadhost/src/lineEditor.cpp|            if (mRecalled == mHistory.count()) {\n                mTyped = mText;\n            }\n            recall(index - 1); ==>             recall(index - 1);
+tab-names-unconverted|cadhost/src/main.cpp|                    name = console.forTerminal(name); ==>
+file-names-unconverted|cadhost/src/fileNames.cpp|    if (system.empty() || folded(system) == folded(host)) { ==>     if (true) {
 removed-shown-again|platform/QamAppDlg/core/src/pickerList.cpp|        if (mRemoved[index]) { ==>         if (index > mTexts.size()) {
 ties-unstable|platform/QamAppDlg/core/src/pickerList.cpp|        std::stable_sort(mShown.begin(), ==>         std::sort(mShown.begin(),
 history-order-ignored|platform/QamAppDlg/core/src/pickerList.cpp|if (!mHistoryOrder && !mFilter.empty()) { ==> if (!mFilter.empty()) {
