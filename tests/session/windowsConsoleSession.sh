@@ -2,11 +2,13 @@
 # A whole session typed at cadhost.exe's console under Wine (Wine's console on a tmux
 # terminal): cadhost's line editor with its input history and Tab's completion, Ctrl-C
 # cancelling a line, a running expression and the picker dialog, Korean texts in the
-# console's code page, and the picker dialog, owned by the console's window on the virtual
-# display, chosen from with the keyboard, its text then edited at RE's prompt, and opened by
-# Ctrl-R on the line typed with its text put back on the line; the input history kept for
-# the next session in the local application data folder; and a console in EUC-KR, whose
-# history file CADHOST_HISTFILE names.
+# console's code page drawn after their prompt, and the picker dialog, owned by the
+# console's window on the virtual display, chosen from with the keyboard, its text then
+# edited at RE's prompt, and opened by Ctrl-R on the line typed with its text put back on
+# the line; the input history kept for the next session in the local application data
+# folder, where Tab completes Korean drawing names, a pasted block runs at Enter, Alt-R
+# searches the history and a line that scrolls the screen is edited; and a console in
+# EUC-KR, whose history file CADHOST_HISTFILE names.
 # Usage: windowsConsoleSession.sh CADHOST.EXE EXAMPLES [WINE...]
 # Needs a display (DISPLAY, as scripts/run-tests.sh windows gives one) and xdotool to type
 # at the dialog; exits 77 without them.
