@@ -158,6 +158,10 @@ help-width-narrowed|cadhost/src/session/options.cpp|constexpr std::size_t kHelpW
 help-commands-unsorted|cadhost/src/session/hostCommands.cpp|    std::sort(names.hostCommands.begin(), names.hostCommands.end()); ==>
 exit-as-end|cadhost/src/session/hostCommandTable.cpp|{"EXIT", Needs::kNothing, Takes::kNothing, endsAfter<&HostActions::quitSession>, ", "}, ==> {"EXIT", Needs::kNothing, Takes::kNothing, endsAfter<&HostActions::endSession>, ", "},
 drawing-name-untrimmed|cadhost/src/session/hostCommandTable.cpp|    answer = trimmed(answer); ==>
+search-sought-each-time|cadhost/src/input/lineEditor.cpp|    if (!mSearching) { ==>     if (true) {
+search-typed-unkept|cadhost/src/input/lineEditor.cpp|            if (mRecalled == mHistory.count()) {\n                mTyped = mText;\n            }\n            recall(index - 1); ==>             recall(index - 1);
+tab-names-unconverted|cadhost/src/session/main.cpp|                    name = console.forTerminal(name); ==>
+file-names-unconverted|cadhost/src/text/fileNames.cpp|    if (system.empty() || folded(system) == folded(host)) { ==>     if (true) {
 removed-shown-again|platform/QamAppDlg/core/src/pickerList.cpp|        if (mRemoved[index]) { ==>         if (index > mTexts.size()) {
 ties-unstable|platform/QamAppDlg/core/src/pickerList.cpp|        std::stable_sort(mShown.begin(), ==>         std::sort(mShown.begin(),
 history-order-ignored|platform/QamAppDlg/core/src/pickerList.cpp|if (!mHistoryOrder && !mFilter.empty()) { ==> if (!mFilter.empty()) {

@@ -55,10 +55,10 @@ class LineEditorTest : public ::testing::TestWithParam<EditCase> {};
 void press(LineEditor& editor, const std::wstring& keys) {
     using Key = LineEditor::Key;
     static const std::pair<const wchar_t*, Key> named[] = {
-        {L"Tab", Key::kTab},       {L"Up", Key::kUp},       {L"Down", Key::kDown},
-        {L"Left", Key::kLeft},     {L"Right", Key::kRight}, {L"Home", Key::kHome},
-        {L"End", Key::kEnd},       {L"Esc", Key::kEscape},  {L"Backspace", Key::kBackspace},
-        {L"Delete", Key::kDelete},
+        {L"Tab", Key::kTab},       {L"Up", Key::kUp},         {L"Down", Key::kDown},
+        {L"Left", Key::kLeft},     {L"Right", Key::kRight},   {L"Home", Key::kHome},
+        {L"End", Key::kEnd},       {L"Esc", Key::kEscape},    {L"Backspace", Key::kBackspace},
+        {L"Delete", Key::kDelete}, {L"Search", Key::kSearch},
     };
     for (std::size_t i = 0; i < keys.size(); ++i) {
         std::size_t close = keys.find(L'>', i);
@@ -126,6 +126,30 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{
             "ARecalledLineIsEdited", {L"(setq a 1)"}, L"<Up><Left><Backspace>2", L"(setq a 2|)"},
         EditCase{"UpWithNoHistory", {}, L"ab<Up>", L"ab|"},
+        // The search of the history for the text typed.
+        EditCase{"SearchFindsTheNewestLineHoldingTheText",
+                 {L"(setq a 1)", L"CIRCLE", L"(setq b 2)", L"LINE"},
+                 L"setq<Search>",
+                 L"(setq b 2)|"},
+        EditCase{"SearchAgainGoesOnToOlderLines",
+                 {L"(setq a 1)", L"CIRCLE", L"(setq b 2)", L"LINE"},
+                 L"setq<Search><Search>",
+                 L"(setq a 1)|"},
+        EditCase{"SearchPastTheOldestMatchKeepsTheLine",
+                 {L"(setq a 1)", L"CIRCLE", L"(setq b 2)"},
+                 L"setq<Search><Search><Search>",
+                 L"(setq a 1)|"},
+        EditCase{"SearchWithNoMatchKeepsTheTypedLine", {L"LINE"}, L"xyz<Search>", L"xyz|"},
+        EditCase{"SearchAfterAnEditLooksForTheEditedLine",
+                 {L"(setq a 1)", L"(setq b 2)", L"(+ 1 2)"},
+                 L"b<Search><Backspace><Backspace><Backspace><Backspace>a<Search>",
+                 L"(setq a 1)|"},
+        EditCase{"DownAfterASearchGivesBackTheTypedLine",
+                 {L"CIRCLE", L"LINE"},
+                 L"IN<Search><Down>",
+                 L"IN|"},
+        EditCase{
+            "ASearchOfNothingWalksTheHistory", {L"LINE", L"CIRCLE"}, L"<Search><Search>", L"LINE|"},
         // Tab's completion.
         EditCase{"TabCompletesACommand", {}, L"ci<Tab>", L"CIRCLE |"},
         EditCase{"TabListsWhatItCannotChooseBetween", {}, L"li<Tab>", L"li|", {L"LINE", L"LIST"}},

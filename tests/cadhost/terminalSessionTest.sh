@@ -440,6 +440,32 @@ tab_completes_drawing_names() {
     send Tab
     await last_line_is "Command: OPEN site plan" || fail "expected OPEN site plan completed"
     send C-u
+    # A name outside ASCII, which the host holds in its code page, completes and is listed in
+    # the terminal's encoding.
+    enter "OPEN 도면2"
+    enter "OPEN 도면3"
+    expect '^도면3 is the current drawing\.$' "the Korean drawings opened"
+    type_text "SWITCH 도"
+    send Tab
+    await last_line_is "Command: SWITCH 도면" || fail "expected SWITCH 도면 completed as far as the names agree"
+    send Tab Tab
+    expect '^도면2 +도면3$' "the Korean names listed"
+    type_text "2"
+    send Enter
+    expect '^도면2 is the current drawing\.$' "the switch to the completed Korean name"
+    quit
+}
+
+# LISP's file names, which LISP holds in the host's code page, are opened in the locale's
+# encoding (UTF-8 here), and a name that is not there is named as typed.
+load_names_outside_ascii() {
+    printf '(setq loaded "한국어.lsp")\n' >"$work/한국어.lsp"
+    start 100 30
+    enter '(load "한국어")'
+    expect '^"한국어\.lsp"$' "the file loaded by its Korean name"
+    enter '(load "없는")'
+    expect '^; error: load failed: cannot read 없는\.lsp: No such file or directory$' \
+        "the missing file named as typed"
     quit
 }
 
@@ -757,6 +783,7 @@ run "Tab completes drawing names after SWITCH and OPEN" tab_completes_drawing_na
 run "Up at a new session's prompt brings back the last session's lines" history_across_sessions file
 run "--no-history-file keeps a session's lines its own" history_across_sessions option
 run "CADHOST_HISTFILE empty keeps a session's lines its own" history_across_sessions empty
+run "(load) opens a file named outside ASCII in the locale's encoding" load_names_outside_ascii
 run "A pasted block runs line by line, each line in both histories" paste_runs_each_line
 for kind in fifo device folder; do
     run "An input history file that cannot be used ($kind) is said, and the session goes on" \

@@ -6,7 +6,7 @@
 # which Wine takes for en-US), whose code page (1252) has neither script.
 # With WINDOWS=ON it is a Windows build's (a ZIP), run under EMULATOR, and every file that
 # it shares with the build's own folder must be that file byte for byte: what ships is what
-# the tests ran.
+# the tests ran; its README.txt is there, with Windows' line ends.
 #
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DMODE=install|package -DCPACK=cpack -DSCRIPT=...
 #         -DEXPECTED=... -DDEMO_EXPECTED=... -DRUN_SESSION=.../runSession.cmake
@@ -36,6 +36,7 @@ if(WINDOWS)
     bin/libgcc_s_dw2-1.dll bin/libstdc++-6.dll bin/libwinpthread-1.dll)
   # Never a test library.
   set(absent bin/simtest.dll lib/torvel/simtest.dll)
+  set(readme README.txt)
   set(strip "")
 else()
   set(archive_pattern "*.tar.gz")
@@ -43,6 +44,7 @@ else()
   set(libraries lib/torvel/libacrx.so lib/torvel/libmfc42.so lib/torvel/libQamAppDlg.so
     lib/torvel/libcrt.so lib/torvel/libwin32.so)
   set(absent lib/torvel/libsimtest.so)
+  set(readme "")
   # Stripped, as the package is, so that the build tree's paths in the debugging
   # information do not hide a path that the programs would really use.
   set(strip --strip)
@@ -79,11 +81,22 @@ endif()
 file(RENAME "${installed}" "${moved}")
 set(examples share/torvel/examples)
 foreach(file ${program} lib/torvel/TORVEL.ARX ${libraries} ${examples}/startup.lsp
-    ${examples}/commands.lsp ${examples}/demo.scr ${examples}/ZUV_DCL.CFG)
+    ${examples}/commands.lsp ${examples}/demo.scr ${examples}/ZUV_DCL.CFG ${readme})
   if(NOT EXISTS "${moved}/${file}")
     message(FATAL_ERROR "the installation has no ${file}")
   endif()
 endforeach()
+# The README of a Windows installation ends its lines as Windows does.
+if(readme)
+  # Its bytes in hexadecimal, one a word, since file(READ) of a text drops the CRs.
+  file(READ "${moved}/${readme}" text HEX)
+  string(REGEX REPLACE "(..)" "\\1 " bytes "${text}")
+  string(FIND "${bytes}" "0d 0a " windows_line_end)
+  string(REPLACE "0d 0a " "" rest "${bytes}")
+  if(windows_line_end EQUAL -1 OR rest MATCHES "(^| )0a ")
+    message(FATAL_ERROR "${readme} of the installation does not end its lines with CR LF")
+  endif()
+endif()
 foreach(file IN LISTS absent)
   if(EXISTS "${moved}/${file}")
     message(FATAL_ERROR "the installation holds the test library ${file}")

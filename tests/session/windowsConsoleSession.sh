@@ -2,11 +2,13 @@
 # A whole session typed at cadhost.exe's console under Wine (Wine's console on a tmux
 # terminal): cadhost's line editor with its input history and Tab's completion, Ctrl-C
 # cancelling a line, a running expression and the picker dialog, Korean texts in the
-# console's code page, and the picker dialog, owned by the console's window on the virtual
-# display, chosen from with the keyboard, its text then edited at RE's prompt, and opened by
-# Ctrl-R on the line typed with its text put back on the line; the input history kept for
-# the next session in the local application data folder; and a console in EUC-KR, whose
-# history file CADHOST_HISTFILE names.
+# console's code page drawn after their prompt, and the picker dialog, owned by the
+# console's window on the virtual display, chosen from with the keyboard, its text then
+# edited at RE's prompt, and opened by Ctrl-R on the line typed with its text put back on
+# the line; the input history kept for the next session in the local application data
+# folder, where Tab completes Korean drawing names, a pasted block runs at Enter, Alt-R
+# searches the history and a line that scrolls the screen is edited; and a console in
+# EUC-KR, whose history file CADHOST_HISTFILE names.
 # Usage: windowsConsoleSession.sh CADHOST.EXE EXAMPLES [WINE...]
 # Needs a display (DISPLAY, as scripts/run-tests.sh windows gives one) and xdotool to type
 # at the dialog; exits 77 without them.
@@ -61,6 +63,9 @@ tmuxc send-keys -t session C-c
 await_line '^\*Cancel\*$' "Ctrl-C does not cancel the line"
 type_line '(strcat "도면" "1")'
 await_line '^"도면1"$' "a Korean text does not come back in the console's code page"
+# The line stays where it was typed, after the prompt, whatever cells the console gives a
+# Hangul syllable.
+screen_has_line '^Command: \(strcat "도면" "1"\)$' || fail "the Korean line is not drawn after its prompt"
 
 # TO opens the dialog on the four texts; a filter typed there and Enter choose CIRCLE,
 # which runs again.
@@ -95,6 +100,7 @@ tmuxc send-keys -t session Left Left BSpace
 tmuxc send-keys -t session -l -- '2'
 tmuxc send-keys -t session Enter
 await_line '^"도면2"$' "the text that Ctrl-R put on the line is not edited before it runs"
+screen_has_line '^Command: \(strcat "도면" "2"\)$' || fail "the edited Korean line is not drawn after its prompt"
 
 # Tab lists the LISP functions that it cannot choose between, completes a name as far as
 # the names agree (strcat, strcase), and a command's name whole, with a blank after it.
@@ -153,6 +159,61 @@ tmuxc send-keys -t again Up
 await_line '^Command: \(\+ 1 2\)$' "Up again does not bring back the line before it"
 tmuxc send-keys -t again Enter
 await_line '^3$' "the line brought back from the last session does not run"
+# Tab completes a drawing's name outside ASCII in the console's encoding, which is not the
+# host's code page: as far as two names agree, and lists them when it cannot choose.
+type_line "OPEN 도면2"
+await_line '^도면2 is the current drawing\.$' "a Korean name opens no drawing"
+type_line "OPEN 도면3"
+await_line '^도면3 is the current drawing\.$' "a second Korean name opens no drawing"
+tmuxc send-keys -t again -l -- 'SWITCH 도'
+tmuxc send-keys -t again Tab
+await_line '^Command: SWITCH 도면$' "Tab does not complete a Korean name as far as the names agree"
+tmuxc send-keys -t again Tab
+await_line '^도면2  도면3$' "Tab does not list the Korean names in the console's encoding"
+tmuxc send-keys -t again -l -- '2'
+tmuxc send-keys -t again Enter
+await_line '^도면2 is the current drawing\.$' "the completed Korean name does not switch"
+# A line that runs past the screen's last row scrolls the screen, and an edit at its start
+# is drawn there.
+for n in 1 2 3 4 5 6 7 8 9 10 11 12; do
+    type_line "(+ $n 100)"
+done
+await_line '^112$' "the lines before the long line do not run"
+long=$(printf 'A%.0s' $(seq 130))
+tmuxc send-keys -t again -l -- "(strle \"$long\")"
+await_line 'AAAA"\)$' "the long line is not drawn"
+# Left back to the start of the line: "AA...A")" and the quote before it.
+tmuxc send-keys -t again -N 134 Left
+tmuxc send-keys -t again -l -- 'n'
+tmuxc send-keys -t again Enter
+await_line '^130$' "the long line does not run as edited"
+screen_has_line '^Command: \(strlen "A+$' || fail "the long line is not drawn as edited where it scrolled"
+# A pasted block stands on the line whole, and runs line by line at Enter, each line shown at
+# its prompt as it starts and brought back by Up, as with Readline's bracketed paste. At the
+# screen's last row its line ends scroll the screen, and an edit after them is drawn where
+# it belongs.
+tmuxc set-buffer -b block -- "$(printf '(setq a 40)\n(setq b (+ a 1))\n(+ a b)')"
+tmuxc paste-buffer -d -b block -t again
+await_line '^\(\+ a b\)$' "the pasted block is not on the line"
+screen_has_line '^Command: \(setq b \(\+ a 1\)\)$' && fail "the pasted block runs before Enter"
+tmuxc send-keys -t again BSpace BSpace
+tmuxc send-keys -t again -l -- 'a)'
+await_line '^\(\+ a a\)$' "the edit of the pasted block is not drawn on its last line"
+tmuxc send-keys -t again Enter
+await_line '^Command: \(setq b \(\+ a 1\)\)$' "the pasted block's third line is not run at its prompt"
+await_line '^80$' "the pasted block's last line does not run as edited"
+tmuxc send-keys -t again Up
+await_line '^Command: \(\+ a a\)$' "Up does not bring back the pasted block's last line"
+tmuxc send-keys -t again Escape
+# Alt-R searches the input history for the line typed, where Readline's Alt-R does on Linux;
+# again, it goes on to older lines.
+tmuxc send-keys -t again -l -- 'setq'
+tmuxc send-keys -t again M-r
+await last_screen_line_is 'Command: (setq b (+ a 1))' ||
+    fail "Alt-R does not bring back the newest line that holds the text typed"
+tmuxc send-keys -t again M-r
+await last_screen_line_is 'Command: (setq a 40)' || fail "Alt-R again does not go on to an older line"
+tmuxc send-keys -t again Escape
 type_line "QUIT"
 await_line '^cadhost ended: 0$' "QUIT does not end the second session with status 0"
 

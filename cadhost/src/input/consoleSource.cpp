@@ -2,9 +2,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 #include "hostSystem.h"
 #include "interruption.h"
@@ -41,62 +43,90 @@ void show(const std::string& text) {
     }
 }
 
-// The console's cells that a character takes: two for the wide characters of East Asian
-// scripts (Hangul, the CJK ideographs, full-width forms), none for the second half of a
-// pair of UTF-16 units.
-int cellsOf(wchar_t c) {
-    if (c >= 0xDC00 && c <= 0xDFFF) {
-        return 0;
-    }
-    bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
-                (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-                (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-                (c >= 0xFFE0 && c <= 0xFFE6);
-    return wide ? 2 : 1;
-}
-
-long cellsOf(const std::wstring& text, std::size_t length) {
-    long cells = 0;
-    for (std::size_t i = 0; i < length && i < text.size(); ++i) {
-        cells += cellsOf(text[i]);
-    }
-    return cells;
-}
-
-// The line being edited on the console's screen, after the prompt: drawn again whole after
-// each key, with the cursor put where the editor's is.
+// The line being edited on the console's screen, after the prompt. After each key only
+// what changed is written again, from the first character that differs, and the cursor is
+// put where the editor's is. Where each character ends is asked of the console after
+// writing it, never reckoned from its width: consoles differ in the cells they give a
+// character (Wine's gives a Hangul syllable one, Windows' two), and a console that draws
+// on a terminal of its own moves there by what it reckons.
 class ScreenLine {
   public:
     explicit ScreenLine(HANDLE output) : mOutput(output) { begin(); }
 
-    // The line starts where the console's cursor stands now.
+    // The line starts, empty, where the console's cursor stands now.
     void begin() {
+        long start = 0;
         CONSOLE_SCREEN_BUFFER_INFO info;
         if (GetConsoleScreenBufferInfo(mOutput, &info)) {
             mWidth = info.dwSize.X > 0 ? info.dwSize.X : 80;
-            mStart = linear(info.dwCursorPosition);
+            start = linear(info.dwCursorPosition);
         }
-        mShown = 0;
+        mShown.clear();
+        mPlaces.assign(1, start);
+    }
+
+    // The screen's width changed: the line keeps the cells where it starts, and is drawn
+    // again whole.
+    void resized() {
+        mShown.clear();
+        std::vector<COORD> places;
+        for (long place : mPlaces) {
+            places.push_back(this->place(place));
+        }
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        if (GetConsoleScreenBufferInfo(mOutput, &info) && info.dwSize.X > 0) {
+            mWidth = info.dwSize.X;
+        }
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            mPlaces[i] = linear(places[i]);
+        }
     }
 
     void draw(const std::wstring& text, std::size_t cursor) {
-        SetConsoleCursorPosition(mOutput, place(mStart));
-        long cells = cellsOf(text, text.size());
-        std::wstring written = text + std::wstring(mShown > cells ? mShown - cells : 0, L' ');
-        write(written);
-        // A line that ran past the screen's last row scrolled it, and its start with it.
-        CONSOLE_SCREEN_BUFFER_INFO info;
-        if (GetConsoleScreenBufferInfo(mOutput, &info)) {
-            long start = linear(info.dwCursorPosition) - cellsOf(written, written.size());
-            mStart = start >= 0 ? start : 0;
+        std::size_t same = 0;
+        while (same < text.size() && same < mShown.size() && text[same] == mShown[same]) {
+            ++same;
         }
-        mShown = cells;
-        SetConsoleCursorPosition(mOutput, place(mStart + cellsOf(text, cursor)));
+        // A character that UTF-16 writes in two units is written again whole.
+        if (same > 0 && same < text.size() && text[same] >= 0xDC00 && text[same] <= 0xDFFF) {
+            --same;
+        }
+        long shownEnd = mPlaces.back();
+        if (same < text.size() || same < mShown.size()) {
+            mPlaces.resize(same + 1);
+            moveTo(mPlaces[same]);
+            for (std::size_t i = same; i < text.size();) {
+                std::size_t length =
+                    text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() ? 2 : 1;
+                write(text.substr(i, length));
+                i += length;
+                long now = cursorNow();
+                // A line end always moves to the next row.
+                if (now < mPlaces.back() || (text[i - 1] == L'\n' && now == mPlaces.back())) {
+                    // Past the screen's last row the screen scrolled up a row, the line with it.
+                    for (long& place : mPlaces) {
+                        place -= mWidth;
+                    }
+                    shownEnd -= mWidth;
+                }
+                mPlaces.resize(i, now);
+                mPlaces.push_back(now);
+            }
+            // What is left of a longer line drawn before is blanked, the cursor left where it is.
+            if (shownEnd > mPlaces.back()) {
+                DWORD blanked = 0;
+                FillConsoleOutputCharacterW(mOutput, L' ',
+                                            static_cast<DWORD>(shownEnd - mPlaces.back()),
+                                            place(mPlaces.back()), &blanked);
+            }
+            mShown = text;
+        }
+        moveTo(mPlaces[std::min(cursor, text.size())]);
     }
 
     // Leaves the line: the cursor goes to its end and then to the next line.
-    void leave(const std::wstring& text) {
-        SetConsoleCursorPosition(mOutput, place(mStart + cellsOf(text, text.size())));
+    void leave() {
+        moveTo(mPlaces.back());
         write(L"\n");
     }
 
@@ -111,11 +141,45 @@ class ScreenLine {
         return COORD{static_cast<SHORT>(cells % mWidth), static_cast<SHORT>(cells / mWidth)};
     }
 
+    // Where the console's cursor stands; the line's end as drawn when the console does not
+    // say.
+    long cursorNow() const {
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        return GetConsoleScreenBufferInfo(mOutput, &info) ? linear(info.dwCursorPosition)
+                                                          : mPlaces.back();
+    }
+
+    // Moves the cursor unless it stands there already, which a console drawing on a terminal
+    // would otherwise redraw.
+    void moveTo(long cells) {
+        if (cursorNow() != cells) {
+            SetConsoleCursorPosition(mOutput, place(cells));
+        }
+    }
+
     HANDLE mOutput;
     long mWidth = 80;
-    long mStart = 0;
-    long mShown = 0;  // the cells that the line took when drawn last
+    std::wstring mShown;  // the line as drawn last
+    // Where each of its units starts, and after the last where it ends; the second unit of
+    // a pair has the place after the pair.
+    std::vector<long> mPlaces;
 };
+
+// Whether a key is pressed in the console's input already, waiting to be read: keys that
+// come in together, as a paste brings them and as no one types.
+bool keyPressWaiting(HANDLE input) {
+    INPUT_RECORD waiting[64];
+    DWORD count = 0;
+    if (!PeekConsoleInputW(input, waiting, 64, &count)) {
+        return false;
+    }
+    for (DWORD i = 0; i < count; ++i) {
+        if (waiting[i].EventType == KEY_EVENT && waiting[i].Event.KeyEvent.bKeyDown) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // The editor's key for a key event of the console; false for a key that edits nothing.
 bool editorKey(const KEY_EVENT_RECORD& event, LineEditor::Key& key, wchar_t& character) {
@@ -157,6 +221,14 @@ bool editorKey(const KEY_EVENT_RECORD& event, LineEditor::Key& key, wchar_t& cha
             return true;
         default:
             break;
+    }
+    // Alt-R searches the input history for the line typed, where Readline's Alt-R does on
+    // POSIX; AltGr (Ctrl and Alt) still types what it types.
+    DWORD state = event.dwControlKeyState;
+    if (event.wVirtualKeyCode == 'R' && (state & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0 &&
+        (state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) == 0) {
+        key = Key::kSearch;
+        return true;
     }
     // Of the control characters only Ctrl-Z, which ends the input, stands on the line.
     key = Key::kCharacter;
@@ -205,6 +277,15 @@ std::wstring ConsoleSource::widened(const std::string& text) const {
 
 bool ConsoleSource::read(const std::string& prompt, std::string& line) {
     mCancelled = false;
+    if (!mPasted.empty()) {
+        // The next line of a pasted block, shown at its prompt as it starts.
+        line = mPasted.front();
+        mPasted.pop_front();
+        show(prompt + line + "\n");
+        ++mLineNumber;
+        mHistory->add(widened(line));
+        return true;
+    }
     show(prompt);
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     // Keys one by one, without the console's own editing and echo; Ctrl-C still goes to
@@ -232,7 +313,7 @@ bool ConsoleSource::read(const std::string& prompt, std::string& line) {
             return false;
         }
         if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
-            screen.begin();
+            screen.resized();
             screen.draw(mEditor.text(), mEditor.cursor());
             continue;
         }
@@ -241,7 +322,7 @@ bool ConsoleSource::read(const std::string& prompt, std::string& line) {
                                       event.uChar.UnicodeChar == kInterrupt);
         if (interrupted) {
             // Ctrl-C: the line goes, and so does whatever was typed after it.
-            screen.leave(mEditor.text());
+            screen.leave();
             FlushConsoleInputBuffer(input);
             clearInterruption();
             show("*Cancel*\n");
@@ -254,7 +335,7 @@ bool ConsoleSource::read(const std::string& prompt, std::string& line) {
             // Ctrl-R: what the picking shows goes on the lines after the line typed, and the
             // prompt comes back after them with the text chosen, or with the line and its
             // cursor as they were.
-            screen.leave(mEditor.text());
+            screen.leave();
             if (std::optional<std::string> chosen = mPicker(bytesOf(mCodePage, mEditor.text()))) {
                 mEditor.replaceLine(widened(*chosen));
             }
@@ -268,6 +349,13 @@ bool ConsoleSource::read(const std::string& prompt, std::string& line) {
         if (record.EventType != KEY_EVENT || !event.bKeyDown || !editorKey(event, key, character)) {
             continue;
         }
+        if (key == LineEditor::Key::kEnter && keyPressWaiting(input)) {
+            // A block pasted at the console comes as keys, an Enter at each line end: with
+            // more keys behind it the Enter is a line end of the block, which stands on the
+            // line whole until an Enter of its own runs it, as a bracketed paste does.
+            key = LineEditor::Key::kCharacter;
+            character = L'\n';
+        }
         bool ended = false;
         for (WORD i = 0; i < (event.wRepeatCount > 0 ? event.wRepeatCount : 1) && !ended; ++i) {
             ended = mEditor.press(key, character);
@@ -278,7 +366,7 @@ bool ConsoleSource::read(const std::string& prompt, std::string& line) {
         if (!mEditor.listed().empty()) {
             // The names that Tab could not choose between, on lines of their own, and the
             // prompt again with the line as it was.
-            screen.leave(mEditor.text());
+            screen.leave();
             std::wstring names;
             for (const std::wstring& name : mEditor.listed()) {
                 names += (names.empty() ? L"" : L"  ") + name;
@@ -290,13 +378,16 @@ bool ConsoleSource::read(const std::string& prompt, std::string& line) {
         screen.draw(mEditor.text(), mEditor.cursor());
     }
     std::wstring typed = mEditor.text();
-    screen.leave(typed);
+    screen.leave();
     if (!typed.empty() && typed[0] == kEndOfInput) {
         return false;
     }
+    // Of a pasted block the first line runs now, the others at the prompts after it.
+    std::vector<std::string> lines = splitLines(bytesOf(mCodePage, typed));
+    line = lines.empty() ? std::string() : lines.front();
+    mPasted.assign(lines.begin() + (lines.empty() ? 0 : 1), lines.end());
     ++mLineNumber;
-    mHistory->add(typed);
-    line = bytesOf(mCodePage, typed);
+    mHistory->add(widened(line));
     return true;
 }
 

@@ -3,6 +3,7 @@
 // line to the session's picker.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
@@ -35,7 +36,8 @@ class ConsoleSource : public LineSource {
     // console's output is written in; Tab completes the names of the provider, and Up and
     // Down walk the history (the session's own when none is given). Ctrl-C cancels the
     // line being typed and gives an empty line; Ctrl-Z then Enter at the start of a line
-    // ends the input.
+    // ends the input. A block pasted stands on the line whole, and Enter runs it line by
+    // line.
     ConsoleSource(unsigned codePage, NameProvider names,
                   std::unique_ptr<EditHistory> history = std::make_unique<MemoryHistory>());
     ~ConsoleSource() override;
@@ -62,6 +64,7 @@ class ConsoleSource : public LineSource {
     void* mOutput;  // the console's screen, whatever standard output is
     long mLineNumber = 0;
     bool mCancelled = false;
+    std::deque<std::string> mPasted;  // the lines of a pasted block still to run
 };
 
 }  // namespace cadhost

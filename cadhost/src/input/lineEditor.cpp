@@ -126,6 +126,9 @@ void LineEditor::start() {
 
 bool LineEditor::press(Key key, wchar_t character) {
     mListed.clear();
+    if (key != Key::kSearch) {
+        mSearching = false;
+    }
     switch (key) {
         case Key::kCharacter:
             if (character != 0) {
@@ -191,6 +194,9 @@ bool LineEditor::press(Key key, wchar_t character) {
             break;
         case Key::kEnter:
             return true;
+        case Key::kSearch:
+            search();
+            break;
     }
     return false;
 }
@@ -206,6 +212,22 @@ void LineEditor::recall(std::size_t index) {
     mRecalled = index;
     mText = index < mHistory.count() ? mHistory.line(index) : mTyped;
     mCursor = mText.size();
+}
+
+void LineEditor::search() {
+    if (!mSearching) {
+        mSearching = true;
+        mSought = mText;
+    }
+    for (std::size_t index = mRecalled; index > 0; --index) {
+        if (mHistory.line(index - 1).find(mSought) != std::wstring::npos) {
+            if (mRecalled == mHistory.count()) {
+                mTyped = mText;
+            }
+            recall(index - 1);
+            return;
+        }
+    }
 }
 
 // One match takes the word's place whole; several put their common beginning there, or,

@@ -70,6 +70,9 @@ class LineEditor {
         kTab,
         kEscape,  // clears the line, as the Windows console does
         kEnter,
+        // Brings back the newest line of the history, older than the one shown, that holds
+        // the text typed before the first of such keys in a row; the line stays at none.
+        kSearch,
     };
     using Completer = std::function<Completion(const std::wstring& line, std::size_t cursor)>;
 
@@ -93,6 +96,7 @@ class LineEditor {
   private:
     void complete();
     void recall(std::size_t index);
+    void search();
 
     EditHistory& mHistory;
     Completer mCompleter;
@@ -102,6 +106,9 @@ class LineEditor {
     std::size_t mRecalled = 0;
     std::wstring mTyped;
     std::vector<std::wstring> mListed;
+    // What a search looks for, from its first key to the next key of another kind.
+    std::wstring mSought;
+    bool mSearching = false;
 };
 
 }  // namespace cadhost

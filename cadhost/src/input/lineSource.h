@@ -17,7 +17,7 @@ enum class NameKind {
     kOpenDrawings,   // after SWITCH
     kKnownDrawings,  // after OPEN: the drawings opened in the session, open or closed
 };
-// The names of a kind that Tab completes.
+// The names of a kind that Tab completes, in the terminal's encoding.
 using NameProvider = std::function<std::vector<std::string>(NameKind kind)>;
 
 // What Ctrl-R gives for the line being typed (as read() would hand it on): a text to put

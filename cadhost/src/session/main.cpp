@@ -103,8 +103,16 @@ int main(int argc, char** argv) {
     std::unique_ptr<cadhost::Session> session;
     if (!source) {
         source = cadhost::terminalSource(
-            [&session](cadhost::NameKind kind) { return session->names(kind); }, shown,
-            options.historyFile ? cadhost::defaultHistoryFile() : std::string());
+            [&session, &console](cadhost::NameKind kind) {
+                // The host names things in its code page; Tab matches them against what is
+                // typed, and writes them, in the terminal's encoding.
+                std::vector<std::string> names = session->names(kind);
+                for (std::string& name : names) {
+                    name = console.forTerminal(name);
+                }
+                return names;
+            },
+            shown, options.historyFile ? cadhost::defaultHistoryFile() : std::string());
         cadhost::useTerminalWindowAsMainWindow();
         console.message(std::string("cadhost: HELP lists the commands; QUIT or ") +
                         kEndOfInputKeys +

@@ -156,7 +156,9 @@ history, the text chosen in the picker among its lines; Tab completes command an
 names, and a call of a function without arguments whole, and a drawing's name after SWITCH
 or OPEN; Ctrl-R opens the picker on the module's history with the line as its filter, and
 puts the text chosen on the line to edit (Enter runs it, Esc in the picker leaves the line
-as it was); Ctrl-C cancels a line, Ctrl-Z then Enter or QUIT ends the session. The input
+as it was); Alt-R brings back the newest line of the input history that holds the line
+typed, an older one at each Alt-R again; a pasted block runs at Enter, line by line;
+Ctrl-C cancels a line, Ctrl-Z then Enter or QUIT ends the session. The input
 history is kept from one session to the next in %LOCALAPPDATA%\cadhost\history, or in the
 file that CADHOST_HISTFILE names (empty: none). Standard input is read when it is no
 console. SCRIPT is a file of input

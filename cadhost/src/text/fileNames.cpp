@@ -1,19 +1,44 @@
 #include "fileNames.h"
 
+#include <cctype>
+
+#if !defined(_WIN32)
+#include <langinfo.h>
+#endif
+
 namespace cadhost {
 
 FileNames::FileNames(int codePage) {
-#if defined(_WIN32)
     std::string host = codePageEncoding(codePage);
-    mFromHost = std::make_unique<TextConverter>(host, "UTF-8");
-    mToHost = std::make_unique<TextConverter>("UTF-8", host);
-    if (!mFromHost->valid() || !mToHost->valid() || codePage == 65001) {
+#if defined(_WIN32)
+    std::string system = "UTF-8";
+#else
+    // The file system's names are in the locale's encoding; a locale of ASCII alone says
+    // nothing of theirs, and the host's bytes are then taken as they are.
+    std::string system = nl_langinfo(CODESET);
+    if (system == "ANSI_X3.4-1968" || system == "ASCII") {
+        system.clear();
+    }
+#endif
+    // "UTF-8" and "utf8" name one encoding, which needs no conversion.
+    auto folded = [](std::string name) {
+        std::string kept;
+        for (char c : name) {
+            if (c != '-' && c != '_') {
+                kept += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            }
+        }
+        return kept;
+    };
+    if (system.empty() || folded(system) == folded(host)) {
+        return;
+    }
+    mFromHost = std::make_unique<TextConverter>(host, system);
+    mToHost = std::make_unique<TextConverter>(system, host);
+    if (!mFromHost->valid() || !mToHost->valid()) {
         mFromHost.reset();
         mToHost.reset();
     }
-#else
-    (void)codePage;
-#endif
 }
 
 FileNames::~FileNames() = default;

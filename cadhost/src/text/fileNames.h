@@ -1,7 +1,7 @@
 // File names between the host's texts and the system. LISP and the modules see names in the
 // host's code page; the system's names are UTF-8 on Windows, whose wide API then opens any
-// file whatever the system's code page, and bytes as they are on POSIX, where the two are
-// the same name.
+// file whatever the system's code page, and in the locale's encoding on POSIX (bytes as
+// they are in a locale of ASCII alone, or where the locale's encoding is the code page).
 #pragma once
 
 #include <memory>
