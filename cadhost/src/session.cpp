@@ -30,7 +30,7 @@ std::string firstLineOf(const std::string& text) {
 }  // namespace
 
 Session::Session(Console& console, LineSource& source, std::unique_ptr<TextConverter> fromTerminal,
-                 int codePage)
+                 int codePage, qam::picker::TerminalHeight pickerHeight)
     : mConsole(console),
       mSource(source),
       mFromTerminal(std::move(fromTerminal)),
@@ -47,6 +47,7 @@ Session::Session(Console& console, LineSource& source, std::unique_ptr<TextConve
         // A Windows console has no curses: the picker is the dialog, in the session's code
         // page, owned by the console's window (the host's main window).
         qam::picker::FrontEnd terminalPicker = qam::picker::dialog_front_end(mCodePage);
+        static_cast<void>(pickerHeight);  // the dialog keeps a size of its own
 #else
         // The picker shows and matches texts with the conversions of the command line.
         qam::picker::TerminalEncoding encoding;
@@ -61,7 +62,8 @@ Session::Session(Console& console, LineSource& source, std::unique_ptr<TextConve
                 return exact ? std::optional<std::string>(text) : std::nullopt;
             };
         }
-        qam::picker::FrontEnd terminalPicker = qam::picker::terminal_front_end(encoding);
+        qam::picker::FrontEnd terminalPicker =
+            qam::picker::terminal_front_end(encoding, pickerHeight);
 #endif
         // What the session printed must be on the terminal before the picker covers it. The
         // text chosen goes to the input history, so that Up brings it back to edit.
