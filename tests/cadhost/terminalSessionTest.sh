@@ -647,16 +647,17 @@ picker_grows_with_the_terminal() {
 inline_picker_leaves_nothing() {
     local opener=$1 size=$2
     prelude="unset CADHOST_PICKER_HEIGHT"
-    start 80 24
-    enter_many 12
+    start 80 30
+    enter_many 16
     open_picker "$opener"
-    await list_rows_are 8 || fail "expected the 8 texts of 10 rows, not $(list_rows)"
-    expect '^\(setq a12 12\)$|^12$' "the transcript above the picker"
+    await list_rows_are 10 || fail "expected the 10 texts of 12 rows, not $(list_rows)"
+    expect '^16$' "the transcript above the picker"
     [ "$(screen | grep -n '' | grep -m1 ':Filter:' | cut -d: -f1)" -gt 3 ] ||
         fail "expected the picker below the transcript"
     if [ "$size" != same ]; then
         resize 80 "$size"
-        await list_rows_are "$([ "$size" -gt 24 ] && echo 12 || echo 8)" ||
+        # 40% of the rows, at least 10, less the filter line and the title
+        await list_rows_are "$([ "$size" -gt 30 ] && echo 14 || echo 8)" ||
             fail "expected the picker at its height for $size rows, not $(list_rows) texts"
     fi
     send Escape
@@ -706,7 +707,7 @@ for opener in TO Ctrl-R; do
         run "the $opener picker ($height) grows with the terminal" \
             picker_grows_with_the_terminal "$opener" "$height"
     done
-    for size in same 40 14; do
+    for size in same 40 20; do
         run "the inline $opener picker leaves nothing behind (resized: $size)" \
             inline_picker_leaves_nothing "$opener" "$size"
     done

@@ -360,7 +360,6 @@ bool Terminal::openInline(int rows, int width) {
     mArea = rows;
     takeModes();
     setUpInput(true);
-    reserveArea();
     return true;
 }
 
@@ -408,19 +407,14 @@ void Terminal::giveModesBack() {
     tcsetattr(fileno(mInput), TCSADRAIN, &mModes);
 }
 
-// Makes the area's rows from the cursor's line down, scrolling the terminal as far as they
-// need, and leaves the cursor at their first line.
-void Terminal::reserveArea() {
-    write("\r" + std::string(static_cast<std::size_t>(mArea - 1), '\n') + cursorUp(mArea - 1));
-    mCursorRow = 0;
-}
-
 // Erases the area from its first line down, the cursor left at the start of that line.
 void Terminal::eraseArea() {
     write("\r" + cursorUp(mCursorRow) + "\033[J\033[?25h");
     mCursorRow = 0;
 }
 
+// Inline, a frame writes every row from the area's first line down, so that it makes the
+// rows it needs, scrolling the transcript up when they would reach past the bottom.
 void Terminal::present() {
     if (!isInline()) {
         doupdate();
@@ -453,8 +447,8 @@ void Terminal::present() {
 }
 
 // Takes the terminal's new size. Inline, the cursor is on the area's first line, where the
-// terminal kept it: the area is erased from there and made anew at its height for the new
-// size.
+// terminal kept it: the area is erased from there, to be drawn anew at its height for the
+// new size.
 void Terminal::followResize() {
     gResized = 0;
     winsize size{};
@@ -463,7 +457,6 @@ void Terminal::followResize() {
     }
     if (!isInline()) {
         resize_term(size.ws_row, size.ws_col);
-        clearok(curscr, TRUE);
         return;
     }
     eraseArea();
@@ -473,7 +466,6 @@ void Terminal::followResize() {
     area.ws_col = size.ws_col;
     ioctl(fileno(mPseudoScreen), TIOCSWINSZ, &area);
     resize_term(mArea, size.ws_col);
-    reserveArea();
 }
 
 // The next code of curses: a byte, a named key, or ERR when none came within `wait`
@@ -672,7 +664,6 @@ void Terminal::suspend() {
         // The modes as the shell left them, which the picker gives back when it closes.
         tcgetattr(fileno(mInput), &mModes);
         takeModes();
-        reserveArea();
     }
     // The terminal may have changed its size while another job had it.
     followResize();

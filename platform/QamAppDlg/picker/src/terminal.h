@@ -147,7 +147,6 @@ class Terminal {
     bool openInline(int rows, int columns);
     void followResize();
     void write(const std::string& bytes);
-    void reserveArea();
     void eraseArea();
     void takeModes();
     void giveModesBack();
