@@ -386,9 +386,19 @@ Terminal::~Terminal() {
     }
 }
 
+// Writes all of the bytes: a resize comes as a signal that interrupts a write, and a frame
+// cut short would leave the cursor off the area's first line.
 void Terminal::write(const std::string& bytes) {
-    std::fwrite(bytes.data(), 1, bytes.size(), mOutput);
     std::fflush(mOutput);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t written = ::write(fileno(mOutput), bytes.data() + done, bytes.size() - done);
+        if (written > 0) {
+            done += static_cast<std::size_t>(written);
+        } else if (written < 0 && errno != EINTR) {
+            return;
+        }
+    }
 }
 
 // The modes curses gives a terminal it reads single keys from: no line editing, no echo,
@@ -400,11 +410,16 @@ void Terminal::takeModes() {
     modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
     modes.c_cc[VMIN] = 1;
     modes.c_cc[VTIME] = 0;
-    tcsetattr(fileno(mInput), TCSADRAIN, &modes);
+    setModes(modes);
 }
 
 void Terminal::giveModesBack() {
-    tcsetattr(fileno(mInput), TCSADRAIN, &mModes);
+    setModes(mModes);
+}
+
+void Terminal::setModes(const termios& modes) {
+    while (tcsetattr(fileno(mInput), TCSADRAIN, &modes) != 0 && errno == EINTR) {
+    }
 }
 
 // Erases the area from its first line down, the cursor left at the start of that line.
@@ -423,11 +438,22 @@ void Terminal::present() {
     char dropped[4096];
     while (read(mPseudo, dropped, sizeof dropped) > 0) {
     }
+    // A resize may come before its signal does: a frame of the old width would wrap on the
+    // terminal and take more lines than the area has.
+    winsize size{};
+    if (sizeOf(mOutput, size) &&
+        (size.ws_col != getmaxx(stdscr) || areaRows(mHeight, size.ws_row) != getmaxy(stdscr))) {
+        followResize();
+        mRedraw = true;
+        return;
+    }
     int rows = getmaxy(stdscr);
     int width = getmaxx(stdscr);
     int cursorY = getcury(stdscr);
     int cursorX = getcurx(stdscr);
-    std::string frame = "\033[?25l\r" + cursorUp(mCursorRow);
+    // Without wrapping while it draws, so that a resize in the middle of a frame cannot make
+    // a row take two lines.
+    std::string frame = "\033[?25l\033[?7l\r" + cursorUp(mCursorRow);
     for (int y = 0; y < rows; ++y) {
         frame += rowForTerminal(y, width);
         if (y + 1 < rows) {
@@ -438,7 +464,7 @@ void Terminal::present() {
     if (cursorX > 0) {
         frame += "\033[" + std::to_string(cursorX) + "C";
     }
-    frame += "\033[?25h";
+    frame += "\033[?7h\033[?25h";
     mCursorRow = cursorY;
     // Reading the cells moved curses' cursor: back where the view left it, unseen.
     wmove(stdscr, cursorY, cursorX);
@@ -501,6 +527,10 @@ bool Terminal::inputPending() {
 }
 
 Key Terminal::readKey() {
+    if (mRedraw) {
+        mRedraw = false;
+        return Key{Key::kResized, {}};
+    }
     int code = gResized ? ERR : nextCode(-1);
     if (code == ERR && gResized) {
         followResize();

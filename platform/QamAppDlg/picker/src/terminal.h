@@ -136,6 +136,7 @@ class Terminal {
     int mArea = 0;
     TerminalHeight mHeight;
     int mCursorRow = 0;
+    bool mRedraw = false;  // the last frame was not drawn, for a resize found at its start
     int mPseudo = -1;
     std::FILE* mPseudoScreen = nullptr;
     termios mModes{};
@@ -150,6 +151,7 @@ class Terminal {
     void eraseArea();
     void takeModes();
     void giveModesBack();
+    void setModes(const termios& modes);
     Key character(int code, bool alt);
     Key afterEscape();
 };
