@@ -117,6 +117,18 @@ filter-best-term-inverted|FILTER|if (score && (!best || *score > *best)) { ==> i
 filter-double-byte-end|FILTER|if (at + 1 < text.size() && isDoubleByte(codePage, ==> if (at + 2 < text.size() && isDoubleByte(codePage,
 filter-949-trail-bound|FILTER|(within(trail, 0x41, 0x5A) || within(trail, 0x61, 0x7A) || ==> (within(trail, 0x41, 0x59) || within(trail, 0x61, 0x7A) ||
 filter-highlight-unsorted|FILTER|        std::sort(all.begin(), all.end()); ==>
+filter-one-character-last-place|FILTER|codes[j] == wanted[0] && bonus[j] > bestBonus) { ==> codes[j] == wanted[0] && bonus[j] >= bestBonus) {
+filter-lone-dollar-anchors|FILTER|const bool loneDollar = end - first == 1 && characters[first] == "$"; ==> const bool loneDollar = false;
+filter-leading-bar-operator|FILTER|if (!mGroups.empty() && !afterBar && characters.size() == 1 ==> if (!afterBar && characters.size() == 1
+filter-bar-after-bar-operator|FILTER|if (!mGroups.empty() && !afterBar && characters.size() == 1 ==> if (!mGroups.empty() && characters.size() == 1
+filter-negated-quote-exact|FILTER|term.kind = term.negated ? Term::kFuzzy : Term::kExact; ==> term.kind = Term::kExact;
+filter-prefix-blanks-kept|FILTER|while (from < to && isBlank(codes[from])) { ==> while (false) {
+filter-suffix-blanks-kept|FILTER|while (to > from && isBlank(codes[to - 1])) { ==> while (false) {
+filter-bar-joins-nothing|FILTER|            joinsPrevious = true;\n            continue; ==>             continue;
+numbered-list-unfiltered|platform/QamAppDlg/picker/src/numberedList.cpp|    list.setFilter(filter); ==>     static_cast<void>(filter);
+picker-resize-uncaught|platform/QamAppDlg/picker/src/terminal.cpp|    sigaction(SIGWINCH, &action, nullptr);\n} ==> }
+inline-picker-left-behind|platform/QamAppDlg/picker/src/terminal.cpp|        if (isInline() && !mGivenBack) {\n            eraseArea(); ==>         if (isInline() && !mGivenBack) {
+inline-percent-unfloored|platform/QamAppDlg/picker/src/terminal.cpp|wanted = std::max(rows * height.percent / 100, TerminalHeight::kLeastPercentRows); ==> wanted = rows * height.percent / 100;
 stop-editor-kept|module/history/startupShutdown.cpp|    gRecorderEditor = nullptr;\n    if (gRecorder != nullptr) { ==>     if (gRecorder != nullptr) {
 lisp-will-start-unsent|platform/acrx/src/commandLine.cpp|    host_runtime::fireLispWillStart(firstLine.c_str()); ==>
 command-will-start-unsent|platform/acrx/src/commandLine.cpp|    host_runtime::fireCommandWillStart(name.c_str()); ==>

@@ -14,6 +14,9 @@ cadhost=${1:?usage: terminalSessionTest.sh CADHOST EXAMPLES_DIR}
 examples=${2:?usage: terminalSessionTest.sh CADHOST EXAMPLES_DIR}
 cadhost=$(realpath "$cadhost")
 examples=$(realpath "$examples")
+# The picker takes the whole screen, where the scenarios find its lines by their numbers;
+# the scenarios of the inline picker unset this (in $prelude) for cadhost's default.
+export CADHOST_PICKER_HEIGHT=100%
 . "$(dirname "$0")/../support/tmuxHarness.sh" cadhost-terminal
 keep_server
 cp "$examples/startup.lsp" "$examples/commands.lsp" "$examples/ZUV_DCL.CFG" "$work/"
@@ -291,6 +294,25 @@ numbered_list_on_a_dumb_terminal() {
     expect '^No text is numbered 7; the texts are numbered 1 to 2\.$' "the number out of range"
     type_line 2
     expect '^"LINE"$' "the text chosen by its number"
+    quit
+}
+
+# On a terminal without cursor control, Ctrl-R's numbered list starts narrowed by the line
+# typed, as the picker's filter starts with it.
+numbered_list_starts_with_the_line() {
+    launch 80 24 dumb
+    expect '^Command:' "the prompt"
+    enter LINE
+    enter CIRCLE
+    enter "(setq r 5)"
+    type_text "CIRC"
+    send C-r
+    await last_line_is "Number or text to choose, text to narrow, Enter alone to cancel:" ||
+        fail "expected the numbered list's prompt"
+    expect '^   2  CIRCLE$' "CIRCLE in the numbered list"
+    ! screen_has_line '^   (1|3)  ' || fail "expected only the texts that CIRC matches"
+    type_line 2
+    await last_line_is "Command: CIRCLE" || fail "expected CIRCLE on the line"
     quit
 }
 
@@ -601,6 +623,86 @@ ctrl_r_puts_the_text_on_the_line() {
     quit
 }
 
+# enter_many COUNT: types the lines (setq a1 1) to (setq aCOUNT COUNT) at once, and waits
+# for the last one's value.
+enter_many() {
+    local i
+    await last_line_is "Command:" || fail "expected the prompt before the lines"
+    for ((i = 1; i <= $1; i++)); do
+        type_text "(setq a$i $i)"
+        send Enter
+    done
+    expect "^$1\$" "the last line's value"
+    await last_line_is "Command:" || fail "expected the prompt after the lines"
+}
+list_rows() { screen | grep -c -E '^[> ] \(setq a[0-9]+ [0-9]+\)$'; }
+list_rows_are() { [ "$(list_rows)" = "$1" ]; }
+open_picker() {  # open_picker TO|Ctrl-R: the picker, by TO or by Ctrl-R on the line "a"
+    if [ "$1" = TO ]; then
+        enter TO
+    else
+        type_text "a"
+        send C-r
+    fi
+    expect '^Filter: ?a?$' "the picker"
+}
+
+# The picker follows the terminal's size whether TO or Ctrl-R opened it: grown from 30 to
+# 40 rows, it shows ten texts more, on the whole screen and inline.
+picker_grows_with_the_terminal() {
+    local opener=$1 height=$2
+    prelude="export CADHOST_PICKER_HEIGHT=$height"
+    start 80 30
+    enter_many 45
+    open_picker "$opener"
+    local before=28 after=38
+    if [ "$height" != 100% ]; then
+        before=10 after=14  # 40% of the rows less the filter and the title
+    fi
+    await list_rows_are "$before" || fail "expected $before texts, not $(list_rows)"
+    resize 80 40
+    await list_rows_are "$after" || fail "expected $after texts after the resize, not $(list_rows)"
+    send Escape
+    await last_line_is "Command:$([ "$opener" = TO ] || echo " a")" || fail "expected the prompt"
+    quit
+}
+
+# By default the picker is inline, as fzf's Ctrl-R widget draws: in 40% of the rows below
+# the prompt, the transcript above it still in view. When it closes it leaves nothing, on
+# the screen or in the scrollback, and the prompt comes on the picker's first line, after
+# the lines that were there before, also when the terminal was resized while it was open.
+inline_picker_leaves_nothing() {
+    local opener=$1 size=$2
+    prelude="unset CADHOST_PICKER_HEIGHT"
+    start 80 30
+    enter_many 16
+    open_picker "$opener"
+    await list_rows_are 10 || fail "expected the 10 texts of 12 rows, not $(list_rows)"
+    expect '^16$' "the transcript above the picker"
+    [ "$(screen | grep -n '' | grep -m1 ':Filter:' | cut -d: -f1)" -gt 3 ] ||
+        fail "expected the picker below the transcript"
+    if [ "$size" != same ]; then
+        resize 80 "$size"
+        # 40% of the rows, at least 10, less the filter line and the title
+        await list_rows_are "$([ "$size" -gt 30 ] && echo 14 || echo 8)" ||
+            fail "expected the picker at its height for $size rows, not $(list_rows) texts"
+    fi
+    send Escape
+    local prompt="Command: a"
+    [ "$opener" = TO ] && prompt="Command:"
+    await last_line_is "$prompt" || fail "expected the prompt after the picker"
+    local seen
+    seen=$(tmuxc capture-pane -p -S - -t "$session" | grep -c -E '^(Filter:|History \()')
+    [ "$seen" = 0 ] || fail "expected nothing of the picker left, found $seen of its lines"
+    if [ "$opener" != TO ]; then
+        [ "$(screen | grep -c -x 'Command: a')" = 2 ] ||
+            fail "expected the line typed above the prompt that came back"
+    else
+        expect '^Type to filter, arrows, Enter, or Esc\.$' "the lines before the picker"
+    fi
+    quit
+}
+
 # A key typed right after the Esc that closes the picker (within its wait for the rest of a
 # sequence) is not lost: the prompt reads it, a named key as well, whether TO or Ctrl-R
 # opened the picker.
@@ -771,6 +873,17 @@ run "a later picker of the session redraws at a resize as well" resize_in_the_pi
 run "Readline edits at the new size after a resize" resize_at_the_prompt
 
 run "TERM=dumb: the picker is a numbered list" numbered_list_on_a_dumb_terminal
+run "TERM=dumb: Ctrl-R's numbered list starts with the line typed" numbered_list_starts_with_the_line
+for opener in TO Ctrl-R; do
+    for height in 100% 40%; do
+        run "the $opener picker ($height) grows with the terminal" \
+            picker_grows_with_the_terminal "$opener" "$height"
+    done
+    for size in same 40 20; do
+        run "the inline $opener picker leaves nothing behind (resized: $size)" \
+            inline_picker_leaves_nothing "$opener" "$size"
+    done
+done
 run "failed lines at a terminal, then QUIT: exit status 0" failed_lines_end_well QUIT
 run "failed lines at a terminal, then Ctrl-D: exit status 0" failed_lines_end_well C-d
 for name in TERM HUP QUIT; do

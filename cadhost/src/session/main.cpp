@@ -119,8 +119,9 @@ int main(int argc, char** argv) {
                         " ends the session. A LISP expression left open goes on at the (_> "
                         "prompt until its parentheses close; Ctrl-C leaves it.\n");
     }
-    session = std::make_unique<cadhost::Session>(console, *source, std::move(fromTerminal),
-                                                 options.codePage);
+    session = std::make_unique<cadhost::Session>(
+        console, *source, std::move(fromTerminal), options.codePage,
+        qam::picker::TerminalHeight{options.pickerRows, options.pickerPercent});
     if (options.traceMessages) {
         session->traceMessages();
     }

@@ -8,9 +8,30 @@
 #include "modulePath.h"
 
 namespace cadhost {
+namespace {
+
+// Reads a picker height, N rows or N%; false when it is neither.
+bool readPickerHeight(const char* text, Options& options, std::string& why) {
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    bool percent = *end == '%';
+    if (*text < '0' || *text > '9' || end == text || (percent ? end[1] != 0 : *end != 0) ||
+        value < 1 || value > (percent ? 100 : 9999)) {
+        why = std::string(
+                  "the picker's height must be a number of rows, or a percent of the "
+                  "terminal's up to 100%, such as 40%, not ") +
+              text;
+        return false;
+    }
+    options.pickerRows = percent ? 0 : static_cast<int>(value);
+    options.pickerPercent = percent ? static_cast<int>(value) : 0;
+    return true;
+}
+
+}  // namespace
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& why) {
-    enum { kNoModule = 256, kRaw, kVersion, kTraceMessages, kNoHistoryFile };
+    enum { kNoModule = 256, kRaw, kVersion, kTraceMessages, kNoHistoryFile, kPickerHeight };
     static const option longOptions[] = {
         {"module", required_argument, nullptr, 'm'},
         {"no-module", no_argument, nullptr, kNoModule},
@@ -20,11 +41,18 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& why) {
         {"raw", no_argument, nullptr, kRaw},
         {"trace-messages", no_argument, nullptr, kTraceMessages},
         {"no-history-file", no_argument, nullptr, kNoHistoryFile},
+        {"picker-height", required_argument, nullptr, kPickerHeight},
         {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, kVersion},
         {nullptr, 0, nullptr, 0},
     };
     bool noModule = false;
+    // The environment's height, which the option overrides.
+    if (const char* height = std::getenv("CADHOST_PICKER_HEIGHT");
+        height != nullptr && *height != 0 && !readPickerHeight(height, options, why)) {
+        why = "CADHOST_PICKER_HEIGHT: " + why;
+        return false;
+    }
     opterr = 0;
     optind = 1;
     int option;
@@ -72,6 +100,11 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& why) {
                 break;
             case kNoHistoryFile:
                 options.historyFile = false;
+                break;
+            case kPickerHeight:
+                if (!readPickerHeight(optarg, options, why)) {
+                    return false;
+                }
                 break;
             case 'h':
                 options.help = true;
@@ -208,6 +241,11 @@ constexpr char kEncodingHelp[] =
 )";
 constexpr char kHistoryHelp[] =
     R"(      --no-history-file  keep the terminal's input history for this session only
+      --picker-height HEIGHT
+                         draw the picker in HEIGHT rows below the prompt, or in HEIGHT%
+                         of the terminal's rows (at least 10), as fzf's --height does,
+                         the transcript left above it; 100% is the whole screen (default:
+                         CADHOST_PICKER_HEIGHT, else 40%)
 )";
 constexpr char kPickerHelp[] =
     R"(The picker: on a terminal, a list of the texts, the most recent first. Type to filter,

@@ -14,7 +14,11 @@ struct Options {
     bool raw = false;
     bool traceMessages = false;  // show the messages and notifications sent to modules
     bool historyFile = true;     // keep the terminal's input history from session to session
-    std::string script;          // empty for the terminal or standard input; "-" for standard input
+    // The terminal picker's height: so many rows, or else so many percent of the terminal's
+    // rows, below the prompt (100% is the whole screen).
+    int pickerRows = 0;
+    int pickerPercent = 40;
+    std::string script;  // empty for the terminal or standard input; "-" for standard input
     bool help = false;
     bool version = false;
 };

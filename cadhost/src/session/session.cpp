@@ -31,7 +31,7 @@ std::string firstLineOf(const std::string& text) {
 }  // namespace
 
 Session::Session(Console& console, LineSource& source, std::unique_ptr<TextConverter> fromTerminal,
-                 int codePage)
+                 int codePage, qam::picker::TerminalHeight pickerHeight)
     : mConsole(console),
       mSource(source),
       mFromTerminal(std::move(fromTerminal)),
@@ -57,7 +57,7 @@ Session::Session(Console& console, LineSource& source, std::unique_ptr<TextConve
                 return exact ? std::optional<std::string>(text) : std::nullopt;
             };
         }
-        qam::picker::FrontEnd picker = terminalPicker(encoding);
+        qam::picker::FrontEnd picker = terminalPicker(encoding, pickerHeight);
         // What the session printed must be on the terminal before the picker covers it. The
         // text chosen goes to the input history, so that Up brings it back to edit.
         qam::picker::use_front_end(

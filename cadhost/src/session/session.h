@@ -50,7 +50,7 @@ class Session : private lisp::LispHost, private HostActions {
     // as they are. The session shows on the console everything that applications print,
     // and answers the picker from the source's lines unless the user types them.
     Session(Console& console, LineSource& source, std::unique_ptr<TextConverter> fromTerminal,
-            int codePage);
+            int codePage, qam::picker::TerminalHeight pickerHeight = {});
     ~Session() override;
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;

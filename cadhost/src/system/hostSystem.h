@@ -42,8 +42,10 @@ std::string defaultTerminalEncoding();
 // The picker at the terminal that a user types at, for texts in the encoding's code page:
 // on POSIX the terminal front end, which shows and matches texts with the encoding's
 // conversions; on Windows, which has no curses, the dialog owned by the console's window
-// (the host's main window), which Ctrl-C at the console cancels as Esc does.
-qam::picker::FrontEnd terminalPicker(const qam::picker::TerminalEncoding& encoding);
+// (the host's main window), which Ctrl-C at the console cancels as Esc does. The height is
+// the terminal picker's rows below the prompt (the dialog keeps a size of its own).
+qam::picker::FrontEnd terminalPicker(const qam::picker::TerminalEncoding& encoding,
+                                     qam::picker::TerminalHeight height);
 // Where cadhost keeps the input history of the terminal from one session to the next, as
 // shells do: CADHOST_HISTFILE when it is set (empty: nowhere), else the file
 // cadhost/history in the user's state folder ($XDG_STATE_HOME, else ~/.local/state) on

@@ -76,8 +76,9 @@ std::string defaultHistoryFile() {
     return userHistoryFile();
 }
 
-qam::picker::FrontEnd terminalPicker(const qam::picker::TerminalEncoding& encoding) {
-    return qam::picker::terminal_front_end(encoding);
+qam::picker::FrontEnd terminalPicker(const qam::picker::TerminalEncoding& encoding,
+                                     qam::picker::TerminalHeight height) {
+    return qam::picker::terminal_front_end(encoding, height);
 }
 
 TerminalEncodingScope::TerminalEncodingScope(const std::string&) {}

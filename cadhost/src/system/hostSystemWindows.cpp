@@ -138,7 +138,9 @@ std::string defaultHistoryFile() {
     return userHistoryFile();
 }
 
-qam::picker::FrontEnd terminalPicker(const qam::picker::TerminalEncoding& encoding) {
+qam::picker::FrontEnd terminalPicker(const qam::picker::TerminalEncoding& encoding,
+                                     qam::picker::TerminalHeight) {
+    // The dialog keeps a size of its own.
     return [dialog = qam::picker::dialog_front_end(encoding.codePage)](
                const qam::picker::Request& request) {
         // Ctrl-C at the console while the dialog is open cancels the pick, as Esc does, and

@@ -85,7 +85,7 @@ const MatchCase kMatchCases[] = {
     {"either word", "ARC", "line | arc", true, {0, 1, 2}},
     {"neither word", "ZOOM", "line | arc", false, {}},
     {"either, and another word", "ARC 25", "line | arc 5", true, {0, 1, 2, 5}},
-    {"operators alone are no words", "ZOOM", "^ $ ! |", true, {}},
+    {"operators alone are no words", "ZOOM", "^ ! ' !^ ^$", true, {}},
     {"a word that starts with a bar is no operator", "LINE", "line |circle", false, {}},
     {"a word that ends with a bar is no operator", "LINE", "line circle|", false, {}},
     {"a bar that starts a word matches a bar",
@@ -94,6 +94,7 @@ const MatchCase kMatchCases[] = {
      true,
      {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11}},
     {"of matches that score the same, the first is shown", "ab ab", "ab", true, {0, 1}},
+    {"of places of one character that score the same, the first is shown", "ab ab", "b", true, {1}},
     {"of either words, the better match is shown", "ARC LINE", "arc | line", true, {4, 5, 6, 7}},
     // The letters at the ends of the alphabet fold and bind as the others do.
     {"lower z matches a capital Z", "ZOOM", "z", true, {0}},

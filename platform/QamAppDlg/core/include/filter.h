@@ -19,9 +19,11 @@ std::size_t characterLength(int codePage, std::string_view text, std::size_t at)
 // The filter as the user writes it, with fzf's syntax: terms apart by spaces, each of which a
 // text must match, in any order; "\ " puts a space inside a term. A term matches fuzzily, its
 // characters in order with anything between them; "'word" as one run; "^word" at the text's
-// start and "word$" at its end (both as one run); "!word" (also "!^word", "!word$") only a
-// text without it. Terms joined by "|" ("a | b") match when either does; a "|" that starts or
-// ends a longer word is one of its characters. An operator alone is no term. Letters
+// start and "word$" at its end (both as one run, past blanks there); "!word" (also "!^word",
+// "!word$") only a text without it as one run, and "!'word" only a text it does not match
+// fuzzily. Terms joined by "|" ("a | b") match when either does; a "|" that starts or ends a
+// longer word, or comes before any term, is one of its characters, and so is a lone "$".
+// Operators with no character after them are no term. Letters
 // compare without regard to case unless the term holds a capital (smart case, decided
 // term by term); only single-byte ASCII letters have a case, so a trail byte is never a letter.
 // Texts and filter are in the code page, and a match starts and ends on its character boundaries.

@@ -1,3 +1,69 @@
+// The picker's matcher: which texts a filter keeps, what each scores, and which characters
+// made the match, scored as fzf's default scheme scores them so that the picker ranks as
+// fzf's Ctrl-R does.
+//
+// Characters. A text and the filter are bytes of a Windows code page; a character is one
+// byte, or a lead and a trail byte of a double-byte code page, coded as one 16-bit number
+// that never equals a single byte's. Only ASCII letters fold. Each text is prepared once
+// when the picker opens (FilterText): its codes, its folded codes, and the bonus a match
+// earns at each character, which depends only on the character and the one before it.
+//
+// The filter. Words apart by blanks; a text must match every group, and a group is one
+// word or words joined by a lone "|", of which the best-scoring one counts. A word is read
+// as fzf 0.38 reads it, in this order: "!" negates (a negated word is exact), a last "$"
+// anchors it at the end (a lone "$" is the character), a first "'" flips exactness (exact,
+// or fuzzy when negated, and the "$" no longer anchors), else a first "^" anchors it at the
+// start. A word that is only operators is no term. A word with a capital is case sensitive.
+//
+// Scores. A matched character earns kScoreMatch (16) plus the bonus of its place:
+// - after a blank, or at the text's start: kBonusBoundaryWhite (10);
+// - after a delimiter (/ , : ; |): kBonusBoundaryDelimiter (9);
+// - after other punctuation, or the punctuation itself: kBonusNonWord (8);
+// - a capital after a small letter, a digit after a non-digit: kBonusCamel (7);
+// - inside a word: nothing.
+// The word boundary is worth half a match (kBonusBoundary, 8), so that a character at a
+// word's start counts half again as much as one inside it; a blank says "a new word" more
+// surely than a delimiter, and a delimiter more than other punctuation, one point each. A
+// camel-case boundary has no character between the words, where "foo-bar" has the "-", a
+// gap one character longer: so it earns the boundary less one gap extension, and "FooBar"
+// and "foo-bar" come out equal. The first character's bonus counts
+// kFirstCharacterMultiplier (2) times: where a match starts says most about what the user
+// meant.
+//
+// Runs and gaps. A character right after the previous match continues a run: it earns the
+// largest of its own bonus, the run's bonus (the first character's, raised by any word
+// boundary met inside the run) and kBonusConsecutive, which is what a gap of two characters
+// costs (4), so that a run outranks its characters spread apart. A gap of g characters
+// between two matches costs kGapStart (-3) for its first character and kGapExtension (-1)
+// for each further one: opening a gap costs most, its length little, so one long gap
+// beats several short ones.
+//
+// The fuzzy match. The best score of the term's characters in order, by fzf's dynamic
+// program: score[k][j] is the best match of the first k+1 characters that ends with
+// character k at place j, either one after a match of k at j-1 (a run) or after a gap from
+// any place j' <= j-2. The gap's cost is linear in j - j', so the best of all the earlier
+// places is one running maximum of score[k-1][j'] - gapExtensionTo(j'), carried along the
+// row: each cell costs the same, whatever the gap.
+//
+// Fast paths, in the order they are tried for a fuzzy term:
+// - a pass over the text finds the first place of each of the term's characters in turn;
+//   a text without them all fails there, in one pass, which is most texts at a keystroke;
+// - a text of more than kMostCells cells (its characters times the term's) is matched at
+//   those first places, scored as a match there, so a pasted program of megabytes costs one
+//   pass: its best place may be missed, never its match;
+// - a term of one character takes its place of best bonus, the first of equals: one pass;
+// - a score alone (a keystroke ranking the list) needs only two rows of the program, and
+//   only the window from the first character's first place to the last character's last;
+// - the characters matched (the rows shown) need the whole table with the place each cell
+//   came from, to walk back from the best end; the first of equal ends is kept.
+// An anchored term (^, $, or both) looks at one place only, past the blanks at that end as
+// fzf does (unless the term has a blank there); an exact term tries each place where its
+// first character stands; a negated term stops at the first match it finds.
+//
+// Cost per text at a keystroke, for n characters and a term of m: O(n) to fail, O(m * w)
+// time and O(w) memory to score, w the window's width, O(m * n) time and memory for the
+// characters of a row shown, and O(n) past kMostCells. The opening prepares each text in
+// O(n), once.
 #include "filter.h"
 
 #include <algorithm>
@@ -38,18 +104,20 @@ bool isCapital(const std::string& character) {
     return character.size() == 1 && character[0] >= 'A' && character[0] <= 'Z';
 }
 
-// The scores of fzf's matcher.
+// The scores of fzf's matcher, each derived as the file's opening says.
 constexpr int kScoreMatch = 16;
 constexpr int kGapStart = -3;
 constexpr int kGapExtension = -1;
-constexpr int kBonusBoundaryWhite = 10;
-constexpr int kBonusBoundaryDelimiter = 9;
-constexpr int kBonusNonWord = 8;
-constexpr int kBonusCamel = 7;
-constexpr int kBonusConsecutive = 4;
+constexpr int kBonusBoundary = kScoreMatch / 2;
+constexpr int kBonusBoundaryWhite = kBonusBoundary + 2;
+constexpr int kBonusBoundaryDelimiter = kBonusBoundary + 1;
+constexpr int kBonusNonWord = kScoreMatch / 2;
+constexpr int kBonusCamel = kBonusBoundary + kGapExtension;
+constexpr int kBonusConsecutive = -(kGapStart + kGapExtension);
 constexpr int kFirstCharacterMultiplier = 2;
-// Texts longer than this many characters times the term's are matched at the first place
-// the term's characters appear, not at the best one, so that a huge text stays quick.
+// Past this many cells (a text's characters times the term's) a fuzzy term is matched at
+// the first places of its characters: about a millisecond of the full program per text,
+// and the 16 bytes a cell that the matched characters' table holds, 16 MiB at most.
 constexpr std::size_t kMostCells = 1 << 20;
 
 enum class Kind { kWhite, kDelimiter, kNonWord, kLower, kUpper, kDigit, kLetter };
@@ -105,9 +173,10 @@ int bonusOf(Kind previous, Kind current) {
     return 0;
 }
 
-// The bonus of a run of consecutive matches, after a character of bonus `bonus` joined it.
+// The bonus of a run of consecutive matches, after a character of bonus `bonus` joined it:
+// a word boundary inside the run raises it.
 int runBonusAfter(int run, int bonus) {
-    return bonus >= kBonusNonWord ? std::max(run, bonus) : run;
+    return bonus >= kBonusBoundary ? std::max(run, bonus) : run;
 }
 
 int gapPenalty(std::size_t gap) {
@@ -137,6 +206,10 @@ std::uint16_t codeOf(std::string_view text, std::size_t at, std::size_t length) 
         return lead;
     }
     return static_cast<std::uint16_t>(lead << 8 | static_cast<unsigned char>(text[at + 1]));
+}
+
+bool isBlank(std::uint16_t code) {
+    return code == ' ' || (code >= '\t' && code <= '\r');
 }
 
 std::uint16_t folded(std::uint16_t code) {
@@ -241,35 +314,42 @@ Filter::Filter(std::string_view filter, int codePage) : mCodePage(codePage) {
     }
     finish();
 
-    bool joinsPrevious = false;
+    // A word is read as fzf reads it: a lone "|" after a term joins the next term to it
+    // (another lone "|" right after it, or one before any term, is the character itself);
+    // then "!" negates, and a negated term is exact; a last "$" anchors at the end, unless it
+    // is all that is left; a first "'" flips exactness (an exact term, or a fuzzy one when
+    // negated), and overrides the "$"; else a first "^" anchors at the start.
+    bool afterBar = false;
+    bool joinsPrevious = false;  // stays across an operator alone, as in fzf
     for (const std::vector<std::string>& characters : words) {
-        if (characters.size() == 1 && characters[0] == "|") {
-            joinsPrevious = !mGroups.empty();
+        if (!mGroups.empty() && !afterBar && characters.size() == 1 && characters[0] == "|") {
+            afterBar = true;
+            joinsPrevious = true;
             continue;
         }
+        afterBar = false;
         Term term;
         std::size_t first = 0;
         std::size_t end = characters.size();
         if (characters[first] == "!") {
             term.negated = true;
-            ++first;
-        }
-        if (first < end && characters[first] == "'") {
             term.kind = Term::kExact;
             ++first;
-        } else if (first < end && characters[first] == "^") {
-            term.kind = Term::kPrefix;
-            ++first;
         }
-        if (end > first && characters[end - 1] == "$") {
-            term.kind = term.kind == Term::kPrefix ? Term::kWhole : Term::kSuffix;
+        const bool loneDollar = end - first == 1 && characters[first] == "$";
+        if (!loneDollar && end > first && characters[end - 1] == "$") {
+            term.kind = Term::kSuffix;
             --end;
+        }
+        if (first < end && characters[first] == "'") {
+            term.kind = term.negated ? Term::kFuzzy : Term::kExact;
+            ++first;
+        } else if (first < end && characters[first] == "^") {
+            term.kind = term.kind == Term::kSuffix ? Term::kWhole : Term::kPrefix;
+            ++first;
         }
         if (first == end) {
             continue;  // an operator alone
-        }
-        if (term.negated && term.kind == Term::kFuzzy) {
-            term.kind = Term::kExact;  // "!word" leaves the texts without the word itself
         }
         for (std::size_t k = first; k < end; ++k) {
             const std::string& character = characters[k];
@@ -291,15 +371,31 @@ std::optional<int> Filter::runScore(const FilterText& text, const Term& term,
                                     std::vector<std::size_t>* positions) const {
     const std::size_t count = term.codes.size();
     const std::size_t total = text.mCodes.size();
-    if (count > total || (term.kind == Term::kWhole && count != total)) {
+    if (count > total) {
         return std::nullopt;
     }
     const std::uint16_t* codes = codesOf(text, term).data();
     const std::uint16_t* wanted = term.codes.data();
     const std::int8_t* bonus = text.mBonus.data();
     if (term.kind != Term::kExact) {
-        // One place only: the start, or the end.
-        std::size_t start = term.kind == Term::kSuffix ? total - count : 0;
+        // One place only: the start, or the end, past the blanks there unless the term
+        // itself starts (or ends) with one, as fzf anchors.
+        std::size_t from = 0;
+        std::size_t to = total;
+        if (term.kind != Term::kSuffix && !isBlank(wanted[0])) {
+            while (from < to && isBlank(codes[from])) {
+                ++from;
+            }
+        }
+        if (term.kind != Term::kPrefix && !isBlank(wanted[count - 1])) {
+            while (to > from && isBlank(codes[to - 1])) {
+                --to;
+            }
+        }
+        if (to - from < count || (term.kind == Term::kWhole && to - from != count)) {
+            return std::nullopt;
+        }
+        std::size_t start = term.kind == Term::kSuffix ? to - count : from;
         if (!runAt(codes, start, wanted, count)) {
             return std::nullopt;
         }

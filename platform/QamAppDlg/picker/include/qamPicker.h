@@ -112,14 +112,25 @@ struct TerminalEncoding {
     std::function<std::optional<std::string>(const std::string&)> fromTerminal;
 };
 
+// How much of the terminal the terminal front end takes: the whole screen, or, inline as
+// fzf's --height draws, so many rows, or so many percent of the terminal's rows (at least
+// kLeastPercentRows), below the line the cursor is on. Inline takes at least three rows,
+// and never more than the terminal has.
+struct TerminalHeight {
+    static constexpr int kLeastPercentRows = 10;
+    int rows = 0;     // inline in so many rows, when not 0
+    int percent = 0;  // else inline in so many percent, when not 0; else the whole screen
+};
+
 // The interactive front end: a list in the terminal with type-to-filter, arrows and page
-// keys, Enter to choose, Esc to cancel, starting with the request's filter as if typed. It
-// gives the terminal back as it found it, and a key typed right after the Esc that closed
-// it in the answer (typedAfter). On a terminal without cursor control (or of an unset or
-// unknown type) it shows a numbered list instead, which ignores the filter, and reads a
-// number or a text; without a terminal it says why on standard error and cancels. On
-// Windows, which has no curses, it cancels every pick.
-QAM_API FrontEnd terminal_front_end(TerminalEncoding encoding);
+// keys, Enter to choose, Esc to cancel, starting with the request's filter as if typed,
+// drawn in the height asked for. It gives the terminal back as it found it, and a key typed
+// right after the Esc that closed it in the answer (typedAfter). On a terminal without
+// cursor control (or of an unset or unknown type) it shows a numbered list instead, narrowed
+// by the filter, and reads a number or a text; without a terminal it says why on standard
+// error and cancels. On Windows, which has no curses, it cancels every pick.
+QAM_API FrontEnd terminal_front_end(TerminalEncoding encoding,
+                                    TerminalHeight height = TerminalHeight{});
 
 #if defined(_WIN32)
 // The Windows front end: a modal dialog owned by the parent window (when it is a window),

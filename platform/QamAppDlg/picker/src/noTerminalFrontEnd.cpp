@@ -3,7 +3,7 @@
 namespace qam::picker {
 
 // Without a terminal library there is no one to ask: every pick is cancelled.
-FrontEnd terminal_front_end(TerminalEncoding) {
+FrontEnd terminal_front_end(TerminalEncoding, TerminalHeight) {
     return [](const Request&) { return Answer{}; };
 }
 

@@ -130,9 +130,11 @@ std::optional<std::string> whyNotChosen(const std::string& text) {
 }  // namespace
 
 Answer pickFromNumberedList(std::FILE* in, std::FILE* out, std::vector<std::string> ownTexts,
-                            const TerminalEncoding& encoding, const std::string& why) {
+                            const std::string& filter, const TerminalEncoding& encoding,
+                            const std::string& why) {
     std::fprintf(out, "The picker shows a numbered list, since %s.\n", why.c_str());
     PickerList list(std::move(ownTexts), encoding.codePage);
+    list.setFilter(filter);
     const std::vector<std::string>& texts = list.texts();
     listNumbered(out, texts, list.shown(), encoding);
     for (;;) {

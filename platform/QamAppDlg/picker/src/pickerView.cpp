@@ -143,7 +143,8 @@ void PickerView::draw() {
     drawList(width, listRows());
     drawPreview(width, preview);
     drawFilter(width);
-    wrefresh(stdscr);
+    // The terminal puts it on the screen (Terminal::present), whole or in the rows it has.
+    wnoutrefresh(stdscr);
 }
 
 void PickerView::refilter() {
@@ -219,7 +220,7 @@ void PickerView::drawTitle(int width) {
         title = mNotice;
     }
     wattron(stdscr, A_BOLD);
-    mvwaddwstr(stdscr, 0, 0, fitToWidth(title, width, mMarker).c_str());
+    mvwaddwstr(stdscr, mFilterFirst ? 1 : 0, 0, fitToWidth(title, width, mMarker).c_str());
     wattroff(stdscr, A_BOLD);
 }
 
@@ -388,8 +389,9 @@ void PickerView::drawFilter(int width) {
     }
     int cursor = static_cast<int>(kFilterPrompt.size()) + used;
     std::wstring shown = typed.substr(first);
-    mvwaddwstr(stdscr, 1, 0, fitToWidth(kFilterPrompt + shown, width, mMarker).c_str());
-    wmove(stdscr, 1, cursor < width ? cursor : width - 1);
+    int y = mFilterFirst ? 0 : 1;
+    mvwaddwstr(stdscr, y, 0, fitToWidth(kFilterPrompt + shown, width, mMarker).c_str());
+    wmove(stdscr, y, cursor < width ? cursor : width - 1);
 }
 
 }  // namespace qam::picker

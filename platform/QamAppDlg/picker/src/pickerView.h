@@ -1,7 +1,7 @@
 // The picker as the terminal shows it: a title with the count of texts and a legend of the
-// keys, the filter line, the rows of the list with the filter's matches highlighted, and,
-// when the selected text does not fit its row, a preview of all of it at the bottom; drawn
-// on the open curses screen.
+// keys, the filter line (above the title in an inline picker), the rows of the list with the
+// filter's matches highlighted, and, when the selected text does not fit its row, a preview of all
+// of it at the bottom; drawn on the open curses screen.
 #pragma once
 
 #include <cstddef>
@@ -46,8 +46,11 @@ class PickerView {
     // The text of that index in the list as the terminal shows it.
     std::wstring shownText(std::size_t index) const { return mShown(mList.text(index)); }
 
-    // Draws the whole picker at the screen's current size.
+    // Draws the whole picker at the screen's current size, for the terminal to present.
     void draw();
+    // Puts the filter line above the title, as an inline picker has it: the line the
+    // terminal's cursor stays on is then the picker's first.
+    void putFilterFirst() { mFilterFirst = true; }
 
   private:
     std::size_t previewRows(int width) const;
@@ -66,6 +69,7 @@ class PickerView {
     std::size_t mTopShown = 0;  // the row of the list drawn first, at the last draw
     std::wstring mNotice;
     wchar_t mMarker;
+    bool mFilterFirst = false;
 };
 
 }  // namespace qam::picker

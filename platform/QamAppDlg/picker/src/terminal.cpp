@@ -1,20 +1,26 @@
 #include "terminal.h"
 
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cwchar>
+#include <string>
+#include <vector>
 
 // Last, because curses defines names of its own; the wide API shows Korean texts.
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
 #include <curses.h>
 #include <term.h>
+
+#include "terminalText.h"
 
 namespace qam::picker {
 namespace {
@@ -44,30 +50,27 @@ std::string whyNoScreen(int descriptor) {
 }
 
 volatile std::sig_atomic_t gEndingSignal = 0;
-
-// Curses catches resizes with a handler that it installs only on the first screen of the
-// process, while the signal has its default handling. The picker puts the caller's handlers
-// back after each screen, so it keeps that handler and gives it to each later screen.
-struct sigaction gCursesResize = {};
-bool gCursesResizeKnown = false;
-
-void keepCursesResizeHandler() {
-    struct sigaction current = {};
-    sigaction(SIGWINCH, nullptr, &current);
-    if (!gCursesResizeKnown) {
-        if (current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN) {
-            gCursesResize = current;
-            gCursesResizeKnown = true;
-        }
-        return;
-    }
-    if (current.sa_handler != gCursesResize.sa_handler) {
-        sigaction(SIGWINCH, &gCursesResize, nullptr);
-    }
-}
+volatile std::sig_atomic_t gResized = 0;
 
 void onEndingSignal(int signal) {
     gEndingSignal = signal;
+}
+
+void onResize(int) {
+    gResized = 1;
+}
+
+// The picker hears of resizes itself, whoever had the signal before: curses installs a
+// handler of its own only where the signal has its default handling, which a host reading
+// its line with Readline does not leave while Ctrl-R opens the picker. Caught before
+// curses starts, so that curses leaves it to the picker.
+void catchResizes() {
+    gResized = 0;
+    struct sigaction action = {};
+    action.sa_handler = onResize;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no restart: the wait for a key must end
+    sigaction(SIGWINCH, &action, nullptr);
 }
 
 // The signals that end the picker while its screen is open, instead of the process with
@@ -135,7 +138,7 @@ void bindModifiedArrows() {
     }
 }
 
-void setUpInput() {
+void setUpInput(bool unseen) {
     raw();
     // Enter then reads as a carriage return, apart from Ctrl-J's line feed.
     nonl();
@@ -146,10 +149,86 @@ void setUpInput() {
     bindCommonKeySequences();
     bindModifiedArrows();
     curs_set(1);
+    if (unseen) {
+        return;  // curses' mouse reports would name lines of its unseen screen
+    }
     // A click selects a row, a double click chooses it, the wheel moves the selection; the
     // terminal reports the mouse only while the screen is open.
     mousemask(BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON4_PRESSED | BUTTON5_PRESSED,
               nullptr);
+}
+
+// The inline picker's rows on a terminal of `rows` rows: as many as asked, or the percent
+// asked of them but at least the least a percent gives; at least three, at most all.
+int areaRows(const TerminalHeight& height, int rows) {
+    int wanted = height.rows;
+    if (wanted == 0) {
+        wanted = std::max(rows * height.percent / 100, TerminalHeight::kLeastPercentRows);
+    }
+    return std::min(std::max(wanted, 3), rows);
+}
+
+bool wantsInline(const TerminalHeight& height) {
+    return height.rows > 0 || height.percent > 0;
+}
+
+// The terminal's size; false when it gives none.
+bool sizeOf(std::FILE* terminal, winsize& size) {
+    return ioctl(fileno(terminal), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0;
+}
+
+std::string cursorUp(int rows) {
+    return rows > 0 ? "\033[" + std::to_string(rows) + "A" : std::string();
+}
+
+// A row of the screen as the terminal draws it: its characters with their bold, underline
+// and reverse, blanks at its end left to erasing the rest of the line.
+std::string rowForTerminal(int y, int width) {
+    struct Cell {
+        std::wstring text;
+        attr_t attributes;
+    };
+    std::vector<Cell> cells;
+    int drawn = 0;
+    for (int x = 0; x < width;) {
+        cchar_t cell{};
+        if (mvwin_wch(stdscr, y, x, &cell) == ERR) {
+            break;
+        }
+        wchar_t text[CCHARW_MAX + 1] = {};
+        attr_t attributes = 0;
+        short pair = 0;
+        getcchar(&cell, text, &attributes, &pair, nullptr);
+        cells.push_back(Cell{text, attributes & (A_BOLD | A_UNDERLINE | A_REVERSE)});
+        x += std::max(wcwidth(text[0]), 1);
+        drawn = x;
+    }
+    while (!cells.empty() && cells.back().text == L" " && cells.back().attributes == 0) {
+        cells.pop_back();
+        --drawn;
+    }
+    std::string line;
+    attr_t current = 0;
+    for (const Cell& cell : cells) {
+        if (cell.attributes != current) {
+            current = cell.attributes;
+            line += "\033[0";
+            line += (current & A_BOLD) ? ";1" : "";
+            line += (current & A_UNDERLINE) ? ";4" : "";
+            line += (current & A_REVERSE) ? ";7" : "";
+            line += "m";
+        }
+        line += encode(cell.text);
+    }
+    if (current != 0) {
+        line += "\033[0m";
+    }
+    // A line drawn to its last column leaves the cursor there, where erasing would take
+    // that column too.
+    if (drawn < width) {
+        line += "\033[K";
+    }
+    return line;
 }
 
 // What a named key of curses is to the picker; some keypads send Find and Select, or
@@ -239,7 +318,7 @@ SignalScope::~SignalScope() {
     }
 }
 
-Terminal::Terminal() {
+Terminal::Terminal(TerminalHeight height) : mHeight(height) {
     std::fflush(stdout);
     std::fflush(stderr);
     FILE* output = nullptr;
@@ -263,13 +342,58 @@ Terminal::Terminal() {
     }
     // Caught before curses starts, so that curses leaves them to the picker.
     catchEndingSignals();
+    catchResizes();
+    winsize size{};
+    if (wantsInline(mHeight) && sizeOf(output, size) &&
+        areaRows(mHeight, size.ws_row) < size.ws_row) {
+        if (!openInline(areaRows(mHeight, size.ws_row), size.ws_col)) {
+            mWhyNot = "the terminal could not be set up";
+        }
+        return;
+    }
     mScreen = newterm(nullptr, output, input);
     if (mScreen == nullptr) {
         mWhyNot = "the terminal could not be set up";
         return;
     }
-    setUpInput();
-    keepCursesResizeHandler();
+    setUpInput(false);
+}
+
+// Curses on a pseudo-terminal of the area's size, reading keys from the terminal, which
+// takes the modes that curses would have given it; the area made below the cursor's line.
+bool Terminal::openInline(int rows, int width) {
+    mPseudo = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    char name[128];
+    if (mPseudo < 0 || grantpt(mPseudo) != 0 || unlockpt(mPseudo) != 0 ||
+        ptsname_r(mPseudo, name, sizeof name) != 0) {
+        return false;
+    }
+    // What curses writes there is read by no one: never blocking on it, it is dropped.
+    fcntl(mPseudo, F_SETFL, fcntl(mPseudo, F_GETFL) | O_NONBLOCK);
+    int screen = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (screen < 0) {
+        return false;
+    }
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(width);
+    ioctl(screen, TIOCSWINSZ, &size);
+    mPseudoScreen = fdopen(screen, "r+");
+    if (mPseudoScreen == nullptr) {
+        close(screen);
+        return false;
+    }
+    if (tcgetattr(fileno(mInput), &mModes) != 0) {
+        return false;
+    }
+    mScreen = newterm(nullptr, mPseudoScreen, mInput);
+    if (mScreen == nullptr) {
+        return false;
+    }
+    mArea = rows;
+    takeModes();
+    setUpInput(true);
+    return true;
 }
 
 Terminal::~Terminal() {
@@ -279,10 +403,128 @@ Terminal::~Terminal() {
             endwin();
         }
         delscreen(mScreen);
+        if (isInline() && !mGivenBack) {
+            eraseArea();
+            giveModesBack();
+        }
+    }
+    if (mPseudoScreen != nullptr) {
+        std::fclose(mPseudoScreen);
+    }
+    if (mPseudo >= 0) {
+        close(mPseudo);
     }
     if (mTerminal != nullptr) {
         std::fclose(mTerminal);
     }
+}
+
+// Writes all of the bytes: a resize comes as a signal that interrupts a write, and a frame
+// cut short would leave the cursor off the area's first line.
+void Terminal::write(const std::string& bytes) {
+    std::fflush(mOutput);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t written = ::write(fileno(mOutput), bytes.data() + done, bytes.size() - done);
+        if (written > 0) {
+            done += static_cast<std::size_t>(written);
+        } else if (written < 0 && errno != EINTR) {
+            return;
+        }
+    }
+}
+
+// The modes curses gives a terminal it reads single keys from: no line editing, no echo,
+// no signals from keys, Enter read as a carriage return; output as it was.
+void Terminal::takeModes() {
+    termios modes = mModes;
+    modes.c_iflag &=
+        ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | BRKINT | PARMRK | ISTRIP);
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    setModes(modes);
+}
+
+void Terminal::giveModesBack() {
+    setModes(mModes);
+}
+
+void Terminal::setModes(const termios& modes) {
+    while (tcsetattr(fileno(mInput), TCSADRAIN, &modes) != 0 && errno == EINTR) {
+    }
+}
+
+// Erases the area from its first line down, the cursor left at the start of that line.
+void Terminal::eraseArea() {
+    write("\r" + cursorUp(mCursorRow) + "\033[J\033[?25h");
+    mCursorRow = 0;
+}
+
+// Inline, a frame writes every row from the area's first line down, so that it makes the
+// rows it needs, scrolling the transcript up when they would reach past the bottom.
+void Terminal::present() {
+    if (!isInline()) {
+        doupdate();
+        return;
+    }
+    char dropped[4096];
+    while (read(mPseudo, dropped, sizeof dropped) > 0) {
+    }
+    // A resize may come before its signal does: a frame of the old width would wrap on the
+    // terminal and take more lines than the area has.
+    winsize size{};
+    if (sizeOf(mOutput, size) &&
+        (size.ws_col != getmaxx(stdscr) || areaRows(mHeight, size.ws_row) != getmaxy(stdscr))) {
+        followResize();
+        mRedraw = true;
+        return;
+    }
+    int rows = getmaxy(stdscr);
+    int width = getmaxx(stdscr);
+    int cursorY = getcury(stdscr);
+    int cursorX = getcurx(stdscr);
+    // Without wrapping while it draws, so that a resize in the middle of a frame cannot make
+    // a row take two lines.
+    std::string frame = "\033[?25l\033[?7l\r" + cursorUp(mCursorRow);
+    for (int y = 0; y < rows; ++y) {
+        frame += rowForTerminal(y, width);
+        if (y + 1 < rows) {
+            frame += "\r\n";
+        }
+    }
+    frame += "\r" + cursorUp(rows - 1 - cursorY);
+    if (cursorX > 0) {
+        frame += "\033[" + std::to_string(cursorX) + "C";
+    }
+    frame += "\033[?7h\033[?25h";
+    mCursorRow = cursorY;
+    // Reading the cells moved curses' cursor: back where the view left it, unseen.
+    wmove(stdscr, cursorY, cursorX);
+    wnoutrefresh(stdscr);
+    write(frame);
+}
+
+// Takes the terminal's new size. Inline, the cursor is on the area's first line, where the
+// terminal kept it: the area is erased from there, to be drawn anew at its height for the
+// new size.
+void Terminal::followResize() {
+    gResized = 0;
+    winsize size{};
+    if (!sizeOf(mOutput, size)) {
+        return;
+    }
+    if (!isInline()) {
+        resize_term(size.ws_row, size.ws_col);
+        return;
+    }
+    eraseArea();
+    mArea = areaRows(mHeight, size.ws_row);
+    winsize area{};
+    area.ws_row = static_cast<unsigned short>(mArea);
+    area.ws_col = size.ws_col;
+    ioctl(fileno(mPseudoScreen), TIOCSWINSZ, &area);
+    resize_term(mArea, size.ws_col);
 }
 
 // The next code of curses: a byte, a named key, or ERR when none came within `wait`
@@ -318,7 +560,15 @@ bool Terminal::inputPending() {
 }
 
 Key Terminal::readKey() {
-    int code = nextCode(-1);
+    if (mRedraw) {
+        mRedraw = false;
+        return Key{Key::kResized, {}};
+    }
+    int code = gResized ? ERR : nextCode(-1);
+    if (code == ERR && gResized) {
+        followResize();
+        return Key{Key::kResized, {}};
+    }
     if (code == ERR) {
         return Key{errno == EINTR ? Key::kInterrupt : Key::kClosed, {}};
     }
@@ -434,6 +684,10 @@ int Terminal::endingSignal() const {
 }
 
 void Terminal::beep() {
+    if (isInline()) {
+        write("\a");  // curses would ring the unseen screen's bell
+        return;
+    }
     ::beep();
 }
 
@@ -448,6 +702,10 @@ void Terminal::suspend() {
         return;
     }
     endwin();
+    if (isInline()) {
+        eraseArea();
+        giveModesBack();
+    }
     // The stop is the default one, whoever handles the signal otherwise; a process in an
     // orphaned group, which the system will not stop, simply goes on.
     struct sigaction stop = {};
@@ -470,12 +728,14 @@ void Terminal::suspend() {
         mGivenBack = true;
         return;
     }
-    // The terminal may have changed its size while another job had it.
-    winsize size{};
-    if (ioctl(fileno(mOutput), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-        resize_term(size.ws_row, size.ws_col);
-    }
     reset_prog_mode();
+    if (isInline()) {
+        // The modes as the shell left them, which the picker gives back when it closes.
+        tcgetattr(fileno(mInput), &mModes);
+        takeModes();
+    }
+    // The terminal may have changed its size while another job had it.
+    followResize();
     clearok(stdscr, TRUE);
 }
 

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <signal.h>
+#include <termios.h>
 
 #include <cstddef>
 #include <cstdio>
 #include <string>
 
 #include "pickerKeys.h"
+#include "qamPicker.h"
 
 struct screen;  // curses' SCREEN
 
@@ -64,15 +66,29 @@ class SignalScope {
 // else on standard input and output when both are terminals. It is not open when there is
 // no terminal, or when the terminal's type is unset, unknown or without cursor control;
 // whyNot() then says which, and a terminal without a screen still gives its streams for a
-// picker of plain lines. While the screen is open, the curses drawing calls draw on it.
+// picker of plain lines. While the screen is open, the curses drawing calls draw on it, and
+// present() shows what they drew.
+//
+// The screen is the whole terminal (its alternate screen, which the terminal gives back as
+// it was), or, inline, rows below the line the cursor is on: the transcript above stays in
+// view, and the rows are cleared when the picker closes, so nothing of it is left. Inline,
+// curses writes to a pseudo-terminal of the rows' size that no one shows, so that it keeps
+// its screen, its modes and its key reading as on a terminal of its own, and present()
+// draws that screen's rows on the real terminal, moving the cursor only up and down from
+// the rows' first line, which is where the cursor stays: a terminal keeps the cursor with
+// its line when it is resized, so the rows are found again after a resize.
 class Terminal {
   public:
-    Terminal();
+    explicit Terminal(TerminalHeight height = TerminalHeight{});
     ~Terminal();
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
 
     bool isOpen() const { return mScreen != nullptr; }
+    // Whether the screen is rows below the cursor's line rather than the whole terminal.
+    bool isInline() const { return mArea > 0; }
+    // Puts what curses drew on the terminal.
+    void present();
     // Why the screen is not open, as a clause for the user: "TERM is not set".
     const std::string& whyNot() const { return mWhyNot; }
     // The terminal's streams when there is a terminal but no screen; null otherwise.
@@ -116,11 +132,28 @@ class Terminal {
     // belongs to another job now and is left alone.
     bool mGivenBack = false;
     int mAhead = -1;  // a code of curses read ahead, or -1
+    // Inline: how many rows the screen has (0 when it is the whole terminal), the height
+    // asked for, the cursor's row in them, the pseudo-terminal curses writes to, and the
+    // terminal's modes before the picker set its own.
+    int mArea = 0;
+    TerminalHeight mHeight;
+    int mCursorRow = 0;
+    bool mRedraw = false;  // the last frame was not drawn, for a resize found at its start
+    int mPseudo = -1;
+    std::FILE* mPseudoScreen = nullptr;
+    termios mModes{};
     std::string mAfterEscape;
     // While a key after an Esc is read: what the terminal sent for it.
     bool mRecording = false;
     std::string mRecorded;
     int nextCode(int wait);
+    bool openInline(int rows, int columns);
+    void followResize();
+    void write(const std::string& bytes);
+    void eraseArea();
+    void takeModes();
+    void giveModesBack();
+    void setModes(const termios& modes);
     Key character(int code, bool alt);
     Key afterEscape();
 };

@@ -39,6 +39,9 @@ class ScreenPicker {
               },
               encoding.codePage),
           mList(mView.list()) {
+        if (terminal.isInline()) {
+            mView.putFilterFirst();
+        }
         for (wchar_t character : shownOnTerminal(filter, encoding)) {
             type(character);
         }
@@ -54,6 +57,7 @@ class ScreenPicker {
             // the filter and the screen is drawn.
             if (!mTerminal.inputPending()) {
                 mView.draw();
+                mTerminal.present();
             }
             Key key = mTerminal.readKey();
             mView.setNotice(std::wstring());
@@ -211,18 +215,18 @@ class ScreenPicker {
 // Shows the picker on the terminal as well as the terminal allows. A signal that ended it
 // is raised again once the terminal is back as it was, for the caller's handler to take.
 Answer pickInTerminal(std::vector<std::string> texts, const std::string& filter,
-                      const TerminalEncoding& encoding) {
+                      const TerminalEncoding& encoding, const TerminalHeight& height) {
     Answer answer;
     int signal = 0;
     {
-        Terminal terminal;
+        Terminal terminal(height);
         if (terminal.isOpen()) {
             answer = ScreenPicker(terminal, std::move(texts), filter, encoding).run();
             answer.typedAfter = terminal.typedAfterEscape();
             signal = terminal.endingSignal();
         } else if (terminal.lineInput() != nullptr) {
             answer = pickFromNumberedList(terminal.lineInput(), terminal.lineOutput(),
-                                          std::move(texts), encoding, terminal.whyNot());
+                                          std::move(texts), filter, encoding, terminal.whyNot());
         } else {
             std::fprintf(stderr, "The picker cannot be shown, since %s; nothing is chosen.\n",
                          terminal.whyNot().c_str());
@@ -236,10 +240,10 @@ Answer pickInTerminal(std::vector<std::string> texts, const std::string& filter,
 
 }  // namespace
 
-FrontEnd terminal_front_end(TerminalEncoding encoding) {
-    return [encoding = std::move(encoding)](const Request& request) {
+FrontEnd terminal_front_end(TerminalEncoding encoding, TerminalHeight height) {
+    return [encoding = std::move(encoding), height](const Request& request) {
         // The picker keeps its own copy of the texts, for as long as it is open.
-        return pickInTerminal(request.texts.copy(), request.filter, encoding);
+        return pickInTerminal(request.texts.copy(), request.filter, encoding, height);
     };
 }
 
