@@ -73,6 +73,7 @@ const PastedBlockCase kCases[] = {
      {"take a\nb", "ctrl-c", "next", "take c\nd", "next", "next"},
      {"take:a", "next:none", "take:c", "next:d", "next:none"}},
 };
+using table_cases::operator<<;  // each case printed as its label
 INSTANTIATE_TEST_SUITE_P(Steps, PastedBlockTest, ::testing::ValuesIn(kCases),
                          labelOf<PastedBlockCase>);
 
