@@ -160,10 +160,13 @@ history-rewrite-mode-lost|cadhost/src/input/inputHistory.cpp|        fs::permiss
 history-temporaries-beside-link|cadhost/src/input/inputHistory.cpp|    fs::path file = writtenFile(mFile, error); ==>     fs::path file = mFile;
 history-folder-open-to-all|cadhost/src/input/inputHistory.cpp|                fs::permissions(each, fs::perms::owner_all, error); ==>
 history-file-open-to-all|cadhost/src/input/inputHistoryPosix.cpp|flags | O_CLOEXEC, S_IRUSR | S_IWUSR); ==> flags | O_CLOEXEC, 0666);
-paste-nul-kept|cadhost/src/input/readlineSource.cpp|if (byte == 0 && gPaste.inside) { ==> if (false) {
+paste-nul-kept|cadhost/src/input/readlineSource.cpp|if (gPaste.inside && !PastedBlock::keeps(static_cast<char>(byte))) { ==> if (false) {
+paste-high-bytes-dropped|cadhost/src/input/pastedBlock.h|return byte != '\0'; ==> return byte > 0;
 paste-pause-endless|cadhost/src/input/readlineSource.cpp|if (gPaste.inside && (ready == 0 || stop)) { ==> if (gPaste.inside && stop) {
 paste-interrupt-unheard|cadhost/src/input/readlineSource.cpp|if (gPaste.inside && (ready == 0 || stop)) { ==> if (gPaste.inside && ready == 0) {
-pasted-block-goes-on|cadhost/src/input/readlineSource.cpp|if (!mPasted.empty() && interruptionCount() != mPastedInterruptions) { ==> if (false) {
+pasted-block-goes-on|cadhost/src/input/pastedBlock.cpp|if (!mLines.empty() && interruptionCount() != mInterruptions) { ==> if (false) {
+pasted-block-count-stale|cadhost/src/input/pastedBlock.cpp|    mInterruptions = interruptionCount();\n ==>
+pasted-line-unshown|cadhost/src/input/typedSource.cpp|        show(prompt + line ==>         show(prompt
 stopped-prompt-kill-unheard|cadhost/src/input/readlineSource.cpp|        if (gPendingSignal != 0) {\n            signal = gPendingSignal; ==>         if (false) {\n            signal = gPendingSignal;
 file-size-signal-kills|cadhost/src/input/readlineSource.cpp|    sigaction(SIGXFSZ, &ignore, &mSavedFileSizeAction); ==>
 help-width-narrowed|cadhost/src/session/options.cpp|constexpr std::size_t kHelpWidth = 87; ==> constexpr std::size_t kHelpWidth = 86;

@@ -6,9 +6,9 @@
 # console's window on the virtual display, chosen from with the keyboard, its text then
 # edited at RE's prompt, and opened by Ctrl-R on the line typed with its text put back on
 # the line; the input history kept for the next session in the local application data
-# folder, where Tab completes Korean drawing names, a pasted block runs at Enter, Alt-R
-# searches the history and a line that scrolls the screen is edited; and a console in
-# EUC-KR, whose history file CADHOST_HISTFILE names.
+# folder, where Tab completes Korean drawing names, a pasted block runs at Enter (Ctrl-C in
+# it dropping its rest), Alt-R searches the history and a line that scrolls the screen is
+# edited; and a console in EUC-KR, whose history file CADHOST_HISTFILE names.
 # Usage: windowsConsoleSession.sh CADHOST.EXE EXAMPLES [WINE...]
 # Needs a display (DISPLAY, as scripts/run-tests.sh windows gives one) and xdotool to type
 # at the dialog; exits 77 without them.
@@ -214,6 +214,20 @@ await last_screen_line_is 'Command: (setq b (+ a 1))' ||
 tmuxc send-keys -t again M-r
 await last_screen_line_is 'Command: (setq a 40)' || fail "Alt-R again does not go on to an older line"
 tmuxc send-keys -t again Escape
+# Ctrl-C while a line of a pasted block runs cancels it and the rest of the block, as on
+# Linux, and the next line typed runs alone; a NUL in the block is dropped, and only it.
+printf '(princ "a\0b")\n(while T)\n(princ "rest")\n(princ "more")' >"$work/block"
+tmuxc load-buffer -b cancelled "$work/block"
+tmuxc paste-buffer -d -b cancelled -t again
+await_line '^\(princ "more"\)$' "the block to cancel is not on the line"
+tmuxc send-keys -t again Enter
+await_line '^ab"ab"$' "the block's first line does not run whole without its NUL"
+await line_read 'Command: (while T)' || fail "the block's endless line does not run"
+tmuxc send-keys -t again C-c
+await_line '^; error: Function cancelled$' "Ctrl-C does not cancel the block's running line"
+type_line '(princ "next")'
+await_line '^next"next"$' "the line typed after the cancelled block does not run"
+screen_has_line '^Command: \(princ "(rest|more)"\)$|^(rest|more)"' && fail "the rest of the block runs after Ctrl-C"
 type_line "QUIT"
 await_line '^cadhost ended: 0$' "QUIT does not end the second session with status 0"
 

@@ -35,14 +35,6 @@ void wakeReader() {
     }
 }
 
-// Shows a text of the console's code page, the prompt among them.
-void show(const std::string& text) {
-    if (!writeToConsole(stdout, text)) {
-        std::fputs(text.c_str(), stdout);
-        std::fflush(stdout);
-    }
-}
-
 // The line being edited on the console's screen, after the prompt. After each key only
 // what changed is written again, from the first character that differs, and the cursor is
 // put where the editor's is. Where each character ends is asked of the console after
@@ -230,7 +222,8 @@ bool editorKey(const KEY_EVENT_RECORD& event, LineEditor::Key& key, wchar_t& cha
         key = Key::kSearch;
         return true;
     }
-    // Of the control characters only Ctrl-Z, which ends the input, stands on the line.
+    // Of the control characters only Ctrl-Z, which ends the input, stands on the line: a NUL
+    // in a paste is dropped, as PastedBlock::keeps has it where a paste comes as bytes.
     key = Key::kCharacter;
     return character >= 0x20 || character == kEndOfInput;
 }
@@ -250,7 +243,8 @@ void FileEditHistory::add(const std::wstring& line) {
 
 ConsoleSource::ConsoleSource(unsigned codePage, NameProvider names,
                              std::unique_ptr<EditHistory> history)
-    : mCodePage(codePage),
+    : TypedSource("console"),
+      mCodePage(codePage),
       mNames(std::move(names)),
       mHistory(std::move(history)),
       mEditor(*mHistory,
@@ -275,17 +269,19 @@ std::wstring ConsoleSource::widened(const std::string& text) const {
     return wideOf(mCodePage, text);
 }
 
-bool ConsoleSource::read(const std::string& prompt, std::string& line) {
-    mCancelled = false;
-    if (!mPasted.empty()) {
-        // The next line of a pasted block, shown at its prompt as it starts.
-        line = mPasted.front();
-        mPasted.pop_front();
-        show(prompt + line + "\n");
-        ++mLineNumber;
-        mHistory->add(widened(line));
-        return true;
+// Shows a text of the console's code page, the prompt among them.
+void ConsoleSource::show(const std::string& text) {
+    if (!writeToConsole(stdout, text)) {
+        std::fputs(text.c_str(), stdout);
+        std::fflush(stdout);
     }
+}
+
+void ConsoleSource::addToHistory(const std::string& line) {
+    mHistory->add(widened(line));
+}
+
+ConsoleSource::Typed ConsoleSource::readTyped(const std::string& prompt, std::string& text) {
     show(prompt);
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     // Keys one by one, without the console's own editing and echo; Ctrl-C still goes to
@@ -310,7 +306,7 @@ bool ConsoleSource::read(const std::string& prompt, std::string& line) {
         gReading.store(false);
         bool interrupted = interruptionRequested();
         if (!interrupted && (!read || got == 0)) {
-            return false;
+            return Typed::kEnded;
         }
         if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
             screen.resized();
@@ -326,9 +322,7 @@ bool ConsoleSource::read(const std::string& prompt, std::string& line) {
             FlushConsoleInputBuffer(input);
             clearInterruption();
             show("*Cancel*\n");
-            mCancelled = true;
-            line.clear();
-            return true;
+            return Typed::kCancelled;
         }
         if (record.EventType == KEY_EVENT && event.bKeyDown && event.uChar.UnicodeChar == kPick &&
             mPicker) {
@@ -380,23 +374,10 @@ bool ConsoleSource::read(const std::string& prompt, std::string& line) {
     std::wstring typed = mEditor.text();
     screen.leave();
     if (!typed.empty() && typed[0] == kEndOfInput) {
-        return false;
+        return Typed::kEnded;
     }
-    // Of a pasted block the first line runs now, the others at the prompts after it.
-    std::vector<std::string> lines = splitLines(bytesOf(mCodePage, typed));
-    line = lines.empty() ? std::string() : lines.front();
-    mPasted.assign(lines.begin() + (lines.empty() ? 0 : 1), lines.end());
-    ++mLineNumber;
-    mHistory->add(widened(line));
-    return true;
-}
-
-void ConsoleSource::remember(const std::string& line) {
-    mHistory->add(widened(line));
-}
-
-std::string ConsoleSource::position() const {
-    return "console line " + std::to_string(mLineNumber);
+    text = bytesOf(mCodePage, typed);
+    return Typed::kLine;
 }
 
 std::unique_ptr<LineSource> terminalSource(NameProvider names, const std::string& encoding,

@@ -3,14 +3,13 @@
 // line to the session's picker.
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "inputHistory.h"
 #include "lineEditor.h"
-#include "lineSource.h"
+#include "typedSource.h"
 
 namespace cadhost {
 
@@ -30,30 +29,25 @@ class FileEditHistory : public EditHistory {
     InputHistory mHistory;
 };
 
-class ConsoleSource : public LineSource {
+class ConsoleSource : public TypedSource {
   public:
     // Reads the console's keys and hands each line on in the code page given, the one the
     // console's output is written in; Tab completes the names of the provider, and Up and
-    // Down walk the history (the session's own when none is given). Ctrl-C cancels the
-    // line being typed and gives an empty line; Ctrl-Z then Enter at the start of a line
-    // ends the input. A block pasted stands on the line whole, and Enter runs it line by
-    // line.
+    // Down walk the history (the session's own when none is given).
     ConsoleSource(unsigned codePage, NameProvider names,
                   std::unique_ptr<EditHistory> history = std::make_unique<MemoryHistory>());
     ~ConsoleSource() override;
     ConsoleSource(const ConsoleSource&) = delete;
     ConsoleSource& operator=(const ConsoleSource&) = delete;
 
-    bool read(const std::string& prompt, std::string& line) override;
-    bool typed() const override { return true; }
-    std::string position() const override;
-    long lineNumber() const override { return mLineNumber; }
-    bool cancelled() const override { return mCancelled; }
-    // Up brings the line back, as it does a typed one.
-    void remember(const std::string& line) override;
     void pickLinesWith(LinePicker picker) override { mPicker = std::move(picker); }
 
   private:
+    // Ctrl-C cancels the line being typed; Ctrl-Z then Enter at the start of a line ends the
+    // input. A block pasted stands on the line whole until Enter.
+    Typed readTyped(const std::string& prompt, std::string& text) override;
+    void show(const std::string& text) override;
+    void addToHistory(const std::string& line) override;
     std::wstring widened(const std::string& text) const;
 
     unsigned mCodePage;
@@ -62,9 +56,6 @@ class ConsoleSource : public LineSource {
     LineEditor mEditor;
     LinePicker mPicker;
     void* mOutput;  // the console's screen, whatever standard output is
-    long mLineNumber = 0;
-    bool mCancelled = false;
-    std::deque<std::string> mPasted;  // the lines of a pasted block still to run
 };
 
 }  // namespace cadhost

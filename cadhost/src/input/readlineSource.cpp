@@ -188,8 +188,7 @@ int readKey(FILE* stream) {
             return READERR;
         }
         notePasteMark(static_cast<char>(byte));
-        // Readline would cut the pasted text at it.
-        if (byte == 0 && gPaste.inside) {
+        if (gPaste.inside && !PastedBlock::keeps(static_cast<char>(byte))) {
             continue;
         }
         return byte;
@@ -323,7 +322,8 @@ char** complete(const char* text, int start, int end) {
 }  // namespace
 
 ReadlineSource::ReadlineSource(NameProvider names, std::string historyFile, bool makeHistoryFolder)
-    : mHistory(std::move(historyFile), makeHistoryFolder, [](const std::string& message) {
+    : TypedSource("terminal"),
+      mHistory(std::move(historyFile), makeHistoryFolder, [](const std::string& message) {
           std::fprintf(stderr, "%s\n", message.c_str());
           std::fflush(stderr);
       }) {
@@ -365,27 +365,13 @@ ReadlineSource::~ReadlineSource() {
     gLinePicker = nullptr;
 }
 
-bool ReadlineSource::read(const std::string& prompt, std::string& line) {
-    // A Ctrl-C since the block was pasted cancels the rest of it.
-    if (!mPasted.empty() && interruptionCount() != mPastedInterruptions) {
-        mPasted.clear();
-    }
-    if (!mPasted.empty()) {
-        line = mPasted.front();
-        mPasted.pop_front();
-        mCancelled = false;
-        std::fprintf(rl_outstream, "%s%s\n", prompt.c_str(), line.c_str());
-        std::fflush(rl_outstream);
-        ++mLineNumber;
-        addToHistory(line);
-        return true;
-    }
+ReadlineSource::Typed ReadlineSource::readTyped(const std::string& prompt, std::string& text) {
     gPending = PendingLine{};
     gPaste = PasteState{};
     clearInterruption();
     gPendingSignal = 0;
     gResized = 0;
-    mCancelled = false;
+    bool cancelled = false;
     ReadSignals handlers;
     // The terminal may have been resized since the last line, while something else held it;
     // before the first line Readline has not set up and will read the size itself.
@@ -428,7 +414,7 @@ bool ReadlineSource::read(const std::string& prompt, std::string& line) {
                 std::fputs("\n*Cancel*\n", rl_outstream);
                 std::fflush(rl_outstream);
                 gPending.done = true;
-                mCancelled = true;
+                cancelled = true;
             } else if (errno != EINTR) {
                 gPending.done = gPending.ended = true;
             }
@@ -438,26 +424,18 @@ bool ReadlineSource::read(const std::string& prompt, std::string& line) {
     }
     if (gPending.ended) {
         std::fputs("\n", rl_outstream);
-        return false;
+        return Typed::kEnded;
     }
-    line = gPending.text;
-    if (mCancelled) {
-        return true;
+    if (cancelled) {
+        return Typed::kCancelled;
     }
-    // Readline takes a bracketed paste whole, line ends and all, into the line.
-    if (line.find_first_of("\r\n") != std::string::npos) {
-        std::vector<std::string> lines = splitLines(line);
-        line = lines.empty() ? std::string() : lines.front();
-        mPasted.assign(lines.begin() + (lines.empty() ? 0 : 1), lines.end());
-        mPastedInterruptions = interruptionCount();
-    }
-    ++mLineNumber;
-    addToHistory(line);
-    return true;
+    text = gPending.text;
+    return Typed::kLine;
 }
 
-void ReadlineSource::remember(const std::string& line) {
-    addToHistory(line);
+void ReadlineSource::show(const std::string& text) {
+    std::fputs(text.c_str(), rl_outstream);
+    std::fflush(rl_outstream);
 }
 
 // Adds the line to the input history, and to Readline's when it is kept. An ending signal
@@ -480,10 +458,6 @@ void ReadlineSource::addToHistory(const std::string& line) {
 
 void ReadlineSource::pickLinesWith(LinePicker picker) {
     gLinePicker = std::move(picker);
-}
-
-std::string ReadlineSource::position() const {
-    return "terminal line " + std::to_string(mLineNumber);
 }
 
 std::unique_ptr<LineSource> terminalSource(NameProvider names, const std::string&,
