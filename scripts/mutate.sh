@@ -150,16 +150,16 @@ typed-ahead-unjoined|cadhost/src/input/typeAhead.cpp|words += " " + frame->restO
 typed-ahead-replaced|cadhost/src/input/typeAhead.cpp|    if (frame->hasWords()) {\n        words += ==>     if (false) {\n        words +=
 drawing-input-past-blank|cadhost/src/input/typeAhead.cpp|if (trimmed(taken.back()).empty()) { ==> if (taken.empty()) {
 rest-lisp-unseen|cadhost/src/input/typeAhead.cpp|return first == '(' || first == '"' || ==> return first == '"' ||
-history-file-lines|cadhost/src/input/inputHistory.h|constexpr std::size_t kInputHistoryLines = 1000; ==> constexpr std::size_t kInputHistoryLines = 999;
-history-empty-kept|cadhost/src/input/inputHistory.cpp|    if (line.empty() || (!mLines.empty() && mLines.back() == line)) { ==>     if (!mLines.empty() && mLines.back() == line) {
-history-file-untrimmed|cadhost/src/input/inputHistory.cpp|if (lines.size() > kInputHistoryLines) { ==> if (lines.size() > kInputHistoryLines + 1) {
-history-file-unread|cadhost/src/input/inputHistory.cpp|    mLines = keptLines(text);\n    keepLast(mLines); ==>     keepLast(mLines);
-history-nul-line-kept|cadhost/src/input/inputHistory.cpp|if (!line.empty() && line.find('\0') == std::string::npos && ==> if (!line.empty() &&
-history-temporary-unnumbered|cadhost/src/input/inputHistory.cpp|if (name.size() <= prefix.size() + 4 || ==> if (name.size() < prefix.size() + 4 ||
-history-rewrite-mode-lost|cadhost/src/input/inputHistory.cpp|        fs::permissions(temporary, fs::status(target, error).permissions(), error); ==>
-history-temporaries-beside-link|cadhost/src/input/inputHistory.cpp|    fs::path file = writtenFile(mFile, error); ==>     fs::path file = mFile;
-history-folder-open-to-all|cadhost/src/input/inputHistory.cpp|                fs::permissions(each, fs::perms::owner_all, error); ==>
-history-file-open-to-all|cadhost/src/input/inputHistoryPosix.cpp|flags | O_CLOEXEC, S_IRUSR | S_IWUSR); ==> flags | O_CLOEXEC, 0666);
+history-file-lines|cadhost/src/history/inputHistory.h|constexpr std::size_t kInputHistoryLines = 1000; ==> constexpr std::size_t kInputHistoryLines = 999;
+history-empty-kept|cadhost/src/history/inputHistory.cpp|    if (line.empty() || (!mLines.empty() && mLines.back() == line)) { ==>     if (!mLines.empty() && mLines.back() == line) {
+history-file-untrimmed|cadhost/src/history/inputHistory.cpp|if (lines.size() > kInputHistoryLines) { ==> if (lines.size() > kInputHistoryLines + 1) {
+history-file-unread|cadhost/src/history/inputHistory.cpp|    mLines = keptLines(text);\n    keepLast(mLines); ==>     keepLast(mLines);
+history-nul-line-kept|cadhost/src/history/inputHistory.cpp|if (!line.empty() && line.find('\0') == std::string::npos && ==> if (!line.empty() &&
+history-temporary-unnumbered|cadhost/src/history/inputHistory.cpp|if (name.size() <= prefix.size() + 4 || ==> if (name.size() < prefix.size() + 4 ||
+history-rewrite-mode-lost|cadhost/src/history/inputHistory.cpp|        fs::permissions(temporary, fs::status(target, error).permissions(), error); ==>
+history-temporaries-beside-link|cadhost/src/history/inputHistory.cpp|    fs::path file = writtenFile(mFile, error); ==>     fs::path file = mFile;
+history-folder-open-to-all|cadhost/src/history/inputHistory.cpp|                fs::permissions(each, fs::perms::owner_all, error); ==>
+history-file-open-to-all|cadhost/src/history/inputHistoryPosix.cpp|flags | O_CLOEXEC, S_IRUSR | S_IWUSR); ==> flags | O_CLOEXEC, 0666);
 paste-nul-kept|cadhost/src/input/readlineSource.cpp|if (gPaste.inside && !PastedBlock::keeps(static_cast<char>(byte))) { ==> if (false) {
 paste-high-bytes-dropped|cadhost/src/input/pastedBlock.h|return byte != '\0'; ==> return byte > 0;
 paste-pause-endless|cadhost/src/input/readlineSource.cpp|if (gPaste.inside && (ready == 0 || stop)) { ==> if (gPaste.inside && stop) {
