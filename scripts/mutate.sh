@@ -146,6 +146,7 @@ key-undo-unbound|platform/QamAppDlg/core/src/pickerKeys.cpp|    {0x1F, Command::
 key-interrupt-as-cancel|platform/QamAppDlg/core/src/pickerKeys.cpp|{control('C'), Command::kInterrupt}, ==> {control('C'), Command::kCancel},
 key-control-ignored|platform/QamAppDlg/core/src/pickerKeys.cpp|if (binding.key == key.key && binding.control == key.control && ==> if (binding.key == key.key &&
 key-line-feed-chooses|platform/QamAppDlg/core/src/pickerKeys.cpp|{control('J'), Command::kMoveDown}, ==> {control('J'), Command::kChoose},
+key-ctrl-k-erases|platform/QamAppDlg/core/src/pickerKeys.cpp|{control('K'), Command::kMoveUp}, ==> {control('K'), Command::kEraseToStart},
 escape-after-escape-handed-back|platform/QamAppDlg/picker/src/terminal.cpp|mAfterEscape = next == 27 ? std::string() : mRecorded; ==> mAfterEscape = mRecorded;
 filter-yank-unkept|platform/QamAppDlg/core/src/filterLine.cpp|        mErased = mText.substr(start, end - start); ==>
 filter-erase-to-start-whole|platform/QamAppDlg/core/src/filterLine.cpp|            return kill(0, end); ==>             return kill(0, mText.size());

@@ -213,7 +213,7 @@ delete_edits_the_filter_and_undo_puts_back() {
     expect_line 1 "$(title_line "History (0 of 4)" "Enter choose  Esc cancel  Del remove  ^_ undo  ^R history")"
     send C-d
     expect_line 2 "Filter: c"
-    send C-k DC
+    send End C-u DC
     expect_rows "> ZOOM" "  CIRCLE" "  ARC"
     send C-_
     expect_rows "> LINE" "  ZOOM" "  CIRCLE" "  ARC"
@@ -329,7 +329,7 @@ edit_keys() {
 }
 edits=(
     "C-j C-j|LINE"
-    "C-n C-n C-p|ZOOM"
+    "C-n C-n C-k|ZOOM"
     "C-j C-p|(setq radius 25)"
     "text:zoom C-w text:line|LINE"
     "text:zoom Space C-w text:line|LINE"
@@ -352,7 +352,6 @@ edits=(
     "text:cir Home S-Right text:cle|CIRCLE"
     "text:line C-w C-y|LINE"
     "text:zoomline Left Left Left Left C-u|LINE"
-    "text:linezoom Left Left Left Left C-k|LINE"
 )
 
 # Ctrl-L draws the whole screen anew, over what another program wrote on the terminal.
