@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -192,7 +193,8 @@ TEST_F(PickerDialogTest, StartsWithTheRequestsFilterAsIfTyped) {
     const char* started = "\xEB\xA0\x88";  // UTF-8
     qam::picker::Request request;
     request.parent = mHost.window();
-    request.texts = qam::picker::Texts(&mList);
+    std::vector<std::string_view> texts(mTexts.begin(), mTexts.end());
+    request.texts = qam::picker::Texts(texts.data(), texts.size());
     request.filter = codePageText(started);
     std::wstring filter;
     std::vector<std::wstring> rows;
