@@ -480,12 +480,14 @@ mouse_double_click_chooses() {
 # A mouse report cut short, as a slow link delivers it, or one of a form the picker does not
 # read, is dropped: the keys after it do what they always do, and none of its bytes, nor
 # those of the key after it, are typed into the filter. Each row: the bytes of the report,
-# whether to wait before the keys or send them at once, the keys (bytes:HEX,... for bytes),
-# the key that ends the picker, and the answer.
+# whether to wait before the keys or send them at once, the keys (bytes:HEX,... for bytes,
+# text:TEXT for text), the key that ends the picker, and the answer.
 send_keys_of() {
     local key
     for key in "$@"; do
-        if [[ "$key" == bytes:* ]]; then
+        if [[ "$key" == text:* ]]; then
+            type_text "${key#text:}"
+        elif [[ "$key" == bytes:* ]]; then
             local bytes=${key#bytes:}
             # shellcheck disable=SC2086
             send -H ${bytes//,/ }
@@ -499,12 +501,13 @@ broken_mouse_report() {
     start "LINE" "ZOOM" "CIRCLE"
     # shellcheck disable=SC2086
     send -H ${report//,/ }
-    [ "$pause" = wait ] && sleep 0.3
-    [ "$keys" = - ] || send_keys_of $keys
     if [ "$pause" = wait ]; then
+        sleep 0.3
         filter_empty() { [[ "$(screen | sed -n 2p)" =~ ^Filter:\ ?$ ]]; }
         await filter_empty || fail "expected nothing typed into the filter"
     fi
+    # shellcheck disable=SC2086
+    [ "$keys" = - ] || send_keys_of $keys
     send_keys_of "$last"
     expect_answer "$answer"
 }
@@ -514,6 +517,7 @@ broken_reports=(
     "1b,5b,3c,30,3b,35|wait|-|C-g|result=0 text=(untouched)"
     "1b,5b,3c,30,3b,35|wait|-|Enter|result=1 text=LINE"
     "1b,5b,3c,30,3b,35|wait|Down|Enter|result=1 text=ZOOM"
+    "1b,5b,3c,30,3b,35|wait|text:m|Enter|result=1 text=ZOOM"
     "1b,5b,3c,30,3b,35|now|bytes:1b,5b,42|Enter|result=1 text=ZOOM"
     "1b,5b,3c,30,3b,35|now|-|bytes:0d|result=1 text=LINE"
     "1b,5b,3c,30,3b,35|now|-|bytes:03|result=0 text=(untouched)"
