@@ -11,8 +11,11 @@ set(TORVEL_WINDOWS_INSTALLATION
   cadhost.exe TORVEL.ARX acrx.dll mfc42.dll QamAppDlg.dll crt.dll
   libgcc_s_dw2-1.dll libstdc++-6.dll libwinpthread-1.dll)
 set(TORVEL_WINDOWS_SYSTEM_DLLS kernel32.dll user32.dll gdi32.dll shell32.dll ole32.dll msvcrt.dll)
-# The libraries that only tests, benchmarks and fuzz targets link.
+# The libraries that only tests, benchmarks and fuzz targets link, and the folder of the
+# test programs that run beside the test-only stand-in of QamAppDlg.dll (which exports
+# simtest_picker_entry_bends, so that the export check refuses it too).
 set(TORVEL_WINDOWS_TEST_LIBRARIES simtest.dll pickersim.dll)
+set(TORVEL_WINDOWS_TEST_FOLDERS bentpicker)
 # Every name of namespace sim that an installed binary exports, by binary.
 set(TORVEL_WINDOWS_SIM_EXPORTS_LIST ${CMAKE_CURRENT_LIST_DIR}/windows-sim-exports.txt)
 
@@ -137,14 +140,14 @@ function(torvel_check_sim_exports_used objdump cxxfilt program)
 endfunction()
 
 # torvel_check_no_test_libraries(FOLDER): fails when FOLDER, or a folder in it, holds a
-# test-only library.
+# test-only library or a test-only folder.
 function(torvel_check_no_test_libraries folder)
-  file(GLOB_RECURSE files LIST_DIRECTORIES FALSE "${folder}/*")
+  file(GLOB_RECURSE files LIST_DIRECTORIES TRUE "${folder}/*")
   set(found "")
   foreach(path IN LISTS files)
     get_filename_component(name "${path}" NAME)
     string(TOLOWER "${name}" name)
-    if(name IN_LIST TORVEL_WINDOWS_TEST_LIBRARIES)
+    if(name IN_LIST TORVEL_WINDOWS_TEST_LIBRARIES OR name IN_LIST TORVEL_WINDOWS_TEST_FOLDERS)
       list(APPEND found "${path}")
     endif()
   endforeach()

@@ -188,6 +188,13 @@ key-undo-unbound|platform/QamAppDlg/core/src/pickerKeys.cpp|    {0x1F, Command::
 key-interrupt-as-cancel|platform/QamAppDlg/core/src/pickerKeys.cpp|{control('C'), Command::kInterrupt}, ==> {control('C'), Command::kCancel},
 key-control-ignored|platform/QamAppDlg/core/src/pickerKeys.cpp|if (binding.key == key.key && binding.control == key.control && ==> if (binding.key == key.key &&
 key-line-feed-chooses|platform/QamAppDlg/core/src/pickerKeys.cpp|{control('J'), Command::kMoveDown}, ==> {control('J'), Command::kChoose},
+key-ctrl-k-erases|platform/QamAppDlg/core/src/pickerKeys.cpp|{control('K'), Command::kMoveUp}, ==> {control('K'), Command::kEraseToStart},
+mouse-x10-unread|platform/QamAppDlg/picker/src/terminal.cpp|if (code == '<' || code == 'M') { ==> if (code == '<') {
+mouse-sgr-not-asked|platform/QamAppDlg/picker/src/terminal.cpp|kMouseOn = "\033[?1000h\033[?1006h"; ==> kMouseOn = "\033[?1000h";
+mouse-cut-report-waits|platform/QamAppDlg/picker/src/terminal.cpp|            int code = nextCode(kEscapeDelay);\n            if (code == ERR) { ==>             int code = nextCode(-1);\n            if (code == ERR) {
+mouse-breaking-key-lost|platform/QamAppDlg/picker/src/terminal.cpp|                    mAhead = code;  // not a final byte: a key of its own ==>
+mouse-line-from-one|platform/QamAppDlg/picker/src/terminal.cpp|return mouseKey(values[0], values[2] - 1, pressed); ==> return mouseKey(values[0], values[2], pressed);
+mouse-release-clicks|platform/QamAppDlg/picker/src/terminal.cpp|pressed = code == 'M'; ==> pressed = true;
 escape-after-escape-handed-back|platform/QamAppDlg/picker/src/terminal.cpp|mAfterEscape = next == 27 ? std::string() : mRecorded; ==> mAfterEscape = mRecorded;
 filter-yank-unkept|platform/QamAppDlg/core/src/filterLine.cpp|        mErased = mText.substr(start, end - start); ==>
 filter-erase-to-start-whole|platform/QamAppDlg/core/src/filterLine.cpp|            return kill(0, end); ==>             return kill(0, mText.size());

@@ -34,7 +34,8 @@ run_one() {
 # dialog programs show windows on one display, which take the focus from each other: they
 # run one after the other, each waiting for the one before it.
 previous_dialog=""
-for binary in "$build"/bin/*_tests "$build"/bin/*_tests.exe; do
+# Those beside the Windows stand-in of the picker's entry are in a folder of their own.
+for binary in "$build"/bin/*_tests "$build"/bin/*_tests.exe "$build"/bin/*/*_tests.exe; do
   [ -f "$binary" ] || continue
   case "$(basename "$binary")" in
     *dialog*)

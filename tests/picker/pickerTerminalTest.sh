@@ -213,7 +213,7 @@ delete_edits_the_filter_and_undo_puts_back() {
     expect_line 1 "$(title_line "History (0 of 4)" "Enter choose  Esc cancel  Del remove  ^_ undo  ^R history")"
     send C-d
     expect_line 2 "Filter: c"
-    send C-k DC
+    send End C-u DC
     expect_rows "> ZOOM" "  CIRCLE" "  ARC"
     send C-_
     expect_rows "> LINE" "  ZOOM" "  CIRCLE" "  ARC"
@@ -329,7 +329,7 @@ edit_keys() {
 }
 edits=(
     "C-j C-j|LINE"
-    "C-n C-n C-p|ZOOM"
+    "C-n C-n C-k|ZOOM"
     "C-j C-p|(setq radius 25)"
     "text:zoom C-w text:line|LINE"
     "text:zoom Space C-w text:line|LINE"
@@ -352,7 +352,6 @@ edits=(
     "text:cir Home S-Right text:cle|CIRCLE"
     "text:line C-w C-y|LINE"
     "text:zoomline Left Left Left Left C-u|LINE"
-    "text:linezoom Left Left Left Left C-k|LINE"
 )
 
 # Ctrl-L draws the whole screen anew, over what another program wrote on the terminal.
@@ -426,20 +425,23 @@ mouse_flags() {
 }
 mouse_on() { [ "$(mouse_flags)" != "000" ]; }
 mouse_off() { [ "$(mouse_flags)" = "000" ]; }
+mouse_sgr() { [ "$(tmuxc display-message -p -t "$session" '#{mouse_sgr_flag}')" = 1 ]; }
 
 # mouse_report BUTTON ROW...: the reports of a press and a release of the button (0 the
-# first, 64 and 65 the wheel, which has no release) on each list ROW (from 1), as the
-# terminal type has the mouse reported: SGR for xterm, X10 otherwise.
+# first, 64 and 65 the wheel, which has no release) on each list ROW (from 1), in the form
+# of $mouse_form: SGR, at column $mouse_column, or X10 as a terminal without SGR sends them.
+mouse_form=sgr
+mouse_column=5
 mouse_report() {
     local button=$1 row y bytes=()
     shift
     for row in "$@"; do
         y=$((2 + row))
-        if [[ "$term" == xterm* ]]; then
+        if [ "$mouse_form" = sgr ]; then
             # shellcheck disable=SC2207
-            bytes+=($(printf '\e[<%d;5;%dM' "$button" "$y" | od -An -tx1))
+            bytes+=($(printf '\e[<%d;%d;%dM' "$button" "$mouse_column" "$y" | od -An -tx1))
             # shellcheck disable=SC2207
-            [ "$button" -lt 64 ] && bytes+=($(printf '\e[<%d;5;%dm' "$button" "$y" | od -An -tx1))
+            [ "$button" -lt 64 ] && bytes+=($(printf '\e[<%d;%d;%dm' "$button" "$mouse_column" "$y" | od -An -tx1))
         else
             bytes+=(1b 5b 4d "$(printf '%x' $((32 + button)))" 25 "$(printf '%x' $((32 + y)))")
             [ "$button" -lt 64 ] && bytes+=(1b 5b 4d 23 25 "$(printf '%x' $((32 + y)))")
@@ -448,11 +450,15 @@ mouse_report() {
     send -H "${bytes[@]}"
 }
 
-# The mouse is reported while the picker is open, and no longer after: a click selects a
-# row, the wheel moves the selection, a double click chooses.
+# The mouse is reported while the picker is open, in SGR's form, and no longer after: a
+# click selects a row, the wheel moves the selection, a double click chooses; the reports
+# are read in SGR's form (at any column) and in X10's, which a terminal without SGR sends.
 mouse_selects_and_chooses() {
+    mouse_form=$1
+    mouse_column=$2
     start "LINE" "ZOOM" "CIRCLE" "ARC"
     await mouse_on || fail "expected mouse reporting on"
+    await mouse_sgr || fail "expected the mouse asked for in SGR's form"
     mouse_report 0 3
     expect_rows "  LINE" "  ZOOM" "> CIRCLE" "  ARC"
     mouse_report 65 1
@@ -464,11 +470,61 @@ mouse_selects_and_chooses() {
     await mouse_off || fail "expected mouse reporting off after the picker"
 }
 mouse_double_click_chooses() {
+    mouse_form=$1
     start "LINE" "ZOOM" "CIRCLE"
     mouse_report 0 2 2
     expect_answer "result=1 text=ZOOM"
     await mouse_off || fail "expected mouse reporting off after the picker"
 }
+
+# A mouse report cut short, as a slow link delivers it, or one of a form the picker does not
+# read, is dropped: the keys after it do what they always do, and none of its bytes, nor
+# those of the key after it, are typed into the filter. Each row: the bytes of the report,
+# whether to wait before the keys or send them at once, the keys (bytes:HEX,... for bytes,
+# text:TEXT for text), the key that ends the picker, and the answer.
+send_keys_of() {
+    local key
+    for key in "$@"; do
+        if [[ "$key" == text:* ]]; then
+            type_text "${key#text:}"
+        elif [[ "$key" == bytes:* ]]; then
+            local bytes=${key#bytes:}
+            # shellcheck disable=SC2086
+            send -H ${bytes//,/ }
+        else
+            send "$key"
+        fi
+    done
+}
+broken_mouse_report() {
+    local report=$1 pause=$2 keys=$3 last=$4 answer=$5
+    start "LINE" "ZOOM" "CIRCLE"
+    # shellcheck disable=SC2086
+    send -H ${report//,/ }
+    if [ "$pause" = wait ]; then
+        sleep 0.3
+        filter_empty() { [[ "$(screen | sed -n 2p)" =~ ^Filter:\ ?$ ]]; }
+        await filter_empty || fail "expected nothing typed into the filter"
+    fi
+    # shellcheck disable=SC2086
+    [ "$keys" = - ] || send_keys_of $keys
+    send_keys_of "$last"
+    expect_answer "$answer"
+}
+broken_reports=(
+    "1b,5b,3c,30,3b,35|wait|-|Escape|result=0 text=(untouched)"
+    "1b,5b,3c,30,3b,35|wait|-|C-c|result=0 text=(untouched)"
+    "1b,5b,3c,30,3b,35|wait|-|C-g|result=0 text=(untouched)"
+    "1b,5b,3c,30,3b,35|wait|-|Enter|result=1 text=LINE"
+    "1b,5b,3c,30,3b,35|wait|Down|Enter|result=1 text=ZOOM"
+    "1b,5b,3c,30,3b,35|wait|text:m|Enter|result=1 text=ZOOM"
+    "1b,5b,3c,30,3b,35|now|bytes:1b,5b,42|Enter|result=1 text=ZOOM"
+    "1b,5b,3c,30,3b,35|now|-|bytes:0d|result=1 text=LINE"
+    "1b,5b,3c,30,3b,35|now|-|bytes:03|result=0 text=(untouched)"
+    "1b,5b,4d,20|wait|Down|Enter|result=1 text=ZOOM"
+    "1b,5b,3c,30,3b,35,3b,34,3b,39,4d|wait|Down|Enter|result=1 text=ZOOM"
+    "1b,5b,3c,32,3b,35,3b,34,4d|wait|Down|Enter|result=1 text=ZOOM"
+)
 
 # A paste of 2,000 characters over 1,000 texts is one edit: the picker follows it, and a
 # Ctrl-C after it cancels.
@@ -682,8 +738,15 @@ for term in screen xterm-256color; do
     run "Delete removes the selected text and says so" delete_removes
     run "Ctrl-D on an empty filter closes the picker" ctrl_d_closes
     run "Ctrl-L repaints over another program's output" ctrl_l_repaints
-    run "the mouse selects, scrolls and chooses" mouse_selects_and_chooses
-    run "a double click chooses" mouse_double_click_chooses
+    run "the mouse selects, scrolls and chooses (SGR)" mouse_selects_and_chooses sgr 5
+    run "the mouse selects, scrolls and chooses (SGR, column 300)" mouse_selects_and_chooses sgr 300
+    run "the mouse selects, scrolls and chooses (X10)" mouse_selects_and_chooses x10 5
+    run "a double click chooses (SGR)" mouse_double_click_chooses sgr
+    run "a double click chooses (X10)" mouse_double_click_chooses x10
+    for row in "${broken_reports[@]}"; do
+        IFS='|' read -r -a fields <<<"$row"
+        run "mouse report ${fields[0]}, ${fields[1]} ${fields[2]} ${fields[3]}: ${fields[4]}" broken_mouse_report "${fields[@]}"
+    done
     run "SIGTERM while stopped ends it with the terminal restored" terminated_while_stopped
     run "the preview keeps a text's line breaks" preview_keeps_line_breaks
     for row in "${moves[@]}"; do

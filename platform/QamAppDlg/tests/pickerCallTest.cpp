@@ -51,7 +51,10 @@ struct CutCase {
 TEST_F(PickerCallTest, AChoiceIsCutToTheBufferAndEndsInIt) {
     const CutCase cases[] = {{0, 0}, {1022, 1022}, {1023, 1023}, {1024, 1023}, {1500, 1023}};
     for (const CutCase& c : cases) {
-        simtest::picker::script_answer(1, std::string(c.length, 'x'));
+        const std::string text(c.length, 'x');
+        simtest::picker::set_front_end([&text](const simtest::picker::Request&) {
+            return simtest::picker::Answer{text, {}};
+        });
         EXPECT_EQ(pick(), 1);
         EXPECT_EQ(choice(), std::string(c.kept, 'x')) << "a text of " << c.length;
         EXPECT_TRUE(guardUntouched()) << "a text of " << c.length;
@@ -74,9 +77,9 @@ TEST_F(PickerCallTest, TextsTheUserRemovedLeaveTheList) {
     EXPECT_EQ(left, (std::vector<std::string>{"ZOOM", "ARC"}));
 }
 
-TEST_F(PickerCallTest, AnAnswerWithoutTextGivesItsCodeAndLeavesTheBufferAsItWas) {
-    simtest::picker::script_answer_without_text(1);
-    EXPECT_EQ(pick(), 1);
+TEST_F(PickerCallTest, AnAnswerWithoutTextGivesZeroAndLeavesTheBufferAsItWas) {
+    simtest::picker::script_cancel();
+    EXPECT_EQ(pick(), 0);
     EXPECT_EQ(buffer[0], '#');
 }
 
@@ -89,7 +92,7 @@ TEST_F(PickerCallTest, CallsAreRecordedOnlyWhileRecordingIsOn) {
     simtest::picker::script_choose_index(1);
     pick();
     ASSERT_EQ(simtest::picker::calls().size(), 1u);
-    EXPECT_TRUE(simtest::picker::calls()[0].texts.of(&list));
+    EXPECT_EQ(simtest::picker::calls()[0].list, &list);
     EXPECT_EQ(simtest::picker::calls()[0].items, (std::vector<std::string>{"LINE", "ZOOM"}));
     EXPECT_EQ(choice(), "ZOOM");
 

@@ -62,7 +62,7 @@ TEST_F(RecallHistoryTest, EmptyHistoryStillPrintsTheBannerAndShowsThePicker) {
     EXPECT_EQ(callsStartingWith({"acutPrintf"}).size(), 2u);
     ASSERT_EQ(simtest::picker::calls().size(), 1u);
     EXPECT_TRUE(simtest::picker::calls()[0].items.empty());
-    EXPECT_TRUE(simtest::picker::calls()[0].texts.of(&recorder.entries())) << "the history itself";
+    EXPECT_EQ(simtest::picker::calls()[0].list, &recorder.entries()) << "the history itself";
     EXPECT_EQ(simtest::picker::calls()[0].parent, simtest::host::main_window());
     EXPECT_EQ(simtest::host::lisp_result().kind, Kind::kNil);
 }

@@ -46,7 +46,7 @@ class FilterLine {
     std::size_t cursor() const { return mCursor; }
     // The other end of the selection; the cursor itself when nothing is selected.
     std::size_t anchor() const { return mAnchor; }
-    // What Ctrl-W, Alt-D, Alt-Backspace, Ctrl-U or Ctrl-K erased last, which Ctrl-Y yanks.
+    // What Ctrl-W, Alt-D, Alt-Backspace or Ctrl-U erased last, which Ctrl-Y yanks.
     const std::wstring& erased() const { return mErased; }
 
     // Takes the text and selection as a window's edit box has them after its own editing;

@@ -56,8 +56,7 @@ enum class Command {
     kEraseWordBackward,
     kEraseWordForward,
     kEraseToStart,  // from the cursor back to the start, as fzf's Ctrl-U
-    kEraseToEnd,    // from the cursor on to the end, as Readline's Ctrl-K
-    // Puts back at the cursor what Ctrl-W, Alt-D, Alt-Backspace, Ctrl-U or Ctrl-K erased last.
+    // Puts back at the cursor what Ctrl-W, Alt-D, Alt-Backspace or Ctrl-U erased last.
     kYank,
     // The filter's character after the cursor; with none, the selected text leaves the list.
     kDeleteForward,

@@ -105,8 +105,6 @@ Outcome FilterLine::carryOut(Command command, std::size_t page) {
             return kill(start, wordForward(mText, end));
         case Command::kEraseToStart:
             return kill(0, end);
-        case Command::kEraseToEnd:
-            return kill(start, mText.size());
         case Command::kYank:
             return mErased.empty() ? Outcome{} : insert(mErased);
         case Command::kDeleteForward:

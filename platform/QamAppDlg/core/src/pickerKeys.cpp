@@ -52,7 +52,6 @@ constexpr CharacterBinding kCharacters[] = {
     {control('H'), Command::kEraseBefore},
     {control('W'), Command::kEraseWordBefore},
     {control('U'), Command::kEraseToStart},
-    {control('K'), Command::kEraseToEnd},
     {control('Y'), Command::kYank},
     {control('L'), Command::kRepaint},
     {control('A'), Command::kCursorToStart},
@@ -64,6 +63,7 @@ constexpr CharacterBinding kCharacters[] = {
     {control('R'), Command::kSwitchOrder},
     {control('Z'), Command::kSuspend},
     {control('P'), Command::kMoveUp},
+    {control('K'), Command::kMoveUp},
     {control('N'), Command::kMoveDown},
     {control('J'), Command::kMoveDown},  // the line feed, apart from Enter's carriage return
 };

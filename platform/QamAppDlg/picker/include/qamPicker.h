@@ -5,7 +5,6 @@
 // configured, every pick is cancelled.
 #pragma once
 
-#include <afxcoll.h>
 #include <windows.h>
 
 #include <cstddef>
@@ -21,47 +20,35 @@
 
 namespace qam::picker {
 
-// The texts of one call, read where they stand in the caller's list, in its order: a front
-// end reads them here, and one that keeps them makes its own copy.
+// The texts of one call, in the caller's order, read where they stand: the library's entry
+// makes this view of the caller's list for the call, and a front end that keeps the texts
+// makes its own copy. It lives as long as the call.
 class Texts {
   public:
     Texts() = default;
-    explicit Texts(const CStringList* list) : mList(list) {}
+    Texts(const std::string_view* first, std::size_t count) : mFirst(first), mCount(count) {}
 
-    std::size_t size() const {
-        return mList != nullptr ? static_cast<std::size_t>(mList->GetCount()) : 0;
-    }
-    bool empty() const { return size() == 0; }
+    std::size_t size() const { return mCount; }
+    bool empty() const { return mCount == 0; }
+    // The text at its place counted from 0, which must be below size().
+    std::string_view operator[](std::size_t place) const { return mFirst[place]; }
     // Hands the visitor the texts from the first, each with its place counted from 0, until
     // it gives false or the texts end.
     template <typename Visitor>
     void visit(Visitor&& visitor) const {
-        if (mList == nullptr) {
-            return;
-        }
-        std::size_t place = 0;
-        for (POSITION position = mList->GetHeadPosition(); position != nullptr; ++place) {
-            const CString& text = mList->GetNext(position);
-            if (!visitor(place, std::string_view(static_cast<LPCTSTR>(text),
-                                                 static_cast<std::size_t>(text.GetLength())))) {
+        for (std::size_t place = 0; place < mCount; ++place) {
+            if (!visitor(place, mFirst[place])) {
                 return;
             }
         }
     }
     std::vector<std::string> copy() const {
-        std::vector<std::string> texts;
-        texts.reserve(size());
-        visit([&texts](std::size_t, std::string_view text) {
-            texts.emplace_back(text);
-            return true;
-        });
-        return texts;
+        return std::vector<std::string>(mFirst, mFirst + mCount);
     }
-    // Whether these are the texts of that list, for a record of calls.
-    bool of(const CStringList* list) const { return mList == list; }
 
   private:
-    const CStringList* mList = nullptr;
+    const std::string_view* mFirst = nullptr;
+    std::size_t mCount = 0;
 };
 
 // One call of the picker: who asked, the texts to choose from, and the filter that the
@@ -80,12 +67,6 @@ struct Request {
 struct Answer {
     std::optional<std::string> chosen;
     std::vector<std::size_t> removed;
-    // What the library hands the caller: unless these say otherwise, 1 with the chosen text
-    // in the choice buffer, or 0 with the buffer as it was. A front end that sets them
-    // speaks for a picker that bends its contract (another code, a text left in the buffer
-    // of a pick that chose nothing, a 1 with nothing written), as tests of its callers need.
-    std::optional<int> result = std::nullopt;
-    std::optional<std::string> written = std::nullopt;
     // What the user typed right after the Esc that closed the terminal picker, as the
     // terminal sent it, which the picker did not read as a key of its own: for the host to
     // read before the terminal's next keys, so that no key typed quickly is lost. Empty

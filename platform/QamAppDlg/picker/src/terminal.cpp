@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <clocale>
 #include <csignal>
@@ -25,8 +26,20 @@
 namespace qam::picker {
 namespace {
 
-// Milliseconds that a lone Esc waits for the rest of a key sequence before it cancels.
+// Milliseconds that a lone Esc waits for the rest of a key sequence before it cancels, and
+// that each byte of a mouse report may keep the next waiting before the report is dropped.
 constexpr int kEscapeDelay = 25;
+
+// The mouse as fzf has it reported: button presses and releases (1000), in SGR's form
+// (1006), which has no limit of columns; a terminal without SGR sends X10's form instead.
+constexpr const char* kMouseOn = "\033[?1000h\033[?1006h";
+constexpr const char* kMouseOff = "\033[?1006l\033[?1000l";
+
+// Two presses on one line within this time are a double click, as in fzf.
+constexpr std::chrono::milliseconds kDoubleClickTime(500);
+
+// The most bytes of parameters that an SGR mouse report has ("64;1000;1000"), with room.
+constexpr std::size_t kMouseReportLength = 24;
 
 // Why the terminal's type allows no screen, or nothing when it does: its description must
 // be found and must move the cursor. A failing newterm leaks what it had prepared;
@@ -138,7 +151,7 @@ void bindModifiedArrows() {
     }
 }
 
-void setUpInput(bool unseen) {
+void setUpInput() {
     raw();
     // Enter then reads as a carriage return, apart from Ctrl-J's line feed.
     nonl();
@@ -149,13 +162,12 @@ void setUpInput(bool unseen) {
     bindCommonKeySequences();
     bindModifiedArrows();
     curs_set(1);
-    if (unseen) {
-        return;  // curses' mouse reports would name lines of its unseen screen
+    // The picker reads the mouse's reports itself (Terminal::mouseReport): curses would wait
+    // for ever on one cut short, and knows only the form of the terminal's description.
+    const char* mouseKey = tigetstr("kmous");
+    if (mouseKey != nullptr && mouseKey != reinterpret_cast<char*>(-1)) {
+        define_key(mouseKey, 0);
     }
-    // A click selects a row, a double click chooses it, the wheel moves the selection; the
-    // terminal reports the mouse only while the screen is open.
-    mousemask(BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON4_PRESSED | BUTTON5_PRESSED,
-              nullptr);
 }
 
 // The inline picker's rows on a terminal of `rows` rows: as many as asked, or the percent
@@ -356,7 +368,8 @@ Terminal::Terminal(TerminalHeight height) : mHeight(height) {
         mWhyNot = "the terminal could not be set up";
         return;
     }
-    setUpInput(false);
+    setUpInput();
+    reportMouse(true);
 }
 
 // Curses on a pseudo-terminal of the area's size, reading keys from the terminal, which
@@ -392,8 +405,19 @@ bool Terminal::openInline(int rows, int width) {
     }
     mArea = rows;
     takeModes();
-    setUpInput(true);
+    setUpInput();
     return true;
+}
+
+// A click selects a row, a double click chooses it, the wheel moves the selection; the
+// terminal reports the mouse only while the full screen is open (the inline area has no
+// fixed place on the screen for a report's row to name).
+void Terminal::reportMouse(bool on) {
+    if (isInline()) {
+        return;
+    }
+    std::fputs(on ? kMouseOn : kMouseOff, mOutput);
+    std::fflush(mOutput);
 }
 
 Terminal::~Terminal() {
@@ -401,6 +425,7 @@ Terminal::~Terminal() {
         if (!mGivenBack) {
             keypad(stdscr, FALSE);
             endwin();
+            reportMouse(false);
         }
         delscreen(mScreen);
         if (isInline() && !mGivenBack) {
@@ -585,6 +610,13 @@ Key Terminal::afterEscape() {
     if (next == ERR) {
         return Key{Key::kPress, KeyPress{KeyPress::kCharacter, false, 27}};
     }
+    if (next == '[') {
+        int code = nextCode(kEscapeDelay);
+        if (code == '<' || code == 'M') {
+            return mouseReport(code == '<');
+        }
+        mAhead = code;
+    }
     if (next == '[' || next == 'O') {
         // A sequence that curses did not know: for '[' parameters and intermediates up to a
         // final byte, for 'O' the final byte alone. Whatever else follows is read next.
@@ -613,30 +645,107 @@ Key Terminal::afterEscape() {
     return key;
 }
 
+// A mouse report after its "ESC [": SGR's "< BUTTON ; COLUMN ; LINE" and M for a press or m
+// for a release, or X10's "M" and three bytes, each 32 past the button, column and line
+// (counted from 1). A report cut short is dropped once no byte comes for a while; a byte
+// that cannot be part of it (Esc, Enter, Ctrl-C, an arrow) ends it and is read as itself.
+Key Terminal::mouseReport(bool sgr) {
+    int values[3] = {0, 0, 0};
+    bool pressed = true;
+    if (sgr) {
+        std::size_t field = 0;
+        std::size_t length = 0;
+        for (;;) {
+            int code = nextCode(kEscapeDelay);
+            if (code == ERR) {
+                return Key{Key::kOther, {}};
+            }
+            if (code == 'M' || code == 'm') {
+                pressed = code == 'M';
+                if (field != 2) {
+                    return Key{Key::kOther, {}};  // a report of another form
+                }
+                break;
+            }
+            bool digit = code >= '0' && code <= '9';
+            if ((!digit && code != ';') || ++length > kMouseReportLength) {
+                if (code < 0x40 || code > 0x7E) {
+                    mAhead = code;  // not a final byte: a key of its own
+                }
+                return Key{Key::kOther, {}};
+            }
+            if (code == ';') {
+                if (++field > 2) {
+                    return skipReport();
+                }
+            } else {
+                values[field] = values[field] * 10 + (code - '0');
+            }
+        }
+    } else {
+        for (int& value : values) {
+            int code = nextCode(kEscapeDelay);
+            if (code == ERR || code < 32 || code > 0xFF) {
+                if (code != ERR) {
+                    mAhead = code;
+                }
+                return Key{Key::kOther, {}};
+            }
+            value = code - 32;
+        }
+        // X10 says only that some button was released.
+        pressed = (values[0] & 3) != 3 || (values[0] & 64) != 0;
+    }
+    return mouseKey(values[0], values[2] - 1, pressed);
+}
+
+// The rest of a report of a form the picker does not read, up to its final byte.
+Key Terminal::skipReport() {
+    for (std::size_t length = 0; length < kMouseReportLength; ++length) {
+        int code = nextCode(kEscapeDelay);
+        if (code == ERR || (code >= 0x40 && code <= 0x7E)) {
+            break;
+        }
+        if (code < 0x20 || code > 0x3F) {
+            mAhead = code;
+            break;
+        }
+    }
+    return Key{Key::kOther, {}};
+}
+
+// The picker's mouse key of a report's button on a screen line: a press of the first
+// button (a double click when it is the second on that line in a short time), or the wheel.
+Key Terminal::mouseKey(int button, int line, bool pressed) {
+    constexpr int kMotion = 32;
+    constexpr int kWheel = 64;
+    if (!pressed || (button & kMotion) != 0 || line < 0) {
+        return Key{Key::kOther, {}};
+    }
+    Key key{Key::kMouse, {}};
+    key.line = line;
+    if ((button & kWheel) != 0) {
+        if ((button & 3) > 1) {
+            return Key{Key::kOther, {}};  // the wheel's sideways
+        }
+        key.mouse = (button & 1) != 0 ? Key::kWheelDown : Key::kWheelUp;
+        return key;
+    }
+    if ((button & 3) != 0) {
+        return Key{Key::kOther, {}};  // the middle and right buttons
+    }
+    auto now = std::chrono::steady_clock::now();
+    bool again = mLastClick && mLastClickLine == line && now - *mLastClick <= kDoubleClickTime;
+    key.mouse = again ? Key::kDoubleClick : Key::kClick;
+    mLastClick = again ? std::nullopt : std::optional<std::chrono::steady_clock::time_point>(now);
+    mLastClickLine = line;
+    return key;
+}
+
 // The key of a code of curses, reading the rest of a character that takes several bytes.
 Key Terminal::character(int code, bool alt) {
     if (code == KEY_RESIZE) {
         return Key{Key::kResized, {}};
-    }
-    if (code == KEY_MOUSE) {
-        MEVENT event{};
-        if (getmouse(&event) != OK) {
-            return Key{Key::kOther, {}};
-        }
-        Key key{Key::kMouse, {}};
-        key.line = event.y;
-        if (event.bstate & BUTTON1_DOUBLE_CLICKED) {
-            key.mouse = Key::kDoubleClick;
-        } else if (event.bstate & BUTTON4_PRESSED) {
-            key.mouse = Key::kWheelUp;
-        } else if (event.bstate & BUTTON5_PRESSED) {
-            key.mouse = Key::kWheelDown;
-        } else if (event.bstate & BUTTON1_CLICKED) {
-            key.mouse = Key::kClick;
-        } else {
-            return Key{Key::kOther, {}};
-        }
-        return key;
     }
     if (code >= KEY_MIN) {
         Key key = namedKey(static_cast<wint_t>(code));
@@ -706,6 +815,7 @@ void Terminal::suspend() {
         eraseArea();
         giveModesBack();
     }
+    reportMouse(false);
     // The stop is the default one, whoever handles the signal otherwise; a process in an
     // orphaned group, which the system will not stop, simply goes on.
     struct sigaction stop = {};
@@ -736,6 +846,7 @@ void Terminal::suspend() {
     }
     // The terminal may have changed its size while another job had it.
     followResize();
+    reportMouse(true);
     clearok(stdscr, TRUE);
 }
 

@@ -6,8 +6,10 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "pickerKeys.h"
@@ -146,6 +148,9 @@ class Terminal {
     // While a key after an Esc is read: what the terminal sent for it.
     bool mRecording = false;
     std::string mRecorded;
+    // The last press of the first button that was no double click, and on which line.
+    std::optional<std::chrono::steady_clock::time_point> mLastClick;
+    int mLastClickLine = -1;
     int nextCode(int wait);
     bool openInline(int rows, int columns);
     void followResize();
@@ -156,6 +161,10 @@ class Terminal {
     void setModes(const termios& modes);
     Key character(int code, bool alt);
     Key afterEscape();
+    Key mouseReport(bool sgr);
+    Key skipReport();
+    Key mouseKey(int button, int line, bool pressed);
+    void reportMouse(bool on);
 };
 
 }  // namespace qam::picker

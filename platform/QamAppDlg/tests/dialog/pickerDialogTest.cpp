@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -192,7 +193,8 @@ TEST_F(PickerDialogTest, StartsWithTheRequestsFilterAsIfTyped) {
     const char* started = "\xEB\xA0\x88";  // UTF-8
     qam::picker::Request request;
     request.parent = mHost.window();
-    request.texts = qam::picker::Texts(&mList);
+    std::vector<std::string_view> texts(mTexts.begin(), mTexts.end());
+    request.texts = qam::picker::Texts(texts.data(), texts.size());
     request.filter = codePageText(started);
     std::wstring filter;
     std::vector<std::wstring> rows;
@@ -326,7 +328,7 @@ TEST_F(PickerDialogTest, TheTerminalPickersControlKeysMoveAndEditTheFilter) {
     setTexts(realisticHistory());
     const ControlKeysCase cases[] = {
         {"Ctrl+N and Ctrl+J move down", L"\x0e\x0a", 2, L""},
-        {"Ctrl+P moves up", L"\x0e\x0e\x0e\x10\x10", 1, L""},
+        {"Ctrl+P and Ctrl+K move up", L"\x0e\x0e\x0e\x10\x0b", 1, L""},
         {"Ctrl+W erases the word before the caret", L"setq zo\x17", 0, L"setq "},
         {"Ctrl+Backspace as well, spaces and all", L"setq zo \x7f", 0, L"setq "},
         {"Ctrl+U erases the filter before the caret", L"setq\x0e\x15", 0, L""},
@@ -419,7 +421,8 @@ TEST_F(PickerDialogTest, DeleteEditsTheFilterBeforeTheCaretAndCtrlUnderscoreUndo
         dialog.type(L"\x04");  // Ctrl+D
         afterCtrlD = windowText(dialog.filter());
         caption = dialog.caption();
-        dialog.type(L"\x0b");  // Ctrl+K, the rest of the filter after the caret
+        dialog.press(VK_END);
+        dialog.type(L"\x15");  // Ctrl+U, the whole filter before the caret
         dialog.press(VK_DOWN);
         dialog.press(VK_DELETE);  // ZOOM
         dialog.press(VK_DELETE);  // CIRCLE
