@@ -254,11 +254,13 @@ exactly after a ', at the start after ^, at the end before $, not at all after !
 a | b for either; without regard to case unless the filter has a capital. The best
 matches come first, the most recent among equals; Ctrl-R switches to the history's order
 and back. Enter chooses; Esc, Ctrl-C or Ctrl-G cancels; the arrows, Ctrl-N/Ctrl-P,
-Ctrl-J/Ctrl-K and the page keys move; Left, Right, Home, End, Ctrl-W (a word) and Ctrl-U
-(all) edit the filter; Delete, or Ctrl-D, deletes the filter's character under the cursor,
-and with none after it takes the selected text out of the history; Ctrl-_ puts removed
-texts back; Ctrl-Z stops cadhost and fg brings the picker back. On a terminal without
-cursor control it is a numbered list that a number or a text answers.
+Ctrl-J/Ctrl-K and the page keys move; Left, Right, Home, End, Ctrl-Left/Ctrl-Right (by
+words), Ctrl-W (a word back), Ctrl-U (back to the start) and Ctrl-Y (what was erased last)
+edit the filter; Delete, or Ctrl-D, deletes the filter's character under the cursor, and
+with none after it takes the selected text out of the history; Ctrl-_ puts removed texts
+back; Ctrl-L draws the screen again; Ctrl-Z stops cadhost and fg brings the picker back.
+On a terminal without cursor control it is a numbered list that a number or a text
+answers.
 )";
 #endif
 
