@@ -154,6 +154,10 @@ namespace {
 
 // The width of the paragraphs of the help that are made from tables.
 constexpr std::size_t kHelpWidth = 87;
+// What follows the host's commands in the help, in the same paragraph.
+constexpr char kAskedNameHelp[] =
+    "OPEN and SWITCH ask for the name when the line gives none; ^C on a line of a script "
+    "there cancels the command, as Ctrl-C does at the terminal.";
 
 // The text broken into lines of at most the width at its blanks, the last without its line
 // end (a word longer than the width stands on a line of its own).
@@ -191,11 +195,11 @@ or OPEN; Ctrl-R opens the picker on the module's history with the line as its fi
 puts the text chosen on the line to edit (Enter runs it, Esc in the picker leaves the line
 as it was); Alt-R brings back the newest line of the input history that holds the line
 typed, an older one at each Alt-R again; a pasted block runs at Enter, line by line;
-Ctrl-C cancels a line, Ctrl-Z then Enter or QUIT ends the session. The input
-history is kept from one session to the next in %LOCALAPPDATA%\cadhost\history, or in the
-file that CADHOST_HISTFILE names (empty: none). Standard input is read when it is no
-console. SCRIPT is a file of input
-lines, or - for standard input. Lines that are not typed are echoed after their prompt.
+Ctrl-C cancels a line, Ctrl-Z then Enter or QUIT ends the session. The input history is
+kept from one session to the next in %LOCALAPPDATA%\cadhost\history, or in the file that
+CADHOST_HISTFILE names (empty: none). Standard input is read when it is no console.
+SCRIPT is a file of input lines, or - for standard input. Lines that are not typed are
+echoed after their prompt.
 Any file or folder name works, whatever the system's code page; a module's own name must be
 one that the host's code page holds. There is no curses picker, no Ctrl-Z job control and
 no POSIX signal on Windows: Ctrl-C or Ctrl-Break cancel.
@@ -217,9 +221,9 @@ each matched fuzzily (its characters in order), exactly after a ', at the start 
 at the end before $, not at all after !, and a | b for either; without regard to case
 unless the filter has a capital. The best matches come first, the most recent among
 equals; Ctrl+R switches to the history's order and back. Enter or a double click chooses;
-Esc, the close box or Ctrl-C at the console cancels; the arrows and the page keys move; Delete edits the filter
-before its end, and at its end takes the selected text out of the history; Ctrl+_ puts
-removed texts back.
+Esc, the close box or Ctrl-C at the console cancels; the arrows and the page keys move;
+Delete edits the filter before its end, and at its end takes the selected text out of the
+history; Ctrl+_ puts removed texts back.
 )";
 #else
 constexpr char kTypingHelp[] =
@@ -229,10 +233,11 @@ arguments whole, and a drawing's name after SWITCH or OPEN; Ctrl-R opens the pic
 the module's history with the line as its filter, and puts the text chosen on the line to
 edit (Enter runs it, Esc in the picker leaves the line as it was), and Alt-R is Readline's
 own reverse search of the input history; Ctrl-C cancels a line, Ctrl-D or QUIT ends the
-session), or standard input when that is no terminal. The input history
-is kept from one session to the next in $XDG_STATE_HOME/cadhost/history (or
-~/.local/state/cadhost/history), or in the file that CADHOST_HISTFILE names (empty: none). SCRIPT is a file of input lines, or - for standard input.
-Lines that are not typed are echoed after their prompt.
+session), or standard input when that is no terminal. The input history is kept from
+one session to the next in $XDG_STATE_HOME/cadhost/history (or
+~/.local/state/cadhost/history), or in the file that CADHOST_HISTFILE names (empty:
+none). SCRIPT is a file of input lines, or - for standard input. Lines that are not typed
+are echoed after their prompt.
 )";
 constexpr char kEncodingHelp[] =
     R"(  -e, --encoding NAME    the terminal's character encoding, for iconv (default: the
@@ -301,10 +306,8 @@ Input lines:
                run as the next command line.
   ; ...        a comment; empty lines are skipped too.
 
-)" + wrapped(hostCommandsHelp(), kHelpWidth) +
-           R"( OPEN and SWITCH ask for the
-name when the line gives none; ^C on a line of a script there cancels the command, as
-Ctrl-C does at the terminal.
+)" + wrapped(hostCommandsHelp() + " " + kAskedNameHelp, kHelpWidth) +
+           R"(
 
 LISP: integers, "strings" (with \n \t \r \e \" \\ and \nnn), symbols, 'x and (quote x);
 (defun NAME (ARGS / LOCALS) BODY...) with C:NAME commands, (setq NAME VALUE ...),
@@ -316,10 +319,11 @@ LISP: integers, "strings" (with \n \t \r \e \" \\ and \nnn), symbols, 'x and (qu
 (princ [X]); (getstring [CR] [PROMPT]), a line from the terminal or the script, or a word
 typed after the command's name (with CR all of them); (load "FILE" [ONFAILURE]), FILE.lsp
 when FILE has no extension; (command TEXT ...), which runs each text as a command line,
-the texts after a command answering its prompts (a drawing command's up to an empty one); (arxload "PATH" [ONFAILURE]),
-(arxunload "NAME" [ONFAILURE]), (arx); and every function that a loaded module defines,
-such as (torvel). A module path without a folder is looked for in the current directory,
-then beside cadhost, in any case and with .ARX added when it has no extension.
+the texts after a command answering its prompts (a drawing command's up to an empty
+one); (arxload "PATH" [ONFAILURE]), (arxunload "NAME" [ONFAILURE]), (arx); and every
+function that a loaded module defines, such as (torvel). A module path without a folder is
+looked for in the current directory, then beside cadhost, in any case and with .ARX added
+when it has no extension.
 
 )" + kPickerHelp +
            R"(In a script the next line answers the picker (comments and empty lines are skipped),
