@@ -76,7 +76,7 @@ int qam::picker::answer_call(HWND parent, CStringList* list, char* choice) {
     Request request;
     request.parent = parent;
     request.texts = Texts(texts.data(), texts.size());
-    SIM_LOG_CALL("QamDlgAppTorvel(" + simplugin::object_name(parent) + ", " +
+    SIM_LOG_CALL("QamDlgAppTorvel(" + simplugin::name_in_log(parent) + ", " +
                  std::to_string(texts.size()) + " texts)");
     FrontEnd frontEnd = chosenFrontEnd() ? chosenFrontEnd() : libraryFrontEnd();
     Answer answer = frontEnd ? frontEnd(request) : Answer{};

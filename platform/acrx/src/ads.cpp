@@ -63,7 +63,7 @@ int acedUndef(const char* name, int funcNumber) {
 }
 
 int acedRegFunc(int (*function)(), int funcNumber) {
-    SIM_LOG_CALL("acedRegFunc(" + simplugin::object_name(reinterpret_cast<const void*>(function)) +
+    SIM_LOG_CALL("acedRegFunc(" + simplugin::name_in_log(reinterpret_cast<const void*>(function)) +
                  ", " + std::to_string(funcNumber) + ")");
     if (const auto* hooks = host_runtime::plugin(); hooks && hooks->refuseRegFunc(funcNumber)) {
         return RTERROR;

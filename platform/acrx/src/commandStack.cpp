@@ -14,7 +14,7 @@ class CommandStack : public AcEdCommandStack {
                                  HINSTANCE, AcEdCommand**) override {
         SIM_LOG_CALL("addCommand(" + quoted(group) + ", " + quoted(globalName) + ", " +
                      quoted(localName) + ", " + std::to_string(flags) + ", " +
-                     simplugin::object_name(reinterpret_cast<const void*>(function)) + ", " +
+                     simplugin::name_in_log(reinterpret_cast<const void*>(function)) + ", " +
                      std::to_string(fcode) + ")");
         if (sim::host::find_command(globalName) != nullptr) {
             return Acad::eDuplicateKey;

@@ -42,7 +42,7 @@ std::string packetName(void* packet) {
             return application->name;
         }
     }
-    return simplugin::object_name(packet);
+    return simplugin::name_in_log(packet);
 }
 
 // Why the file at the path can be no library of this system, before the system's loader is

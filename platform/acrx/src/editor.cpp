@@ -12,14 +12,14 @@ class Editor : public AcEditor {
   public:
     AcRxClass* isA() const override { return hostClass("AcEditor"); }
     void addReactor(AcEditorReactor* reactor) override {
-        SIM_LOG_CALL("addReactor(" + simplugin::object_name(reactor) + ")");
+        SIM_LOG_CALL("addReactor(" + simplugin::name_in_log(reactor) + ")");
         auto& reactors = state().reactors;
         if (std::find(reactors.begin(), reactors.end(), reactor) == reactors.end()) {
             reactors.push_back(reactor);
         }
     }
     void removeReactor(AcEditorReactor* reactor) override {
-        SIM_LOG_CALL("removeReactor(" + simplugin::object_name(reactor) + ")");
+        SIM_LOG_CALL("removeReactor(" + simplugin::name_in_log(reactor) + ")");
         auto& reactors = state().reactors;
         reactors.erase(std::remove(reactors.begin(), reactors.end(), reactor), reactors.end());
     }
@@ -35,7 +35,7 @@ AcRxObject* editorObject() {
 }  // namespace host_runtime
 
 AcEditorReactor::~AcEditorReactor() {
-    SIM_LOG_CALL("~AcEditorReactor(" + simplugin::object_name(this) + ")");
+    SIM_LOG_CALL("~AcEditorReactor(" + simplugin::name_in_log(this) + ")");
 }
 void AcEditorReactor::unknownCommand(const char*) {}
 void AcEditorReactor::commandWillStart(const char*) {}

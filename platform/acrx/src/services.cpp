@@ -116,7 +116,7 @@ AcRxClass* AcRxService::desc() {
 }
 
 void AcRxService::addDependency() {
-    SIM_LOG_CALL("addDependency(" + simplugin::object_name(this) + ")");
+    SIM_LOG_CALL("addDependency(" + simplugin::name_in_log(this) + ")");
     std::vector<sim::host::Application*>& dependents = state().dependencies[this];
     dependents.push_back(state().currentApplication);
     if (dependents.size() == 1) {
@@ -127,7 +127,7 @@ void AcRxService::addDependency() {
 // Removes a dependency of the application handling a message now, or else the one added
 // last.
 void AcRxService::removeDependency() {
-    SIM_LOG_CALL("removeDependency(" + simplugin::object_name(this) + ")");
+    SIM_LOG_CALL("removeDependency(" + simplugin::name_in_log(this) + ")");
     auto found = state().dependencies.find(this);
     if (found == state().dependencies.end() || found->second.empty()) {
         return;

@@ -61,28 +61,28 @@ struct CallLog {
 inline constexpr const char* kCallLogEntry = "simtest_call_log";
 
 // The test plug-in's call log; none without a plug-in. Looked up once per library.
-inline const CallLog* call_log() {
+inline const CallLog* call_log_entry() {
     static const CallLog* const log = from_entry<const CallLog>(kCallLogEntry);
     return log;
 }
 
 // Whether a logged call is to be written down now.
 inline bool logging_calls() {
-    const CallLog* log = call_log();
+    const CallLog* log = call_log_entry();
     return log != nullptr && log->on();
 }
 
 // The log's name of a pointer; called only while the log is on.
-inline std::string object_name(const void* object) {
-    return call_log()->objectName(object);
+inline std::string name_in_log(const void* object) {
+    return call_log_entry()->objectName(object);
 }
 
 }  // namespace simplugin
 
 // Logs one call; the line is built only while the test plug-in's log is on.
-#define SIM_LOG_CALL(line)                         \
-    do {                                           \
-        if (::simplugin::logging_calls()) {        \
-            ::simplugin::call_log()->append(line); \
-        }                                          \
+#define SIM_LOG_CALL(line)                               \
+    do {                                                 \
+        if (::simplugin::logging_calls()) {              \
+            ::simplugin::call_log_entry()->append(line); \
+        }                                                \
     } while (false)

@@ -28,7 +28,7 @@ void AfxSetResourceHandle(HINSTANCE resource) {
 }
 
 BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& module, HMODULE instance) {
-    SIM_LOG_CALL("AfxInitExtensionModule(" + simplugin::object_name(instance) + ")");
+    SIM_LOG_CALL("AfxInitExtensionModule(" + simplugin::name_in_log(instance) + ")");
     const simplugin::MfcHooks* hooks = simplugin::mfc_hooks();
     if (hooks != nullptr && hooks->refuseExtensionModule()) {
         return FALSE;
@@ -45,7 +45,7 @@ BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& module, HMODULE instance) {
 }
 
 void AfxTermExtensionModule(AFX_EXTENSION_MODULE& module, BOOL bAll) {
-    SIM_LOG_CALL("AfxTermExtensionModule(" + simplugin::object_name(module.hModule) + ")");
+    SIM_LOG_CALL("AfxTermExtensionModule(" + simplugin::name_in_log(module.hModule) + ")");
     // Every resource-chain link of this library goes, as MFC frees them at detach.
     AFX_MODULE_STATE& moduleState = state().moduleState;
     CDynLinkLibrary** link = &moduleState.m_libraryList;
@@ -69,7 +69,7 @@ void AfxTermExtensionModule(AFX_EXTENSION_MODULE& module, BOOL bAll) {
 
 CDynLinkLibrary::CDynLinkLibrary(AFX_EXTENSION_MODULE& module, BOOL bSystem)
     : m_hModule(module.hModule), m_hResource(module.hResource), m_bSystem(bSystem) {
-    SIM_LOG_CALL("CDynLinkLibrary(" + simplugin::object_name(module.hModule) + ")");
+    SIM_LOG_CALL("CDynLinkLibrary(" + simplugin::name_in_log(module.hModule) + ")");
     AFX_MODULE_STATE& moduleState = state().moduleState;
     m_pNextDLL = moduleState.m_libraryList;
     moduleState.m_libraryList = this;
