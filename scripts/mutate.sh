@@ -177,6 +177,7 @@ search-sought-each-time|cadhost/src/input/lineEditor.cpp|    if (!mSearching) { 
 search-typed-unkept|cadhost/src/input/lineEditor.cpp|            if (mRecalled == mHistory.count()) {\n                mTyped = mText;\n            }\n            recall(index - 1); ==>             recall(index - 1);
 tab-names-unconverted|cadhost/src/session/main.cpp|                    name = console.forTerminal(name); ==>
 file-names-unconverted|cadhost/src/text/fileNames.cpp|    if (system.empty() || folded(system) == folded(host)) { ==>     if (true) {
+file-names-ascii-locale-as-is|cadhost/src/system/hostSystemPosix.cpp|std::string fileSystemEncoding() {\n    return localeEncoding(); ==> std::string fileSystemEncoding() {\n    return nl_langinfo(CODESET);
 removed-shown-again|platform/QamAppDlg/core/src/pickerList.cpp|        if (mRemoved[index]) { ==>         if (index > mTexts.size()) {
 ties-unstable|platform/QamAppDlg/core/src/pickerList.cpp|        std::stable_sort(mShown.begin(), ==>         std::sort(mShown.begin(),
 history-order-ignored|platform/QamAppDlg/core/src/pickerList.cpp|if (!mHistoryOrder && !mFilter.empty()) { ==> if (!mFilter.empty()) {

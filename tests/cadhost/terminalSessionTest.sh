@@ -479,9 +479,11 @@ tab_completes_drawing_names() {
 }
 
 # LISP's file names, which LISP holds in the host's code page, are opened in the locale's
-# encoding (UTF-8 here), and a name that is not there is named as typed.
+# encoding: UTF-8 in a UTF-8 locale, and in a locale of plain ASCII (C), where the terminal
+# is taken as UTF-8 too; a name that is not there is named as typed.
 load_names_outside_ascii() {
     printf '(setq loaded "한국어.lsp")\n' >"$work/한국어.lsp"
+    [ "$1" = C ] && prelude="export LANG=C LC_ALL=C"
     start 100 30
     enter '(load "한국어")'
     expect '^"한국어\.lsp"$' "the file loaded by its Korean name"
@@ -896,7 +898,10 @@ run "Tab completes drawing names after SWITCH and OPEN" tab_completes_drawing_na
 run "Up at a new session's prompt brings back the last session's lines" history_across_sessions file
 run "--no-history-file keeps a session's lines its own" history_across_sessions option
 run "CADHOST_HISTFILE empty keeps a session's lines its own" history_across_sessions empty
-run "(load) opens a file named outside ASCII in the locale's encoding" load_names_outside_ascii
+for locale in UTF-8 C; do
+    run "(load) opens a file named outside ASCII in the $locale locale's encoding" \
+        load_names_outside_ascii "$locale"
+done
 run "A pasted block runs line by line, each line in both histories" paste_runs_each_line
 for kind in fifo device folder; do
     run "An input history file that cannot be used ($kind) is said, and the session goes on" \

@@ -36,7 +36,7 @@ Session::Session(Console& console, LineSource& source, std::unique_ptr<TextConve
       mSource(source),
       mFromTerminal(std::move(fromTerminal)),
       mCodePage(codePage),
-      mFileNames(codePage),
+      mFileNames(codePage, fileSystemEncoding()),
       mLisp(static_cast<lisp::LispHost&>(*this)) {
     followDrawing();
     // Ctrl-C cancels the LISP expression that runs, and SIGINT a script's; a script's reads

@@ -38,6 +38,10 @@ bool inputIsTerminal();
 // The terminal's encoding when none is asked for: the locale's on POSIX, UTF-8 at a Windows
 // console, which cadhost sets to it.
 std::string defaultTerminalEncoding();
+// The encoding of the names that files are opened by, as FileNames takes it: the locale's
+// on POSIX, by the same rule as the terminal's (UTF-8 in a locale of plain ASCII); UTF-8 on
+// Windows, where pathOf opens a name through the wide API whatever the system's code page.
+std::string fileSystemEncoding();
 
 // The picker at the terminal that a user types at, for texts in the encoding's code page:
 // on POSIX the terminal front end, which shows and matches texts with the encoding's

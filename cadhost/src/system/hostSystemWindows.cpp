@@ -130,6 +130,10 @@ std::string defaultTerminalEncoding() {
     return "UTF-8";
 }
 
+std::string fileSystemEncoding() {
+    return "UTF-8";
+}
+
 std::string defaultHistoryFile() {
     std::string asked;
     if (environmentValue(L"CADHOST_HISTFILE", asked)) {
