@@ -168,7 +168,7 @@ pasted-block-goes-on|cadhost/src/input/pastedBlock.cpp|if (!mLines.empty() && in
 pasted-block-count-stale|cadhost/src/input/pastedBlock.cpp|    mInterruptions = interruptionCount();\n ==>
 pasted-line-unshown|cadhost/src/input/typedSource.cpp|        show(prompt + line ==>         show(prompt
 stopped-prompt-kill-unheard|cadhost/src/input/readlineSource.cpp|        if (gPendingSignal != 0) {\n            signal = gPendingSignal; ==>         if (false) {\n            signal = gPendingSignal;
-file-size-signal-kills|cadhost/src/input/readlineSource.cpp|    sigaction(SIGXFSZ, &ignore, &mSavedFileSizeAction); ==>
+file-size-signal-kills|cadhost/src/system/hostSystemPosix.cpp|    sigaction(SIGXFSZ, &ignore, nullptr); ==>
 help-width-narrowed|cadhost/src/session/options.cpp|constexpr std::size_t kHelpWidth = 87; ==> constexpr std::size_t kHelpWidth = 86;
 help-commands-unsorted|cadhost/src/session/hostCommands.cpp|    std::sort(names.hostCommands.begin(), names.hostCommands.end()); ==>
 exit-as-end|cadhost/src/session/hostCommandTable.cpp|{"EXIT", Needs::kNothing, Takes::kNothing, endsAfter<&HostActions::quitSession>, ", "}, ==> {"EXIT", Needs::kNothing, Takes::kNothing, endsAfter<&HostActions::endSession>, ", "},

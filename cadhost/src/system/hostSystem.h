@@ -28,6 +28,10 @@ std::FILE* openToRead(const std::string& name);
 // none.
 bool fileMode(const std::string& name, unsigned& mode);
 
+// Makes a write past the limit on a file's size (ulimit -f) fail, with EFBIG, as one on a
+// full disk does, for the whole process: on POSIX the signal that would end it (SIGXFSZ, with
+// the output or the history file cut in a line) is ignored. Windows has no such limit.
+void failWritesPastFileSizeLimit();
 // Whether standard output is closed; a file opened next would take its place.
 bool standardOutputClosed();
 // Makes the standard streams carry bytes as they are: on Windows no line-end conversion,

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 
 #include "hostSystem.h"
@@ -34,6 +35,13 @@ bool fileMode(const std::string& name, unsigned& mode) {
     }
     mode = status.st_mode;
     return true;
+}
+
+void failWritesPastFileSizeLimit() {
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 bool standardOutputClosed() {
