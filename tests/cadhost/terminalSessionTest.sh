@@ -579,6 +579,39 @@ history_keeps_no_run() {
         fail "expected LINE, TO and QUIT once each, got: $(cat "$file")"
 }
 
+# refused_line_is_not_kept KIND: a line that Enter refuses, as its text cannot be the host's
+# (BYTE: one from the history file holding 0xFF, no character of UTF-8, brought back by Up
+# from before the file's last line;
+# CHARACTER: one typed with a character that code page 949 has not), is said and left out
+# of the history file; the next line is kept.
+refused_line_is_not_kept() {
+    local file="$work/$session.history" why
+    if [ "$1" = byte ]; then
+        printf '(princ "\377")\n(setq a 1)\n' >"$file"
+        why='the byte 0xFF, which is no character of UTF-8'
+    else
+        : >"$file"
+        why='the character U\+0E01, which code page 949 has not'
+    fi
+    local before
+    before=$(cat "$file")
+    prelude="export CADHOST_HISTFILE='$file'"
+    start 100 30
+    if [ "$1" = byte ]; then
+        send Up Up
+        send Enter
+    else
+        enter '(princ "ก")'
+    fi
+    expect "^The line holds $why; the line is left out\.\$" "the line refused"
+    enter '(setq b 2)'
+    expect '^2$' "the next line's value"
+    quit
+    local kept
+    kept=$(printf '%s\n(setq b 2)\nQUIT' "$before")
+    [ "$(cat "$file")" = "${kept#$'\n'}" ] || fail "expected the refused line left out, got: $(cat -v "$file")"
+}
+
 # Ctrl-R at the prompt opens TORVEL.ARX's picker with the line typed so far as its filter,
 # through the host's line loop as (torvel), which the module does not record. Enter puts
 # the text chosen on the line unrun, for editing; Enter then runs it, and it is in both
@@ -908,6 +941,10 @@ for kind in fifo device folder; do
         history_file_refused "$kind"
 done
 run "A line typed again after itself is kept once, at Up and in the history file" history_keeps_no_run
+for kind in byte character; do
+    run "A line refused for its $kind is left out of the history file" \
+        refused_line_is_not_kept "$kind"
+done
 run "Delete in the picker removes the text from the history" delete_leaves_the_history
 run "Ctrl-C at getstring's prompt cancels the expression" cancel_at_getstring
 run "Ctrl-C cancels an endless LISP loop, and the session goes on" cancel_an_endless_loop

@@ -134,13 +134,12 @@ bool Session::readInput(const std::string& prompt, std::string& line) {
         if (mSource.typed()) {
             mConsole.typed();
         }
-        if (!mFromTerminal) {
-            line = raw;
-            return true;
-        }
         bool exact = true;
-        line = mFromTerminal->convert(raw, &exact);
+        line = mFromTerminal ? mFromTerminal->convert(raw, &exact) : raw;
+        // A line refused does not enter the input history, where Up would bring it back to
+        // be refused again, in this session and the next.
         if (exact) {
+            mSource.remember(raw);
             return true;
         }
         if (!mSource.typed()) {
