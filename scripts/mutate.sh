@@ -167,7 +167,8 @@ paste-interrupt-unheard|cadhost/src/input/readlineSource.cpp|if (gPaste.inside &
 pasted-block-goes-on|cadhost/src/input/pastedBlock.cpp|if (!mLines.empty() && interruptionCount() != mInterruptions) { ==> if (false) {
 pasted-block-count-stale|cadhost/src/input/pastedBlock.cpp|    mInterruptions = interruptionCount();\n ==>
 pasted-line-unshown|cadhost/src/input/typedSource.cpp|        show(prompt + line ==>         show(prompt
-refused-line-kept|cadhost/src/session/session.cpp|        if (exact) {\n            mSource.remember(raw);\n            return true; ==>         mSource.remember(raw);\n        if (exact) {\n            return true;
+refused-line-kept|cadhost/src/session/session.cpp|        if (exact && !nul) {\n            mSource.remember(raw);\n            return true; ==>         mSource.remember(raw);\n        if (exact && !nul) {\n            return true;
+script-nul-line-taken|cadhost/src/session/session.cpp|bool nul = raw.find('\0') != std::string::npos; ==> bool nul = false;
 stopped-prompt-kill-unheard|cadhost/src/input/readlineSource.cpp|        if (gPendingSignal != 0) {\n            signal = gPendingSignal; ==>         if (false) {\n            signal = gPendingSignal;
 file-size-signal-kills|cadhost/src/system/hostSystemPosix.cpp|    sigaction(SIGXFSZ, &ignore, nullptr); ==>
 help-width-narrowed|cadhost/src/session/options.cpp|constexpr std::size_t kHelpWidth = 87; ==> constexpr std::size_t kHelpWidth = 86;
