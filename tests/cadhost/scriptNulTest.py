@@ -35,10 +35,11 @@ with tempfile.TemporaryDirectory() as work:
         shutil.copy(f"{examples}/{name}", work)
     for name, lines, shown, history, failed in cases:
         script = b"".join(line + b"\n" for line in lines) + b"(torvel)\n#cancel\n"
-        with open(f"{work}/nul.scr", "wb") as file:
+        # Not "nul.scr": on Windows that names the device NUL, whatever its extension.
+        with open(f"{work}/script.scr", "wb") as file:
             file.write(script)
         result = subprocess.run(emulator + [cadhost, "--encoding", "UTF-8", "--load-lisp",
-                                            "startup.lsp", "nul.scr"],
+                                            "startup.lsp", "script.scr"],
                                 cwd=work, capture_output=True, timeout=60)
         out = result.stdout.replace(b"\r\n", b"\n").split(b"\n")
         problems = []
@@ -53,7 +54,7 @@ with tempfile.TemporaryDirectory() as work:
             problems.append(f"the module's history is {listing!r}, expected {history!r}")
         if b"\0" in result.stdout:
             problems.append("the transcript holds a NUL byte")
-        places = ", ".join(f"nul.scr:{n}" for n in failed)
+        places = ", ".join(f"script.scr:{n}" for n in failed)
         count = "1 failure" if len(failed) == 1 else f"{len(failed)} failures"
         if result.returncode != 1 or f"cadhost: {count}: {places}" not in result.stderr.decode():
             problems.append(f"status {result.returncode}, standard error "
