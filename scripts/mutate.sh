@@ -167,8 +167,10 @@ paste-interrupt-unheard|cadhost/src/input/readlineSource.cpp|if (gPaste.inside &
 pasted-block-goes-on|cadhost/src/input/pastedBlock.cpp|if (!mLines.empty() && interruptionCount() != mInterruptions) { ==> if (false) {
 pasted-block-count-stale|cadhost/src/input/pastedBlock.cpp|    mInterruptions = interruptionCount();\n ==>
 pasted-line-unshown|cadhost/src/input/typedSource.cpp|        show(prompt + line ==>         show(prompt
+refused-line-kept|cadhost/src/session/session.cpp|        if (exact && !nul) {\n            mSource.remember(raw);\n            return true; ==>         mSource.remember(raw);\n        if (exact && !nul) {\n            return true;
+script-nul-line-taken|cadhost/src/session/session.cpp|bool nul = raw.find('\0') != std::string::npos; ==> bool nul = false;
 stopped-prompt-kill-unheard|cadhost/src/input/readlineSource.cpp|        if (gPendingSignal != 0) {\n            signal = gPendingSignal; ==>         if (false) {\n            signal = gPendingSignal;
-file-size-signal-kills|cadhost/src/input/readlineSource.cpp|    sigaction(SIGXFSZ, &ignore, &mSavedFileSizeAction); ==>
+file-size-signal-kills|cadhost/src/system/hostSystemPosix.cpp|    sigaction(SIGXFSZ, &ignore, nullptr); ==>
 help-width-narrowed|cadhost/src/session/options.cpp|constexpr std::size_t kHelpWidth = 87; ==> constexpr std::size_t kHelpWidth = 86;
 help-commands-unsorted|cadhost/src/session/hostCommands.cpp|    std::sort(names.hostCommands.begin(), names.hostCommands.end()); ==>
 exit-as-end|cadhost/src/session/hostCommandTable.cpp|{"EXIT", Needs::kNothing, Takes::kNothing, endsAfter<&HostActions::quitSession>, ", "}, ==> {"EXIT", Needs::kNothing, Takes::kNothing, endsAfter<&HostActions::endSession>, ", "},
@@ -177,6 +179,7 @@ search-sought-each-time|cadhost/src/input/lineEditor.cpp|    if (!mSearching) { 
 search-typed-unkept|cadhost/src/input/lineEditor.cpp|            if (mRecalled == mHistory.count()) {\n                mTyped = mText;\n            }\n            recall(index - 1); ==>             recall(index - 1);
 tab-names-unconverted|cadhost/src/session/main.cpp|                    name = console.forTerminal(name); ==>
 file-names-unconverted|cadhost/src/text/fileNames.cpp|    if (system.empty() || folded(system) == folded(host)) { ==>     if (true) {
+file-names-ascii-locale-as-is|cadhost/src/system/hostSystemPosix.cpp|std::string fileSystemEncoding() {\n    return localeEncoding(); ==> std::string fileSystemEncoding() {\n    return nl_langinfo(CODESET);
 removed-shown-again|platform/QamAppDlg/core/src/pickerList.cpp|        if (mRemoved[index]) { ==>         if (index > mTexts.size()) {
 ties-unstable|platform/QamAppDlg/core/src/pickerList.cpp|        std::stable_sort(mShown.begin(), ==>         std::sort(mShown.begin(),
 history-order-ignored|platform/QamAppDlg/core/src/pickerList.cpp|if (!mHistoryOrder && !mFilter.empty()) { ==> if (!mFilter.empty()) {

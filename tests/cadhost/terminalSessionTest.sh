@@ -479,9 +479,11 @@ tab_completes_drawing_names() {
 }
 
 # LISP's file names, which LISP holds in the host's code page, are opened in the locale's
-# encoding (UTF-8 here), and a name that is not there is named as typed.
+# encoding: UTF-8 in a UTF-8 locale, and in a locale of plain ASCII (C), where the terminal
+# is taken as UTF-8 too; a name that is not there is named as typed.
 load_names_outside_ascii() {
     printf '(setq loaded "한국어.lsp")\n' >"$work/한국어.lsp"
+    [ "$1" = C ] && prelude="export LANG=C LC_ALL=C"
     start 100 30
     enter '(load "한국어")'
     expect '^"한국어\.lsp"$' "the file loaded by its Korean name"
@@ -575,6 +577,39 @@ history_keeps_no_run() {
     quit
     [ "$(cat "$file")" = "$(printf 'LINE\nTO\nQUIT')" ] ||
         fail "expected LINE, TO and QUIT once each, got: $(cat "$file")"
+}
+
+# refused_line_is_not_kept KIND: a line that Enter refuses, as its text cannot be the host's
+# (BYTE: one from the history file holding 0xFF, no character of UTF-8, brought back by Up
+# from before the file's last line;
+# CHARACTER: one typed with a character that code page 949 has not), is said and left out
+# of the history file; the next line is kept.
+refused_line_is_not_kept() {
+    local file="$work/$session.history" why
+    if [ "$1" = byte ]; then
+        printf '(princ "\377")\n(setq a 1)\n' >"$file"
+        why='the byte 0xFF, which is no character of UTF-8'
+    else
+        : >"$file"
+        why='the character U\+0E01, which code page 949 has not'
+    fi
+    local before
+    before=$(cat "$file")
+    prelude="export CADHOST_HISTFILE='$file'"
+    start 100 30
+    if [ "$1" = byte ]; then
+        send Up Up
+        send Enter
+    else
+        enter '(princ "ก")'
+    fi
+    expect "^The line holds $why; the line is left out\.\$" "the line refused"
+    enter '(setq b 2)'
+    expect '^2$' "the next line's value"
+    quit
+    local kept
+    kept=$(printf '%s\n(setq b 2)\nQUIT' "$before")
+    [ "$(cat "$file")" = "${kept#$'\n'}" ] || fail "expected the refused line left out, got: $(cat -v "$file")"
 }
 
 # Ctrl-R at the prompt opens TORVEL.ARX's picker with the line typed so far as its filter,
@@ -896,13 +931,20 @@ run "Tab completes drawing names after SWITCH and OPEN" tab_completes_drawing_na
 run "Up at a new session's prompt brings back the last session's lines" history_across_sessions file
 run "--no-history-file keeps a session's lines its own" history_across_sessions option
 run "CADHOST_HISTFILE empty keeps a session's lines its own" history_across_sessions empty
-run "(load) opens a file named outside ASCII in the locale's encoding" load_names_outside_ascii
+for locale in UTF-8 C; do
+    run "(load) opens a file named outside ASCII in the $locale locale's encoding" \
+        load_names_outside_ascii "$locale"
+done
 run "A pasted block runs line by line, each line in both histories" paste_runs_each_line
 for kind in fifo device folder; do
     run "An input history file that cannot be used ($kind) is said, and the session goes on" \
         history_file_refused "$kind"
 done
 run "A line typed again after itself is kept once, at Up and in the history file" history_keeps_no_run
+for kind in byte character; do
+    run "A line refused for its $kind is left out of the history file" \
+        refused_line_is_not_kept "$kind"
+done
 run "Delete in the picker removes the text from the history" delete_leaves_the_history
 run "Ctrl-C at getstring's prompt cancels the expression" cancel_at_getstring
 run "Ctrl-C cancels an endless LISP loop, and the session goes on" cancel_an_endless_loop

@@ -39,8 +39,9 @@ class LineSource {
     virtual long lineNumber() const = 0;
     // Whether the user cancelled the line read last, which came back empty.
     virtual bool cancelled() const { return false; }
-    // Keeps a line that the user chose rather than typed, such as a text of the picker, for
-    // the input history to bring back and edit.
+    // Keeps a line in the input history, to bring back and edit: each line read that the
+    // session takes (one that it refuses is not kept), and one that the user chose rather
+    // than typed, such as a text of the picker.
     virtual void remember(const std::string& line) { (void)line; }
     // What Ctrl-R does from now on at a source that a user types at; none rings the bell.
     virtual void pickLinesWith(LinePicker picker) { (void)picker; }

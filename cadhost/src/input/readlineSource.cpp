@@ -348,17 +348,10 @@ ReadlineSource::ReadlineSource(NameProvider names, std::string historyFile, bool
     }
     // Ctrl-C ends the wait for a line, and cancels a LISP expression while it runs.
     catchInterruptions();
-    // A write past the limit on a file's size then fails as one on a full disk does, where
-    // the signal would end the session with the history file cut in a line.
-    struct sigaction ignore = {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGXFSZ, &ignore, &mSavedFileSizeAction);
 }
 
 ReadlineSource::~ReadlineSource() {
     std::signal(SIGINT, SIG_DFL);
-    sigaction(SIGXFSZ, &mSavedFileSizeAction, nullptr);
     clear_history();
     gNames = nullptr;
     gMatches.clear();

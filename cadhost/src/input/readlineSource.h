@@ -1,7 +1,6 @@
 // Lines typed at a terminal, with GNU Readline's line editing and input history.
 #pragma once
 
-#include <csignal>
 #include <string>
 
 #include "inputHistory.h"
@@ -35,8 +34,6 @@ class ReadlineSource : public TypedSource {
     InputHistory mHistory;
     // Keys for Readline to read before the terminal's, one by one.
     std::string mKeysAhead;
-    // What SIGXFSZ did before the source ignored it.
-    struct sigaction mSavedFileSizeAction = {};
 };
 
 }  // namespace cadhost

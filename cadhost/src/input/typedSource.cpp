@@ -21,7 +21,6 @@ bool TypedSource::read(const std::string& prompt, std::string& line) {
         }
     }
     ++mLineNumber;
-    addToHistory(line);
     return true;
 }
 

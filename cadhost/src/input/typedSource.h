@@ -13,14 +13,13 @@ namespace cadhost {
 
 class TypedSource : public LineSource {
   public:
-    // The lines of a pasted block after its first each show after the prompt as if typed,
-    // and enter the input history as they start.
+    // The lines of a pasted block after its first each show after the prompt as if typed.
     bool read(const std::string& prompt, std::string& line) final;
     bool typed() const final { return true; }
     std::string position() const final;
     long lineNumber() const final { return mLineNumber; }
     bool cancelled() const final { return mCancelled; }
-    // Up brings the line back, as it does a typed one.
+    // Up brings the line back, in this session and the next.
     void remember(const std::string& line) final { addToHistory(line); }
 
   protected:

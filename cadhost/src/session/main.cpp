@@ -40,6 +40,7 @@ int usageError(const std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    cadhost::failWritesPastFileSizeLimit();
     // A closed standard output would be taken by the next file opened, and the session
     // would write into it.
     if (cadhost::standardOutputClosed()) {

@@ -28,6 +28,19 @@ std::string firstLineOf(const std::string& text) {
     return text.substr(0, text.find('\n'));
 }
 
+// The line with each NUL byte as ^@, as a terminal shows the key that types it.
+std::string nulsShown(const std::string& line) {
+    std::string shown;
+    for (char c : line) {
+        if (c == '\0') {
+            shown += "^@";
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 }  // namespace
 
 Session::Session(Console& console, LineSource& source, std::unique_ptr<TextConverter> fromTerminal,
@@ -36,7 +49,7 @@ Session::Session(Console& console, LineSource& source, std::unique_ptr<TextConve
       mSource(source),
       mFromTerminal(std::move(fromTerminal)),
       mCodePage(codePage),
-      mFileNames(codePage),
+      mFileNames(codePage, fileSystemEncoding()),
       mLisp(static_cast<lisp::LispHost&>(*this)) {
     followDrawing();
     // Ctrl-C cancels the LISP expression that runs, and SIGINT a script's; a script's reads
@@ -134,19 +147,24 @@ bool Session::readInput(const std::string& prompt, std::string& line) {
         if (mSource.typed()) {
             mConsole.typed();
         }
-        if (!mFromTerminal) {
-            line = raw;
-            return true;
-        }
         bool exact = true;
-        line = mFromTerminal->convert(raw, &exact);
-        if (exact) {
+        line = mFromTerminal ? mFromTerminal->convert(raw, &exact) : raw;
+        // The host and its modules take a line as a C string, which a NUL would end: the line
+        // would run cut there.
+        bool nul = raw.find('\0') != std::string::npos;
+        // A line refused does not enter the input history, where Up would bring it back to
+        // be refused again, in this session and the next.
+        if (exact && !nul) {
+            mSource.remember(raw);
             return true;
         }
         if (!mSource.typed()) {
-            mConsole.echo(prompt, line);
+            mConsole.echo(prompt, nulsShown(line));
         }
-        mConsole.message("The line holds " + lostInConversion(raw) + "; the line is left out.");
+        mConsole.message("The line holds " +
+                         (nul ? std::string("a NUL byte, shown as ^@, which no line may hold")
+                              : lostInConversion(raw)) +
+                         "; the line is left out.");
         failAt(inputPlace());
     }
 }

@@ -28,6 +28,10 @@ std::FILE* openToRead(const std::string& name);
 // none.
 bool fileMode(const std::string& name, unsigned& mode);
 
+// Makes a write past the limit on a file's size (ulimit -f) fail, with EFBIG, as one on a
+// full disk does, for the whole process: on POSIX the signal that would end it (SIGXFSZ, with
+// the output or the history file cut in a line) is ignored. Windows has no such limit.
+void failWritesPastFileSizeLimit();
 // Whether standard output is closed; a file opened next would take its place.
 bool standardOutputClosed();
 // Makes the standard streams carry bytes as they are: on Windows no line-end conversion,
@@ -38,6 +42,10 @@ bool inputIsTerminal();
 // The terminal's encoding when none is asked for: the locale's on POSIX, UTF-8 at a Windows
 // console, which cadhost sets to it.
 std::string defaultTerminalEncoding();
+// The encoding of the names that files are opened by, as FileNames takes it: the locale's
+// on POSIX, by the same rule as the terminal's (UTF-8 in a locale of plain ASCII); UTF-8 on
+// Windows, where pathOf opens a name through the wide API whatever the system's code page.
+std::string fileSystemEncoding();
 
 // The picker at the terminal that a user types at, for texts in the encoding's code page:
 // on POSIX the terminal front end, which shows and matches texts with the encoding's

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 
 #include "hostSystem.h"
@@ -36,6 +37,13 @@ bool fileMode(const std::string& name, unsigned& mode) {
     return true;
 }
 
+void failWritesPastFileSizeLimit() {
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
 bool standardOutputClosed() {
     return fcntl(STDOUT_FILENO, F_GETFD) == -1;
 }
@@ -46,13 +54,27 @@ bool inputIsTerminal() {
     return isatty(STDIN_FILENO) != 0;
 }
 
-// UTF-8 when the locale is plain ASCII, since that could show none of the host's texts.
-std::string defaultTerminalEncoding() {
+namespace {
+
+// The locale's encoding; UTF-8 when the locale is plain ASCII (C, or none set, as on many
+// servers and in containers), which could show none of the host's texts, and whose terminals
+// and file names are UTF-8 in practice.
+std::string localeEncoding() {
     std::string codeset = nl_langinfo(CODESET);
     if (codeset.empty() || codeset == "ANSI_X3.4-1968" || codeset == "ASCII") {
         return "UTF-8";
     }
     return codeset;
+}
+
+}  // namespace
+
+std::string defaultTerminalEncoding() {
+    return localeEncoding();
+}
+
+std::string fileSystemEncoding() {
+    return localeEncoding();
 }
 
 // The history file in the user's state folder; empty without a state folder or a home.

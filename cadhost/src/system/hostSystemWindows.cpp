@@ -102,6 +102,8 @@ bool fileMode(const std::string& name, unsigned& mode) {
     return true;
 }
 
+void failWritesPastFileSizeLimit() {}
+
 // Without a handle (-1, or -2 where the C run time found none), or with one that Windows no
 // longer knows: Wine gives a closed descriptor a handle that no write takes.
 bool standardOutputClosed() {
@@ -127,6 +129,10 @@ bool inputIsTerminal() {
 }
 
 std::string defaultTerminalEncoding() {
+    return "UTF-8";
+}
+
+std::string fileSystemEncoding() {
     return "UTF-8";
 }
 

@@ -2,24 +2,10 @@
 
 #include <cctype>
 
-#if !defined(_WIN32)
-#include <langinfo.h>
-#endif
-
 namespace cadhost {
 
-FileNames::FileNames(int codePage) {
+FileNames::FileNames(int codePage, const std::string& system) {
     std::string host = codePageEncoding(codePage);
-#if defined(_WIN32)
-    std::string system = "UTF-8";
-#else
-    // The file system's names are in the locale's encoding; a locale of ASCII alone says
-    // nothing of theirs, and the host's bytes are then taken as they are.
-    std::string system = nl_langinfo(CODESET);
-    if (system == "ANSI_X3.4-1968" || system == "ASCII") {
-        system.clear();
-    }
-#endif
     // "UTF-8" and "utf8" name one encoding, which needs no conversion.
     auto folded = [](std::string name) {
         std::string kept;

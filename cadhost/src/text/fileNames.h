@@ -1,7 +1,7 @@
 // File names between the host's texts and the system. LISP and the modules see names in the
-// host's code page; the system's names are UTF-8 on Windows, whose wide API then opens any
-// file whatever the system's code page, and in the locale's encoding on POSIX (bytes as
-// they are in a locale of ASCII alone, or where the locale's encoding is the code page).
+// host's code page; the system's names are in the file system's encoding, which the system
+// layer names (fileSystemEncoding), and are the host's bytes as they are where that is the
+// code page's own.
 #pragma once
 
 #include <memory>
@@ -13,7 +13,9 @@ namespace cadhost {
 
 class FileNames {
   public:
-    explicit FileNames(int codePage);
+    // system: the encoding of the system's names, for iconv ("UTF-8"); empty, or one that
+    // cannot be converted to, takes the host's bytes as they are.
+    FileNames(int codePage, const std::string& system);
     ~FileNames();
     FileNames(const FileNames&) = delete;
     FileNames& operator=(const FileNames&) = delete;
