@@ -85,13 +85,4 @@ LispEnd run_lisp_line(const std::string& firstLine, const LispEvaluation& evalua
     return end;
 }
 
-LispResult run_lisp_call(const LispDefinition& definition) {
-    LispResult result;
-    run_lisp_line("(" + definition.name + ")", [&definition, &result] {
-        result = invoke_lisp_function(definition);
-        return LispEnd::kEnded;
-    });
-    return result;
-}
-
 }  // namespace sim::host

@@ -104,11 +104,6 @@ std::string current_drawing() {
     return drawing != nullptr ? drawing->name : std::string();
 }
 
-void new_drawing() {
-    close_drawing();
-    open_drawing();
-}
-
 int drawing_count() {
     return static_cast<int>(state().drawings.size());
 }
