@@ -73,10 +73,6 @@
 
 namespace {
 
-constexpr std::size_t kSlots = CTextIndex::kSlots;
-constexpr std::size_t kSlotMask = CTextIndex::kSlotMask;
-constexpr std::uint16_t kRecords = CTextIndex::kRecords;
-constexpr std::uint16_t kNone = CTextIndex::kNone;
 constexpr int kRetryWait = 1000;
 // Up to this many records, a rebuild empties the slots of the records it had one by one;
 // beyond, it clears the whole table.
