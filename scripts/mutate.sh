@@ -173,7 +173,10 @@ stopped-prompt-kill-unheard|cadhost/src/input/readlineSource.cpp|        if (gPe
 file-size-signal-kills|cadhost/src/system/hostSystemPosix.cpp|    sigaction(SIGXFSZ, &ignore, nullptr); ==>
 help-width-narrowed|cadhost/src/session/options.cpp|constexpr std::size_t kHelpWidth = 87; ==> constexpr std::size_t kHelpWidth = 86;
 help-commands-unsorted|cadhost/src/session/hostCommands.cpp|    std::sort(names.hostCommands.begin(), names.hostCommands.end()); ==>
-exit-as-end|cadhost/src/session/hostCommandTable.cpp|{"EXIT", Needs::kNothing, Takes::kNothing, endsAfter<&HostActions::quitSession>, ", "}, ==> {"EXIT", Needs::kNothing, Takes::kNothing, endsAfter<&HostActions::endSession>, ", "},
+exit-as-end|cadhost/src/session/hostCommandTable.cpp|{"EXIT", Needs::kNothing, Takes::kNothing, Completes::kNothing,\n     endsAfter<&HostActions::quitSession>, ", "}, ==> {"EXIT", Needs::kNothing, Takes::kNothing, Completes::kNothing,\n     endsAfter<&HostActions::endSession>, ", "},
+switch-completes-closed-drawings|cadhost/src/session/hostCommandTable.cpp|{"SWITCH", Needs::kDrawing, Takes::kNothing, Completes::kOpenDrawings, ==> {"SWITCH", Needs::kDrawing, Takes::kNothing, Completes::kKnownDrawings,
+open-completes-nothing|cadhost/src/session/hostCommandTable.cpp|{"OPEN", Needs::kNothing, Takes::kNothing, Completes::kKnownDrawings, ==> {"OPEN", Needs::kNothing, Takes::kNothing, Completes::kNothing,
+argument-names-none-as-no-argument|cadhost/src/input/lineEditor.cpp|    if (!arguments) { ==>     if (!arguments || arguments->empty()) {
 drawing-name-untrimmed|cadhost/src/session/hostCommandTable.cpp|    answer = trimmed(answer); ==>
 search-sought-each-time|cadhost/src/input/lineEditor.cpp|    if (!mSearching) { ==>     if (true) {
 search-typed-unkept|cadhost/src/input/lineEditor.cpp|            if (mRecalled == mHistory.count()) {\n                mTyped = mText;\n            }\n            recall(index - 1); ==>             recall(index - 1);

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "cadhostTesting.h"
+#include "textUtil.h"
 
 namespace cadhost {
 namespace {
@@ -16,19 +18,26 @@ namespace {
 using cadhost::testing::labelOf;
 
 // The names that a session offers Tab: commands, LISP functions (a call without arguments
-// whole), and drawings.
-std::vector<std::string> sessionNames(NameKind kind) {
+// whole), and drawings after SWITCH (open) and OPEN (known), in any case.
+std::optional<std::vector<std::string>> sessionNames(NameKind kind, const std::string& command) {
     switch (kind) {
         case NameKind::kCommands:
-            return {"LINE", "LIST", "CIRCLE", "TO"};
+            return std::vector<std::string>{"LINE", "LIST", "CIRCLE", "TO"};
         case NameKind::kLispFunctions:
-            return {"strcat", "strcase", "setq", "torvel)", "c:to)"};
-        case NameKind::kOpenDrawings:
-            return {"site plan", "Drawing1"};
-        case NameKind::kKnownDrawings:
-            return {"site plan", "Drawing1", "old"};
+            return std::vector<std::string>{"strcat", "strcase", "setq", "torvel)", "c:to)"};
+        case NameKind::kArgumentOf:
+            if (upper(command) == "SWITCH") {
+                return std::vector<std::string>{"site plan", "Drawing1"};
+            }
+            if (upper(command) == "OPEN") {
+                return std::vector<std::string>{"site plan", "Drawing1", "old"};
+            }
+            if (upper(command) == "EMPTY") {
+                return std::vector<std::string>();
+            }
+            break;
     }
-    return {};
+    return std::nullopt;
 }
 
 std::wstring widenedAscii(const std::string& text) {
@@ -163,6 +172,11 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{
             "TabCompletesADrawingNameWithABlank", {}, L"switch site p<Tab>", L"switch site plan|"},
         EditCase{"TabCompletesAKnownDrawingAfterOpen", {}, L"OPEN o<Tab>", L"OPEN old|"},
+        // After a command whose argument Tab completes, only its names, even none; after
+        // any other, a LISP call as anywhere.
+        EditCase{"TabOffersNoCallAsADrawingsName", {}, L"SWITCH (str<Tab>", L"SWITCH (str|"},
+        EditCase{"TabOffersNoCallWhereNoNameCompletes", {}, L"EMPTY (str<Tab>", L"EMPTY (str|"},
+        EditCase{"TabCompletesACallAfterACommandsName", {}, L"LINE (str<Tab>", L"LINE (strca|"},
         EditCase{"ListedNamesGoAtTheNextKey", {}, L"li<Tab>n", L"lin|"}),
     labelOf<EditCase>);
 

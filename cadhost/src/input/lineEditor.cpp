@@ -1,6 +1,7 @@
 #include "lineEditor.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cwchar>
 
 namespace cadhost {
@@ -33,19 +34,27 @@ bool continuesCharacter(wchar_t c) {
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
-// The drawing's name being typed after SWITCH or OPEN, from its start (it may hold
-// blanks) to the cursor. False when the line starts with neither.
-bool completeDrawing(const std::wstring& before, const NameProvider& names,
-                     const std::function<std::wstring(const std::string&)>& widen,
-                     Completion& completion) {
+// The argument being typed after the command that starts the line, from its start (it may
+// hold blanks) to the cursor. False when the line holds no blank after its first word, or
+// that word's command takes no argument that Tab completes. Commands are named in ASCII: a
+// word with any other character names none.
+bool completeArgument(const std::wstring& before, const NameProvider& names,
+                      const std::function<std::wstring(const std::string&)>& widen,
+                      Completion& completion) {
     std::size_t first = before.find_first_not_of(kBlanks);
     std::size_t blank = before.find_first_of(kBlanks, first);
     if (first == std::wstring::npos || blank == std::wstring::npos) {
         return false;
     }
-    std::wstring command = before.substr(first, blank - first);
-    std::transform(command.begin(), command.end(), command.begin(), asciiUpper);
-    if (command != L"SWITCH" && command != L"OPEN") {
+    std::string command;
+    for (wchar_t c : before.substr(first, blank - first)) {
+        if (static_cast<std::uint32_t>(c) > 0x7F) {
+            return false;
+        }
+        command += static_cast<char>(c);
+    }
+    std::optional<std::vector<std::string>> arguments = names(NameKind::kArgumentOf, command);
+    if (!arguments) {
         return false;
     }
     std::size_t name = std::min(before.find_first_not_of(kBlanks, blank), before.size());
@@ -53,9 +62,8 @@ bool completeDrawing(const std::wstring& before, const NameProvider& names,
     completion.start = name;
     // A name ends the line; Enter, not a blank, comes after it.
     completion.spaceAfter = false;
-    for (const std::string& drawing :
-         names(command == L"SWITCH" ? NameKind::kOpenDrawings : NameKind::kKnownDrawings)) {
-        if (std::wstring wide = widen(drawing); startsWithFolded(wide, typed)) {
+    for (const std::string& argument : *arguments) {
+        if (std::wstring wide = widen(argument); startsWithFolded(wide, typed)) {
             completion.matches.push_back(wide);
         }
     }
@@ -81,7 +89,7 @@ Completion completeWord(const std::wstring& line, std::size_t cursor, const Name
     if (!names) {
         return completion;
     }
-    if (completeDrawing(line.substr(0, cursor), names, widen, completion)) {
+    if (completeArgument(line.substr(0, cursor), names, widen, completion)) {
         return completion;
     }
     std::size_t start = cursor;
@@ -95,7 +103,8 @@ Completion completeWord(const std::wstring& line, std::size_t cursor, const Name
     }
     std::wstring typed = line.substr(start, cursor - start);
     bool closed = cursor < line.size() && line[cursor] == L')';
-    for (const std::string& name : names(lisp ? NameKind::kLispFunctions : NameKind::kCommands)) {
+    for (const std::string& name : names(lisp ? NameKind::kLispFunctions : NameKind::kCommands, {})
+                                       .value_or(std::vector<std::string>())) {
         std::wstring wide = widen(name);
         if (!startsWithFolded(wide, typed)) {
             continue;

@@ -50,8 +50,9 @@ struct Completion {
 // The completion of the word before the cursor, as Tab gives it on POSIX too: a command's
 // name at the start of the line, a LISP function's after an opening parenthesis (a call
 // that takes no arguments whole, without its closing parenthesis where one follows
-// already), a drawing's name (which may hold blanks) after SWITCH or OPEN. The names
-// come from the provider, converted to the line's characters by widen.
+// already), a command's argument (which may hold blanks) after its name and a blank, when
+// the provider names what that command's argument may be. The names come from the
+// provider, converted to the line's characters by widen.
 Completion completeWord(const std::wstring& line, std::size_t cursor, const NameProvider& names,
                         const std::function<std::wstring(const std::string&)>& widen);
 

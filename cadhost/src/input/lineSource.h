@@ -14,11 +14,14 @@ namespace cadhost {
 enum class NameKind {
     kCommands,       // at the start of a line
     kLispFunctions,  // after an opening parenthesis
-    kOpenDrawings,   // after SWITCH
-    kKnownDrawings,  // after OPEN: the drawings opened in the session, open or closed
+    kArgumentOf,     // after a command's name and a blank: what its argument may be
 };
-// The names of a kind that Tab completes, in the terminal's encoding.
-using NameProvider = std::function<std::vector<std::string>(NameKind kind)>;
+// The names of a kind that Tab completes, in the terminal's encoding. For kArgumentOf, those
+// of the argument of the command named as typed (in any case); nothing when that command
+// takes no argument that Tab completes, so that Tab goes on as after any other word. The
+// command is ignored for the other kinds, which always give names.
+using NameProvider = std::function<std::optional<std::vector<std::string>>(
+    NameKind kind, const std::string& command)>;
 
 // What Ctrl-R gives for the line being typed (as read() would hand it on): a text to put
 // in its place for further editing, or nothing to leave it as it was. It may write to the

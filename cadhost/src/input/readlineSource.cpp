@@ -261,18 +261,15 @@ char* nextMatch(const char*, int state) {
     return strdup(gMatches[next++].c_str());
 }
 
-// The drawing names that complete what stands on the line after SWITCH or OPEN, which may
-// hold blanks ("site plan"): each as the part of it from the word that Tab completes on.
-// False when the line starts with neither.
-bool completeDrawingName(int start, int end) {
+// The names that complete the argument of the command that starts the line, which may hold
+// blanks ("site plan"): each as the part of it from the word that Tab completes on. False
+// when the line holds no blank after its first word, or that word's command takes no
+// argument that Tab completes.
+bool completeArgument(int start, int end) {
     std::string line(rl_line_buffer, static_cast<std::size_t>(end));
     std::size_t first = line.find_first_not_of(" \t");
     std::size_t blank = line.find_first_of(" \t", first);
     if (first == std::string::npos || blank == std::string::npos) {
-        return false;
-    }
-    std::string command = upper(line.substr(first, blank - first));
-    if (command != "SWITCH" && command != "OPEN") {
         return false;
     }
     std::size_t name = line.find_first_not_of(" \t", blank);
@@ -280,12 +277,16 @@ bool completeDrawingName(int start, int end) {
     if (static_cast<std::size_t>(start) < name) {
         return false;
     }
+    std::optional<std::vector<std::string>> names =
+        gNames(NameKind::kArgumentOf, line.substr(first, blank - first));
+    if (!names) {
+        return false;
+    }
     std::string typed = line.substr(name);
     std::size_t before = static_cast<std::size_t>(start) - name;
-    for (const std::string& drawing :
-         gNames(command == "SWITCH" ? NameKind::kOpenDrawings : NameKind::kKnownDrawings)) {
-        if (startsWithIgnoringCase(drawing, typed)) {
-            gMatches.push_back(drawing.substr(before));
+    for (const std::string& argument : *names) {
+        if (startsWithIgnoringCase(argument, typed)) {
+            gMatches.push_back(argument.substr(before));
         }
     }
     // A name ends the line; Enter, not a blank, comes after it.
@@ -299,7 +300,7 @@ char** complete(const char* text, int start, int end) {
         return nullptr;
     }
     gMatches.clear();
-    if (start > 0 && completeDrawingName(start, end)) {
+    if (start > 0 && completeArgument(start, end)) {
         return rl_completion_matches(text, nextMatch);
     }
     bool lisp = start > 0 && rl_line_buffer[start - 1] == '(';
@@ -308,7 +309,8 @@ char** complete(const char* text, int start, int end) {
     }
     // Before a closing parenthesis already typed, a whole call completes without its own.
     bool closed = rl_line_buffer[rl_point] == ')';
-    for (const std::string& name : gNames(lisp ? NameKind::kLispFunctions : NameKind::kCommands)) {
+    for (const std::string& name : gNames(lisp ? NameKind::kLispFunctions : NameKind::kCommands, {})
+                                       .value_or(std::vector<std::string>())) {
         if (startsWithIgnoringCase(name, text)) {
             gMatches.push_back(closed && name.back() == ')' ? name.substr(0, name.size() - 1)
                                                             : name);

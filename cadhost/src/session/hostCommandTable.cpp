@@ -41,47 +41,53 @@ CommandEnd endsAfter(HostActions& host) {
 // In the order that --help tells them, each with what --help says after its name, up to
 // the next command's name.
 const HostCommandEntry kHostCommands[] = {
-    {"NEW", Needs::kNothing, Takes::kNothing,
+    {"NEW", Needs::kNothing, Takes::kNothing, Completes::kNothing,
      [](HostActions& host) { return host.openDrawing({}); }, " and "},
-    {"OPEN", Needs::kNothing, Takes::kNothing,
+    {"OPEN", Needs::kNothing, Takes::kNothing, Completes::kKnownDrawings,
      [](HostActions& host) {
          return askDrawing(host, "Drawing to open: ", &HostActions::openDrawing);
      },
      " NAME (open another drawing and make it current; it has LISP of its own, which starts "
      "with the start-up files), "},
-    {"DRAWINGS", Needs::kNothing, Takes::kNothing, endsAfter<&HostActions::listDrawings>,
-     " (list the open drawings), "},
-    {"SWITCH", Needs::kDrawing, Takes::kNothing,
+    {"DRAWINGS", Needs::kNothing, Takes::kNothing, Completes::kNothing,
+     endsAfter<&HostActions::listDrawings>, " (list the open drawings), "},
+    {"SWITCH", Needs::kDrawing, Takes::kNothing, Completes::kOpenDrawings,
      [](HostActions& host) {
          return askDrawing(host, "Drawing to make current: ", &HostActions::switchDrawing);
      },
      " NAME (make another current), "},
-    {"CLOSE", Needs::kDrawing, Takes::kNothing,
+    {"CLOSE", Needs::kDrawing, Takes::kNothing, Completes::kNothing,
      [](HostActions& host) { return host.closeDrawing(); },
      " (close the current drawing; with none open only LISP-free host commands run, until "
      "NEW or OPEN), "},
-    {"SAVE", Needs::kDrawing, Takes::kNothing, endsAfter<&HostActions::saveDrawing>, " and "},
-    {"QSAVE", Needs::kDrawing, Takes::kNothing, endsAfter<&HostActions::saveDrawing>, ", "},
-    {"CONFIG", Needs::kNothing, Takes::kNothing, endsAfter<&HostActions::configure>, ", "},
-    {"QUIT", Needs::kNothing, Takes::kNothing, endsAfter<&HostActions::quitSession>, " and "},
-    {"EXIT", Needs::kNothing, Takes::kNothing, endsAfter<&HostActions::quitSession>, ", "},
-    {"END", Needs::kNothing, Takes::kNothing, endsAfter<&HostActions::endSession>, ", "},
-    {"HELP", Needs::kNothing, Takes::kNothing, endsAfter<&HostActions::showHelp>,
-     " (list the commands and functions), "},
-    {"REGEN", Needs::kDrawing, Takes::kNothing,
+    {"SAVE", Needs::kDrawing, Takes::kNothing, Completes::kNothing,
+     endsAfter<&HostActions::saveDrawing>, " and "},
+    {"QSAVE", Needs::kDrawing, Takes::kNothing, Completes::kNothing,
+     endsAfter<&HostActions::saveDrawing>, ", "},
+    {"CONFIG", Needs::kNothing, Takes::kNothing, Completes::kNothing,
+     endsAfter<&HostActions::configure>, ", "},
+    {"QUIT", Needs::kNothing, Takes::kNothing, Completes::kNothing,
+     endsAfter<&HostActions::quitSession>, " and "},
+    {"EXIT", Needs::kNothing, Takes::kNothing, Completes::kNothing,
+     endsAfter<&HostActions::quitSession>, ", "},
+    {"END", Needs::kNothing, Takes::kNothing, Completes::kNothing,
+     endsAfter<&HostActions::endSession>, ", "},
+    {"HELP", Needs::kNothing, Takes::kNothing, Completes::kNothing,
+     endsAfter<&HostActions::showHelp>, " (list the commands and functions), "},
+    {"REGEN", Needs::kDrawing, Takes::kNothing, Completes::kNothing,
      [](HostActions& host) {
          host.message("Regenerating model.");
          return CommandEnd::kEnded;
      },
      ", "},
-    {"REDRAW", Needs::kDrawing, Takes::kNothing, nullptr, ", "},
-    {"LINE", Needs::kDrawing, Takes::kDrawingInput, nullptr, ", "},
-    {"PLINE", Needs::kDrawing, Takes::kDrawingInput, nullptr, ", "},
-    {"ARC", Needs::kDrawing, Takes::kDrawingInput, nullptr, ", "},
-    {"CIRCLE", Needs::kDrawing, Takes::kDrawingInput, nullptr, ", "},
-    {"ERASE", Needs::kDrawing, Takes::kDrawingInput, nullptr, ", "},
-    {"MOVE", Needs::kDrawing, Takes::kDrawingInput, nullptr, ", "},
-    {"ZOOM", Needs::kDrawing, Takes::kDrawingInput, nullptr,
+    {"REDRAW", Needs::kDrawing, Takes::kNothing, Completes::kNothing, nullptr, ", "},
+    {"LINE", Needs::kDrawing, Takes::kDrawingInput, Completes::kNothing, nullptr, ", "},
+    {"PLINE", Needs::kDrawing, Takes::kDrawingInput, Completes::kNothing, nullptr, ", "},
+    {"ARC", Needs::kDrawing, Takes::kDrawingInput, Completes::kNothing, nullptr, ", "},
+    {"CIRCLE", Needs::kDrawing, Takes::kDrawingInput, Completes::kNothing, nullptr, ", "},
+    {"ERASE", Needs::kDrawing, Takes::kDrawingInput, Completes::kNothing, nullptr, ", "},
+    {"MOVE", Needs::kDrawing, Takes::kDrawingInput, Completes::kNothing, nullptr, ", "},
+    {"ZOOM", Needs::kDrawing, Takes::kDrawingInput, Completes::kNothing, nullptr,
      " (drawing commands that end at once here)."},
 };
 

@@ -1,5 +1,6 @@
 // The host's own commands, one entry a name: what it needs to start, whether it takes the
-// input of a drawing command, and what it does, through what it may do to the session.
+// input of a drawing command, what Tab completes after it, and what it does, through what it
+// may do to the session.
 #pragma once
 
 #include <hostApi.h>
@@ -43,6 +44,9 @@ enum class Needs { kNothing, kDrawing };
 // What a command takes after its name: nothing, or every answer that a drawing command here
 // takes at its prompts (HostActions::takeDrawingInput).
 enum class Takes { kNothing, kDrawingInput };
+// What Tab completes after the command's name and a blank: nothing of its own, or the name
+// of a drawing, open now or opened in the session (open or closed).
+enum class Completes { kNothing, kOpenDrawings, kKnownDrawings };
 
 struct HostCommandEntry {
     using CommandEnd = sim::host::CommandEnd;
@@ -50,6 +54,7 @@ struct HostCommandEntry {
     const char* name;  // in capitals
     Needs needs;
     Takes takes;
+    Completes completes;
     // What the command does after taking its input; none: it ends at once.
     CommandEnd (*handler)(HostActions& host);
     // What --help says of it after its name, up to the next command's name.

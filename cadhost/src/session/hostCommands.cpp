@@ -178,12 +178,19 @@ NameLists Session::nameLists() const {
     return names;
 }
 
-std::vector<std::string> Session::names(NameKind kind) const {
-    if (kind == NameKind::kOpenDrawings) {
-        return sim::host::drawings();
-    }
-    if (kind == NameKind::kKnownDrawings) {
-        return mLisp.knownDrawings();
+std::optional<std::vector<std::string>> Session::names(NameKind kind,
+                                                       const std::string& word) const {
+    if (kind == NameKind::kArgumentOf) {
+        const HostCommandEntry* entry = findHostCommand(upper(word));
+        switch (entry == nullptr ? Completes::kNothing : entry->completes) {
+            case Completes::kNothing:
+                return std::nullopt;
+            case Completes::kOpenDrawings:
+                return sim::host::drawings();
+            case Completes::kKnownDrawings:
+                return mLisp.knownDrawings();
+        }
+        return std::nullopt;
     }
     NameLists lists = nameLists();
     std::vector<std::string> names;

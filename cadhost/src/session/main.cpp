@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,12 +105,15 @@ int main(int argc, char** argv) {
     std::unique_ptr<cadhost::Session> session;
     if (!source) {
         source = cadhost::terminalSource(
-            [&session, &console](cadhost::NameKind kind) {
+            [&session, &console](cadhost::NameKind kind, const std::string& command) {
                 // The host names things in its code page; Tab matches them against what is
-                // typed, and writes them, in the terminal's encoding.
-                std::vector<std::string> names = session->names(kind);
-                for (std::string& name : names) {
-                    name = console.forTerminal(name);
+                // typed, and writes them, in the terminal's encoding. Commands are named in
+                // ASCII, which both encodings write alike.
+                std::optional<std::vector<std::string>> names = session->names(kind, command);
+                if (names) {
+                    for (std::string& name : *names) {
+                        name = console.forTerminal(name);
+                    }
                 }
                 return names;
             },

@@ -70,8 +70,9 @@ class Session : private lisp::LispHost, private HostActions {
     // Where the lines that failed stand, each once: the start-up options first, in the order
     // they failed, then the input lines in their order; empty when every line ran.
     std::vector<std::string> failures() const;
-    // The names of a kind that Tab completes.
-    std::vector<std::string> names(NameKind kind) const;
+    // The names of a kind that Tab completes; for kArgumentOf, from the row of the host
+    // command that the word names (in any case), none when it has no such row or completes nothing.
+    std::optional<std::vector<std::string>> names(NameKind kind, const std::string& word) const;
 
   private:
     Place inputPlace() const;
