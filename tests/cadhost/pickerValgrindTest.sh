@@ -65,6 +65,9 @@ lost() {
         fi
         send Escape
         await picker_closed || fail "expected the picker closed, opening $((i + 1))"
+        # Back at Readline's prompt before the next key: a terminal still in its own line
+        # mode would take Ctrl-U and Ctrl-R as its kill and reprint characters.
+        await_prompt
         send C-u
     done
     await_prompt
