@@ -308,12 +308,11 @@ preview_keeps_line_breaks() {
     expect_answer "result=0 text=(untouched)"
 }
 
-# keys KEYS... | CHOSEN: keys of the filter line and of the list.
-edit_keys() {
-    local chosen=${!#}
-    start "(setq radius 25)" "ZOOM" "LINE" "CIRCLE"
+# send_keys_of KEYS...: each key as tmux names it, bytes:HEX,... as those bytes, text:TEXT
+# as typed text.
+send_keys_of() {
     local key
-    for key in "${@:1:$(($# - 1))}"; do
+    for key in "$@"; do
         if [[ "$key" == text:* ]]; then
             type_text "${key#text:}"
         elif [[ "$key" == bytes:* ]]; then
@@ -324,6 +323,13 @@ edit_keys() {
             send "$key"
         fi
     done
+}
+
+# keys KEYS... | CHOSEN: keys of the filter line and of the list.
+edit_keys() {
+    local chosen=${!#}
+    start "(setq radius 25)" "ZOOM" "LINE" "CIRCLE"
+    send_keys_of "${@:1:$(($# - 1))}"
     send Enter
     expect_answer "result=1 text=$chosen"
 }
@@ -482,20 +488,6 @@ mouse_double_click_chooses() {
 # those of the key after it, are typed into the filter. Each row: the bytes of the report,
 # whether to wait before the keys or send them at once, the keys (bytes:HEX,... for bytes,
 # text:TEXT for text), the key that ends the picker, and the answer.
-send_keys_of() {
-    local key
-    for key in "$@"; do
-        if [[ "$key" == text:* ]]; then
-            type_text "${key#text:}"
-        elif [[ "$key" == bytes:* ]]; then
-            local bytes=${key#bytes:}
-            # shellcheck disable=SC2086
-            send -H ${bytes//,/ }
-        else
-            send "$key"
-        fi
-    done
-}
 broken_mouse_report() {
     local report=$1 pause=$2 keys=$3 last=$4 answer=$5
     start "LINE" "ZOOM" "CIRCLE"
