@@ -126,7 +126,7 @@ filter-prefix-blanks-kept|FILTER|while (from < to && isBlank(codes[from])) { ==>
 filter-suffix-blanks-kept|FILTER|while (to > from && isBlank(codes[to - 1])) { ==> while (false) {
 filter-bar-joins-nothing|FILTER|            joinsPrevious = true;\n            continue; ==>             continue;
 numbered-list-unfiltered|platform/QamAppDlg/picker/src/numberedList.cpp|    list.setFilter(filter); ==>     static_cast<void>(filter);
-picker-resize-uncaught|platform/QamAppDlg/picker/src/terminal.cpp|    sigaction(SIGWINCH, &action, nullptr);\n} ==> }
+picker-resize-uncaught|platform/QamAppDlg/picker/src/terminal.cpp|    catchWithoutRestart(SIGWINCH, onResize); ==>
 inline-picker-left-behind|platform/QamAppDlg/picker/src/terminal.cpp|        if (isInline() && !mGivenBack) {\n            eraseArea(); ==>         if (isInline() && !mGivenBack) {
 inline-percent-unfloored|platform/QamAppDlg/picker/src/terminal.cpp|wanted = std::max(rows * height.percent / 100, TerminalHeight::kLeastPercentRows); ==> wanted = rows * height.percent / 100;
 stop-editor-kept|module/history/startupShutdown.cpp|    gRecorderEditor = nullptr;\n    if (gRecorder != nullptr) { ==>     if (gRecorder != nullptr) {

@@ -73,17 +73,23 @@ void onResize(int) {
     gResized = 1;
 }
 
+// Hands the signal to the handler, with no restart of the call it comes in: the wait for a
+// key must end.
+void catchWithoutRestart(int signal, void (*handler)(int)) {
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(signal, &action, nullptr);
+}
+
 // The picker hears of resizes itself, whoever had the signal before: curses installs a
 // handler of its own only where the signal has its default handling, which a host reading
 // its line with Readline does not leave while Ctrl-R opens the picker. Caught before
 // curses starts, so that curses leaves it to the picker.
 void catchResizes() {
     gResized = 0;
-    struct sigaction action = {};
-    action.sa_handler = onResize;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no restart: the wait for a key must end
-    sigaction(SIGWINCH, &action, nullptr);
+    catchWithoutRestart(SIGWINCH, onResize);
 }
 
 // The signals that end the picker while its screen is open, instead of the process with
@@ -92,12 +98,8 @@ constexpr int kEndingSignals[] = {SIGINT, SIGQUIT, SIGHUP, SIGTERM};
 
 void catchEndingSignals() {
     gEndingSignal = 0;
-    struct sigaction action = {};
-    action.sa_handler = onEndingSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no restart: the wait for a key must end
     for (int signal : kEndingSignals) {
-        sigaction(signal, &action, nullptr);
+        catchWithoutRestart(signal, onEndingSignal);
     }
 }
 
